@@ -1,0 +1,122 @@
+// kavel: the game. Parses the command line, opens the saved store and the content, checks the
+// content, picks the front end and runs the frame loop.
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/game_components.h"
+#include "app/options.h"
+#include "engine/headless/headless_platform.h"
+#include "engine/log.h"
+#include "engine/runner.h"
+#include "engine/sdl/paths.h"
+#include "engine/world.h"
+#if __has_include("engine/sdl/sdl_platform.h")
+#include "engine/sdl/sdl_platform.h"
+#define KAVEL_HAS_WINDOW 1
+#endif
+
+namespace {
+
+std::filesystem::path FindAssets(const Options& o) {
+  if (!o.assetsDir.empty()) return o.assetsDir;
+  auto base = engine::sdl::BasePath();
+  for (auto candidate : {base / "assets", base / ".." / "assets", std::filesystem::path("assets")})
+    if (std::filesystem::exists(candidate / "scenes" / "build.json")) return candidate;
+  return base / "assets";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!parsed) {
+    std::fprintf(stderr, "kavel: %s\n\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  const Options& o = *parsed;
+  if (o.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+
+  engine::ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  auto assets = FindAssets(o);
+  if (!std::filesystem::exists(assets / "scenes" / "build.json")) {
+    std::fprintf(stderr, "kavel: no game content at %s (expected %s)\n", assets.string().c_str(),
+                 (assets / "scenes" / "build.json").string().c_str());
+    return 2;
+  }
+  auto world = std::make_unique<engine::World>(registry, assets);
+
+  // Content is checked before anything runs; the game does not start on broken content.
+  auto problems = world->CheckContent();
+  for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.Text().c_str());
+  if (o.checkContent) {
+    if (problems.empty()) std::printf("content ok: %zu scenes\n", world->BuildList().size());
+    return problems.empty() ? 0 : 2;
+  }
+  if (!problems.empty()) {
+    std::fprintf(stderr, "kavel: %zu content problem(s); not starting\n", problems.size());
+    return 2;
+  }
+
+  engine::RunOptions run;
+  run.frames = o.frames;
+  run.seconds = o.seconds;
+  run.screenshot = o.screenshot;
+  run.dump = o.dump;
+  if (!o.script.empty()) {
+    std::ifstream in(o.script);
+    if (!in) {
+      std::fprintf(stderr, "kavel: cannot read the script %s\n", o.script.string().c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto steps = engine::ParseScript(text.str(), o.script.string(), error);
+    if (!steps) {
+      std::fprintf(stderr, "kavel: %s\n", error.c_str());
+      return 2;
+    }
+    run.script = std::move(*steps);
+  }
+  if (o.seed) world->random.Seed(*o.seed);
+  if (!o.clock.empty()) {
+    auto start = engine::ParseTimeText(o.clock);
+    if (!start) {
+      std::fprintf(stderr, "kavel: --clock: \"%s\" is not a moment of the form YYYY-MM-DD HH:MM:SS\n", o.clock.c_str());
+      return 2;
+    }
+    world->clock.SetStart(*start);
+  }
+
+  auto dataDir = o.dataDir.empty() ? engine::sdl::PrefPath() : o.dataDir;
+  if (dataDir.empty()) {
+    engine::Log::Error("no data folder for saved games; progress will not be kept");
+    world->store.OpenInMemory();
+  } else {
+    world->store.Open(dataDir / "kavel.db");
+  }
+
+  std::unique_ptr<engine::Platform> platform;
+#ifdef KAVEL_HAS_WINDOW
+  if (!o.headless) {
+    auto sdl = engine::sdl::SdlPlatform::Create(*world, o.fps);
+    if (!sdl) return 1;
+    platform = std::move(sdl);
+  }
+#endif
+  if (!platform) platform = std::make_unique<engine::HeadlessPlatform>(o.fps.value_or(60));
+  engine::InstallTerminationHandler();
+
+  std::string first = o.scene.empty() ? (world->BuildList().empty() ? "" : world->BuildList().front()) : o.scene;
+  if (!world->LoadSceneNow(first).empty()) return 2;
+  int code = engine::RunLoop(*world, *platform, run);
+  world.reset();
+  return code;
+}

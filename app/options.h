@@ -1,0 +1,28 @@
+#pragma once
+// The command line of kavel.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool checkContent = false;
+  std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;
+  std::optional<uint64_t> frames;
+  std::optional<double> seconds;
+  std::optional<double> fps;
+  std::optional<uint32_t> seed;
+  std::string clock;
+  std::filesystem::path script;
+  std::filesystem::path screenshot;
+  std::filesystem::path dump;
+  std::string scene;
+};
+
+// Parses argv; on a bad or unknown flag returns nothing and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();

@@ -1,0 +1,9 @@
+#include "core/register_core.h"
+
+#include "core/Core.h"
+#include "core/StartOrder.h"
+
+void RegisterCoreComponents(engine::ComponentRegistry& r) {
+  r.Add<Core>("Core", StartOrder::kDefault);
+  r.Add<MainManager>("MainManager", StartOrder::kDefault);
+}

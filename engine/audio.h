@@ -1,0 +1,134 @@
+#pragma once
+// Sound: clips (decoded PCM), sources that play them, and the mixer that sums the sources into
+// the output. The mixer is ours: with a device, the device callback pulls Render(); without one
+// (headless), the frame loop pulls the same Render() with the frame's real time, so playback
+// positions move exactly as they would on a device.
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace engine {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+  const std::string& name() const { return name_; }
+  int sampleRate() const { return rate_; }
+  int channels() const { return channels_; }
+  int64_t frames() const { return frames_; }
+  // Length in seconds.
+  float length() const { return static_cast<float>(static_cast<double>(frames_) / rate_); }
+  // Sample of one channel at a fractional frame, linearly interpolated.
+  float SampleAt(double frame, int channel) const;
+  const std::vector<float>& samples() const { return samples_; }
+
+ private:
+  std::string name_;
+  int rate_;
+  int channels_;
+  int64_t frames_;
+  std::vector<float> samples_;  // interleaved
+};
+
+// Decodes a WAV or OGG file with libsndfile. On failure returns null and sets `error`.
+std::shared_ptr<AudioClip> LoadAudioClip(const std::filesystem::path& file, std::string* error);
+
+// Decibels to a linear gain; minus infinity (or anything at or below -144 dB) is silence.
+float DecibelsToGain(float db);
+// A linear slider value (0..1) to decibels, with 0 giving minus infinity.
+float LinearToDecibels(float linear);
+
+class AudioMixer {
+ public:
+  static constexpr int kSampleRate = 48000;
+  static constexpr int kChannels = 2;
+
+  AudioMixer();
+
+  // Exposed parameters: "MusicVolume" drives the "Music" group, "SFXVolume" the "SFX" group.
+  bool SetFloat(const std::string& parameter, float decibels);
+  bool GetFloat(const std::string& parameter, float& decibels) const;
+
+  // Voices are what sources play through; ids are never reused.
+  struct VoiceState {
+    std::shared_ptr<const AudioClip> clip;
+    double position = 0;  // in frames of the clip
+    bool playing = false;
+    bool paused = false;
+    bool loop = false;
+    bool mute = false;
+    float pitch = 1;
+    float volume = 1;
+    std::string group;
+  };
+  int CreateVoice();
+  void DestroyVoice(int id);
+  // Reads or changes a voice under the mixer's lock.
+  template <class F>
+  auto WithVoice(int id, F&& f) {
+    std::lock_guard lock(mutex_);
+    return f(voices_[id]);
+  }
+
+  // Mixes `frames` stereo frames at kSampleRate into `out` (interleaved, overwritten) and moves
+  // every playing voice on. Safe to call from the device's thread.
+  void Render(float* out, int frames);
+  // Moves every voice on by `seconds` without output (headless runs).
+  void Advance(double seconds);
+  // While false, Render is called by a device; the frame loop advances only when true.
+  bool headless = true;
+
+ private:
+  float GroupGainLocked(const std::string& group) const;
+  mutable std::mutex mutex_;
+  std::map<int, VoiceState> voices_;
+  std::map<std::string, float> parameters_;  // decibels
+  int nextId_ = 1;
+  std::vector<float> scratch_;
+  double carry_ = 0;
+};
+
+class AudioSource : public Component {
+ public:
+  AudioClipAsset clip;
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool mute = false;
+  bool playOnAwake = false;
+  std::string output;  // mixer group: "Music", "SFX" or empty
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void OnDestroy() override;
+  void OnDisable() override { Stop(); }
+
+  void Play();
+  void Stop();
+  void Pause();
+  void UnPause();
+  bool isPlaying() const;
+  // Playback position in seconds of the clip.
+  float time() const;
+  void SetTime(float seconds);
+  // Applies the settings above (pitch, volume, mute, loop, clip) to what is playing.
+  void Apply();
+  void SetClip(std::shared_ptr<const AudioClip> c);
+  void SetPitch(float p) { pitch = p; Apply(); }
+  void SetVolume(float v) { volume = v; Apply(); }
+  void SetMute(bool m) { mute = m; Apply(); }
+
+ private:
+  int voice_ = 0;
+};
+
+}  // namespace engine

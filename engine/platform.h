@@ -1,0 +1,28 @@
+#pragma once
+// What a front end does for the frame loop. The SDL2 front end (engine/sdl) opens a window,
+// draws and plays sound; the headless one (engine/headless) has no window, a fixed frame time
+// and scripted input. Both implement this short list.
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/input.h"
+
+namespace engine {
+
+class World;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Appends the input since the previous frame.
+  virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+  // Real seconds since the previous frame (the headless front end answers its fixed step).
+  virtual double FrameSeconds() = 0;
+  // Draws the world (step 7 of the frame).
+  virtual void Present(World& world) = 0;
+  // Writes the last drawn frame as PNG; false when this front end cannot.
+  virtual bool SaveScreenshot(World& world, const std::filesystem::path& file) = 0;
+};
+
+}  // namespace engine

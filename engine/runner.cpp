@@ -1,0 +1,226 @@
+#include "engine/runner.h"
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animator.h"
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+#include "engine/widgets.h"
+
+namespace engine {
+
+namespace {
+std::atomic<bool> g_terminate{false};
+extern "C" void OnTerminate(int) { g_terminate = true; }
+}  // namespace
+
+void InstallTerminationHandler() {
+  std::signal(SIGTERM, OnTerminate);
+  std::signal(SIGINT, OnTerminate);
+}
+bool TerminationRequested() { return g_terminate; }
+
+std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, const std::string& file,
+                                                   std::string& error) {
+  std::vector<ScriptStep> steps;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& what) {
+    error = file + ":" + std::to_string(number) + ": " + what;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string when;
+    if (!(words >> when)) continue;
+    ScriptStep s;
+    s.line = number;
+    if (when == "at") s.when = ScriptStep::When::Seconds;
+    else if (when == "frame") s.when = ScriptStep::When::Frame;
+    else return fail("a step starts with \"at SECONDS\" or \"frame N\"");
+    if (!(words >> s.at) || s.at < 0) return fail("expected a time or frame number after \"" + when + "\"");
+    if (!(words >> s.action)) return fail("expected an action");
+    static const std::vector<std::string> pointerActions = {"tap", "press", "release"};
+    static const std::vector<std::string> keyActions = {"key", "keydown", "keyup"};
+    static const std::vector<std::string> bareActions = {"quit", "pause", "resume"};
+    auto in_list = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), s.action) != l.end(); };
+    std::string rest;
+    std::getline(words, rest);
+    auto trim = [](std::string t) {
+      t.erase(0, t.find_first_not_of(" \t\r"));
+      t.erase(t.find_last_not_of(" \t\r") + 1);
+      return t;
+    };
+    rest = trim(rest);
+    if (in_list(pointerActions)) {
+      std::istringstream p(rest);
+      float x, y;
+      std::string extra;
+      if (p >> x >> y && !(p >> extra)) {
+        s.point = {x, y};
+        s.hasPoint = true;
+      } else if (!rest.empty()) {
+        s.target = rest;
+      } else {
+        return fail("\"" + s.action + "\" needs an object path or a point \"X Y\"");
+      }
+    } else if (in_list(keyActions)) {
+      if (rest.empty() || rest.find(' ') != std::string::npos) return fail("\"" + s.action + "\" needs one key name");
+      s.target = rest;
+    } else if (in_list(bareActions)) {
+      if (!rest.empty()) return fail("\"" + s.action + "\" takes nothing more");
+    } else {
+      return fail("unknown action \"" + s.action + "\"");
+    }
+    steps.push_back(s);
+  }
+  std::stable_sort(steps.begin(), steps.end(), [](const ScriptStep& a, const ScriptStep& b) {
+    return a.when != b.when ? a.when == ScriptStep::When::Frame : a.at < b.at;
+  });
+  return steps;
+}
+
+std::optional<Vec2> ScreenPointOf(World& world, const std::string& path) {
+  GameObject* o = world.Find(path);
+  if (!o) return std::nullopt;
+  if (CanvasOf(o)) return ScreenRect(o).Center();
+  Camera* cam = world.ActiveCamera();
+  if (!cam) return std::nullopt;
+  return cam->WorldToScreen(o->transform().position());
+}
+
+void ScriptPlayer::EventsFor(World& world, double runTime, uint64_t frame, std::vector<InputEvent>& out) {
+  out.insert(out.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+  // Frame steps sort first, then timed ones; walk both kinds.
+  for (size_t i = next_; i < steps_.size(); ++i) {
+    const ScriptStep& s = steps_[i];
+    bool due = s.when == ScriptStep::When::Frame ? frame >= static_cast<uint64_t>(s.at) : runTime + 1e-9 >= s.at;
+    if (!due) continue;
+    if (i != next_) std::swap(steps_[i], steps_[next_]);
+    ++next_;
+    const ScriptStep& step = steps_[next_ - 1];
+    Vec2 p = step.point;
+    if (!step.hasPoint && (step.action == "tap" || step.action == "press" || step.action == "release")) {
+      auto found = ScreenPointOf(world, step.target);
+      if (!found) {
+        Log::Errorf("script line %d: no object at \"%s\"", step.line, step.target.c_str());
+        continue;
+      }
+      p = *found;
+    }
+    using T = InputEvent::Type;
+    if (step.action == "tap") {
+      out.push_back({T::PointerDown, p, {}});
+      pending_.push_back({T::PointerUp, p, {}});
+    } else if (step.action == "press") {
+      out.push_back({T::PointerDown, p, {}});
+    } else if (step.action == "release") {
+      out.push_back({T::PointerUp, p, {}});
+    } else if (step.action == "key") {
+      out.push_back({T::KeyDown, {}, step.target});
+      pending_.push_back({T::KeyUp, {}, step.target});
+    } else if (step.action == "keydown") {
+      out.push_back({T::KeyDown, {}, step.target});
+    } else if (step.action == "keyup") {
+      out.push_back({T::KeyUp, {}, step.target});
+    } else if (step.action == "quit") {
+      out.push_back({T::Quit, {}, {}});
+    } else if (step.action == "pause") {
+      out.push_back({T::Pause, {}, {}});
+    } else if (step.action == "resume") {
+      out.push_back({T::Resume, {}, {}});
+    }
+  }
+}
+
+nlohmann::json DumpWorld(const World& world) {
+  using nlohmann::json;
+  json out;
+  out["scenes"] = SceneLoader::DumpObjects(world);
+  json loaded = json::array();
+  for (const auto& s : world.LoadedScenes()) loaded.push_back(s.name);
+  out["loadedScenes"] = loaded;
+  json texts = json::array();
+  json animators = json::object();
+  std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    if (!o->activeInHierarchy()) return;
+    for (auto* t : o->GetComponents<Text>())
+      if (!t->text.empty()) texts.push_back({{"path", o->Path()}, {"text", t->text}});
+    for (auto* t : o->GetComponents<RtlText>())
+      if (!t->text.empty()) texts.push_back({{"path", o->Path()}, {"text", t->text}});
+    if (auto* a = o->GetComponent<Animator>()) {
+      json flags = json::object();
+      for (const auto& p : a->parameters) flags[p.name] = p.value;
+      animators[o->Path()] = flags;
+    }
+    for (GameObject* c : o->children()) walk(c);
+  };
+  for (GameObject* r : world.Roots()) walk(r);
+  out["visibleTexts"] = texts;
+  out["animators"] = animators;
+  json store = json::object();
+  for (const auto& e : world.store.Entries()) {
+    switch (e.kind) {
+      case Store::Kind::Int:
+        store[e.key] = e.i;
+        break;
+      case Store::Kind::Float:
+        store[e.key] = e.f;
+        break;
+      case Store::Kind::Text:
+        store[e.key] = e.text;
+        break;
+    }
+  }
+  out["store"] = store;
+  out["time"] = {{"frames", world.time.frameCount}, {"gameTime", world.time.time}, {"realTime", world.time.realtime},
+                 {"timeScale", world.time.timeScale}};
+  return out;
+}
+
+int RunLoop(World& world, Platform& platform, const RunOptions& options) {
+  ScriptPlayer script(options.script);
+  std::vector<InputEvent> events;
+  double runTime = 0;
+  uint64_t frame = 0;
+  for (;;) {
+    if (options.frames && frame >= *options.frames) break;
+    if (options.seconds && runTime + 1e-9 >= *options.seconds) break;
+    if (world.quitRequested || TerminationRequested()) break;
+    double dt = platform.FrameSeconds();
+    events.clear();
+    platform.PollEvents(events);
+    script.EventsFor(world, runTime, frame + 1, events);
+    world.Frame(dt, events);
+    platform.Present(world);
+    runTime += dt;
+    ++frame;
+  }
+  world.Quit();
+  int code = 0;
+  if (!options.screenshot.empty() && !platform.SaveScreenshot(world, options.screenshot)) {
+    Log::Errorf("could not write the screenshot %s", options.screenshot.string().c_str());
+    code = 1;
+  }
+  if (!options.dump.empty()) {
+    std::ofstream out(options.dump);
+    out << DumpWorld(world).dump(2) << "\n";
+    if (!out) {
+      Log::Errorf("could not write the dump %s", options.dump.string().c_str());
+      code = 1;
+    }
+  }
+  return code;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The main loop around World::Frame: input from the front end and the script, stop conditions,
+// quit on request or SIGTERM, and the screenshot and dump at the end.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/platform.h"
+#include "engine/world.h"
+
+namespace engine {
+
+// One line of a script file (see docs/script-format.md).
+struct ScriptStep {
+  enum class When { Seconds, Frame };
+  When when = When::Seconds;
+  double at = 0;      // seconds of run time, or a frame number
+  std::string action; // tap, press, release, key, keydown, keyup, quit, pause, resume
+  std::string target; // object path, or empty when a point is given
+  Vec2 point;
+  bool hasPoint = false;
+  int line = 0;
+};
+
+// Parses a script; on a bad line returns nothing and sets `error` to "file:line: problem".
+std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, const std::string& file,
+                                                   std::string& error);
+
+struct RunOptions {
+  std::optional<uint64_t> frames;
+  std::optional<double> seconds;
+  std::vector<ScriptStep> script;
+  std::filesystem::path screenshot;
+  std::filesystem::path dump;
+};
+
+// Runs until a stop condition, a quit request or SIGTERM; then quits the world (store
+// committed), writes the screenshot and the dump. Returns the process exit code.
+int RunLoop(World& world, Platform& platform, const RunOptions& options);
+
+// Feeds script steps as input events, frame by frame.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+  // Events for the frame about to run, given the run time and frame number.
+  void EventsFor(World& world, double runTime, uint64_t frame, std::vector<InputEvent>& out);
+  bool Finished() const { return next_ >= steps_.size() && pending_.empty(); }
+
+ private:
+  std::vector<ScriptStep> steps_;
+  size_t next_ = 0;
+  std::vector<InputEvent> pending_;  // releases of taps, sent one frame later
+};
+
+// The screen point of an object: a widget's centre, or a world object's position through the
+// active camera.
+std::optional<Vec2> ScreenPointOf(World& world, const std::string& path);
+
+// Scene tree, visible texts, animator flags and store contents.
+nlohmann::json DumpWorld(const World& world);
+
+// Set from a SIGTERM handler; the loop quits cleanly at the next frame.
+void InstallTerminationHandler();
+bool TerminationRequested();
+
+}  // namespace engine

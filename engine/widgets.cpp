@@ -1,0 +1,46 @@
+#include "engine/widgets.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/gameobject.h"
+
+namespace engine {
+
+Canvas* CanvasOf(const GameObject* object) {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (auto* c = o->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+Rect ScreenRect(const GameObject* object) {
+  if (!object) return {0, 0, kReferenceWidth, kReferenceHeight};
+  auto* rt = object->GetComponent<RectTransform>();
+  if (!rt || object->GetComponent<Canvas>()) return {0, 0, kReferenceWidth, kReferenceHeight};
+  Rect parent = ScreenRect(object->parent());
+  if (rt->stretch) return parent;
+  float ax = parent.x + rt->anchor.x * parent.w + rt->position.x;
+  float ay = parent.y + rt->anchor.y * parent.h + rt->position.y;
+  return {ax - rt->pivot.x * rt->size.x, ay - rt->pivot.y * rt->size.y, rt->size.x, rt->size.y};
+}
+
+void Slider::SetValue(float v) {
+  float clamped = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  if (clamped == value) return;
+  value = clamped;
+  onValueChanged.Invoke(value);
+}
+
+void Slider::PointerDrag(Vec2 p) {
+  Rect r = ScreenRect(gameObject());
+  if (r.w <= 0) return;
+  SetValue(minValue + (maxValue - minValue) * std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f));
+}
+
+void Toggle::SetIsOn(bool on) {
+  if (on == isOn) return;
+  isOn = on;
+  onValueChanged.Invoke(isOn);
+}
+
+}  // namespace engine

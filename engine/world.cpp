@@ -1,0 +1,491 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/scene_loader.h"
+#include "engine/widgets.h"
+
+namespace engine {
+
+World::World(const ComponentRegistry& registry, std::filesystem::path assetsDir)
+    : registry_(registry), assetsDir_(std::move(assetsDir)) {
+  LoadBuildList();
+}
+
+World::~World() {
+  // Scenes go as they would on a load: OnDestroy everywhere, routines first.
+  scheduler.StopAll();
+  auto roots = Roots();
+  for (GameObject* o : roots) DestroyNow(o);
+  objects_.clear();
+}
+
+void World::LoadBuildList() {
+  auto file = assetsDir_ / "scenes" / "build.json";
+  std::ifstream in(file);
+  if (!in) return;
+  try {
+    auto j = nlohmann::json::parse(in);
+    for (const auto& name : j.at("scenes")) buildList_.push_back(name.get<std::string>());
+  } catch (const std::exception& e) {
+    Log::Errorf("%s: /scenes: %s", file.string().c_str(), e.what());
+  }
+}
+
+int World::BuildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+// ---- objects ---------------------------------------------------------------------------
+
+void World::Register(std::unique_ptr<GameObject> object) {
+  object->scene_ = currentScene_;
+  objects_.push_back(std::move(object));
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = object.get();
+  Register(std::move(object));
+  if (parent) raw->SetParent(parent, false);
+  return raw;
+}
+
+void World::ComponentAdded(Component* c) {
+  c->sequence_ = nextSequence_++;
+  if (building_ > 0) return;  // the loader wakes a whole scene at once
+  CallAwake({c});
+}
+
+void World::CallAwake(const std::vector<Component*>& components) {
+  for (Component* c : components)
+    if (!c->destroyed_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+  for (Component* c : components) {
+    if (c->destroyed_ || !c->gameObject()->activeInHierarchy()) continue;
+    c->OnEnable();
+    if (!c->started_ && !c->startQueued_) {
+      c->startQueued_ = true;
+      pendingStarts_.push_back(c);
+    }
+  }
+}
+
+void World::ObjectActivated(GameObject* o) {
+  if (building_ > 0) return;
+  for (const auto& c : o->components_) {
+    if (c->destroyed_ || !c->awoken_) continue;
+    c->OnEnable();
+    if (!c->started_ && !c->startQueued_) {
+      c->startQueued_ = true;
+      pendingStarts_.push_back(c.get());
+    }
+  }
+}
+
+void World::ObjectDeactivated(GameObject* o) {
+  if (building_ > 0) return;
+  for (const auto& c : o->components_) {
+    if (c->destroyed_ || !c->awoken_) continue;
+    scheduler.StopOwnedBy(c.get());
+    c->OnDisable();
+  }
+  if (pressedWidget_ == o) pressedWidget_ = nullptr;
+}
+
+void World::Destroy(GameObject* object) {
+  if (!object || object->destroyed_) return;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+  pendingDestroy_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  scheduler.StopOwnedBy(component);
+  if (component->awoken_) {
+    if (component->IsActive()) component->OnDisable();
+    component->OnDestroy();
+  }
+  component->destroyed_ = true;
+  component->life_.reset();
+  std::replace(updateOrder_.begin(), updateOrder_.end(), component, static_cast<Component*>(nullptr));
+  std::erase(pendingStarts_, component);
+  // The component's memory goes with its object; until then it is inert.
+}
+
+void World::DestroyNow(GameObject* object) {
+  // Children first, so a parent's OnDestroy still finds nothing half-gone above it.
+  auto children = object->children_;
+  for (GameObject* c : children) DestroyNow(c);
+  for (const auto& c : object->components_) {
+    if (c->destroyed_) continue;
+    scheduler.StopOwnedBy(c.get());
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    c->life_.reset();
+  }
+  if (object->parent_) std::erase(object->parent_->children_, object);
+  object->parent_ = nullptr;
+  object->destroyed_ = true;
+  object->life_.reset();
+  if (pressedWidget_ == object) pressedWidget_ = nullptr;
+  for (const auto& c : object->components_) {
+    std::replace(updateOrder_.begin(), updateOrder_.end(), c.get(), static_cast<Component*>(nullptr));
+    std::erase(pendingStarts_, c.get());
+  }
+  auto it = std::find_if(objects_.begin(), objects_.end(), [object](const auto& p) { return p.get() == object; });
+  if (it != objects_.end()) objects_.erase(it);
+}
+
+void World::FlushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (GameObject* o : batch) {
+      bool alive = std::any_of(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+      if (alive) DestroyNow(o);
+    }
+  }
+  std::erase(updateOrder_, nullptr);
+}
+
+void World::KeepAlive(GameObject* object) {
+  if (!object) return;
+  if (object->parent_) object->SetParent(nullptr);
+  object->keepAlive_ = true;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = 0;
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+}
+
+GameObject* World::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view root = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || o->parent_ || o->name_ != root) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (GameObject* found = o->FindChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->parent_ && !o->destroyed_) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> World::Roots(int sceneHandle) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->parent_ && !o->destroyed_ && o->scene_ == sceneHandle) out.push_back(o.get());
+  return out;
+}
+
+GameObject* World::Instantiate(GameObject* original, Vec3 position, GameObject* parent) {
+  if (!original) return nullptr;
+  GameObject* copy = SceneLoader::Clone(*this, original, parent);
+  if (copy) copy->transform().SetPosition(position);
+  return copy;
+}
+
+// ---- scenes ----------------------------------------------------------------------------
+
+bool World::LoadScene(std::string_view name, LoadMode mode) {
+  if (BuildIndexOf(name) < 0 && !std::filesystem::exists(assetsDir_ / "scenes" / (std::string(name) + ".json"))) {
+    Log::Errorf("no scene named \"%.*s\"", static_cast<int>(name.size()), name.data());
+    return false;
+  }
+  pendingLoads_.emplace_back(std::string(name), mode);
+  return true;
+}
+
+bool World::LoadScene(int buildIndex, LoadMode mode) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Errorf("no scene with build index %d", buildIndex);
+    return false;
+  }
+  return LoadScene(buildList_[static_cast<size_t>(buildIndex)], mode);
+}
+
+bool World::IsSceneLoaded(std::string_view name) const {
+  return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+}
+
+int World::AddSceneLoadedListener(std::function<void(const SceneInfo&, LoadMode)> handler) {
+  sceneLoaded_.emplace_back(nextListener_, std::move(handler));
+  return nextListener_++;
+}
+
+void World::RemoveSceneLoadedListener(int id) {
+  std::erase_if(sceneLoaded_, [id](const auto& e) { return e.first == id; });
+}
+
+std::vector<ContentError> World::LoadSceneNow(std::string_view name, LoadMode mode) {
+  if (mode == LoadMode::Single) {
+    scheduler.SetNow(time.time, time.realtime, time.frameCount);
+    for (GameObject* o : Roots())
+      if (!o->keepAlive_) DestroyNow(o);
+    std::erase(updateOrder_, nullptr);
+    scenes_.clear();
+  }
+  SceneInfo info;
+  info.handle = nextSceneHandle_++;
+  info.name = std::string(name);
+  info.buildIndex = BuildIndexOf(name);
+  int previous = std::exchange(currentScene_, info.handle);
+  std::vector<Component*> created;
+  auto errors = SceneLoader::Load(*this, assetsDir_ / "scenes" / (info.name + ".json"), created);
+  currentScene_ = previous;
+  if (!errors.empty()) {
+    for (const auto& e : errors) Log::Error(e.Text());
+    return errors;
+  }
+  scenes_.push_back(info);
+  CallAwake(created);
+  auto listeners = sceneLoaded_;
+  for (auto& [id, handler] : listeners) handler(info, mode);
+  return {};
+}
+
+void World::ApplySceneLoads() {
+  while (!pendingLoads_.empty()) {
+    auto loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    for (const auto& [name, mode] : loads) LoadSceneNow(name, mode);
+  }
+}
+
+std::vector<ContentError> World::CheckContent() {
+  std::vector<ContentError> all;
+  auto dir = assetsDir_ / "scenes";
+  if (!std::filesystem::exists(dir / "build.json"))
+    all.push_back({(dir / "build.json").string(), "/", "the scene list is missing"});
+  for (const auto& name : buildList_) {
+    auto errors = SceneLoader::Check(*this, dir / (name + ".json"));
+    all.insert(all.end(), errors.begin(), errors.end());
+  }
+  return all;
+}
+
+// ---- the frame -------------------------------------------------------------------------
+
+void World::ProcessStarts() {
+  while (!pendingStarts_.empty()) {
+    auto batch = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+      return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    });
+    for (Component* c : batch) {
+      c->startQueued_ = false;
+      // A component hidden before it started starts when it is shown again.
+      if (c->destroyed_ || c->started_ || !c->IsActive()) continue;
+      c->started_ = true;
+      updateOrder_.push_back(c);
+      updateOrderDirty_ = true;
+      c->Start();
+    }
+  }
+  if (updateOrderDirty_) {
+    std::erase(updateOrder_, nullptr);
+    std::stable_sort(updateOrder_.begin(), updateOrder_.end(), [](const Component* a, const Component* b) {
+      return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    });
+    updateOrderDirty_ = false;
+  }
+}
+
+void World::RunFixedSteps() {
+  if (time.timeScale <= 0) return;
+  fixedAccumulator_ += time.deltaTime;
+  const double step = time.fixedDeltaTime;
+  double frameDelta = time.deltaTime;
+  // A small tolerance keeps 0.02 s frames from drifting to zero or two steps.
+  while (fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    time.deltaTime = step;
+    size_t count = updateOrder_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = updateOrder_[i];
+      if (c && c->IsActive()) c->FixedUpdate();
+    }
+    for (size_t i = 0; i < count; ++i) {
+      auto* body = dynamic_cast<Body2D*>(updateOrder_[i]);
+      if (!body || !body->IsActive()) continue;
+      Vec3 p = body->transform().position();
+      body->transform().SetPosition({p.x + body->velocity.x * static_cast<float>(step),
+                                     p.y + body->velocity.y * static_cast<float>(step), p.z});
+    }
+  }
+  time.deltaTime = frameDelta;
+}
+
+void World::RunUpdates() {
+  size_t count = updateOrder_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = updateOrder_[i];
+    if (c && c->IsActive()) c->Update();
+  }
+}
+
+namespace {
+Selectable* SelectableAt(GameObject* hit) {
+  for (GameObject* o = hit; o; o = o->parent())
+    if (auto* s = o->GetComponent<Selectable>()) return s->interactable ? s : nullptr;
+  return nullptr;
+}
+}  // namespace
+
+void World::HandlePointer() {
+  Vec2 p = input.pointerPosition();
+  if (input.pointerPressedThisFrame()) {
+    if (Selectable* s = SelectableAt(HitTestWidgets(p))) {
+      pressedWidget_ = s->gameObject();
+      s->pressed = true;
+      s->PointerDown(p);
+    }
+    if (GameObject* hit = HitTestWorld(p)) {
+      Ref<GameObject> target(hit);
+      for (size_t i = 0; i < hit->components().size() && target; ++i) {
+        Component* c = hit->components()[i].get();
+        if (c->started_ && c->IsActive()) c->OnClick();
+      }
+    }
+  }
+  GameObject* pressed = pressedWidget_.get();
+  Selectable* s = pressed ? pressed->GetComponent<Selectable>() : nullptr;
+  if (s && input.pointerHeld() && !input.pointerPressedThisFrame()) s->PointerDrag(p);
+  if (s && input.pointerReleasedThisFrame()) {
+    bool over = SelectableAt(HitTestWidgets(p)) == s;
+    s->pressed = false;
+    pressedWidget_ = nullptr;
+    s->PointerUp(p, over);
+  }
+}
+
+void World::Frame(double realDelta, const std::vector<InputEvent>& events) {
+  ++time.frameCount;
+  input.BeginFrame(events);
+  if (input.quitRequested()) quitRequested = true;
+  for (const auto& e : events) {
+    if (e.type == InputEvent::Type::Pause) SetPaused(true);
+    if (e.type == InputEvent::Type::Resume) SetPaused(false);
+  }
+  double real = std::clamp(realDelta, 0.0, time.maximumDeltaTime);
+  time.unscaledDeltaTime = real;
+  time.deltaTime = real * time.timeScale;
+  time.time += time.deltaTime;
+  time.realtime += real;
+  clock.Advance(real);
+  if (audio.headless) audio.Advance(real);
+  scheduler.SetNow(time.time, time.realtime, time.frameCount);
+
+  ProcessStarts();
+  RunFixedSteps();
+  ProcessStarts();
+  RunUpdates();
+  scheduler.Step();
+  HandlePointer();
+  FlushDestroyed();
+  ApplySceneLoads();
+}
+
+void World::Quit() {
+  for (const auto& o : objects_)
+    for (const auto& c : o->components_)
+      if (!c->destroyed_ && c->awoken_) c->OnApplicationQuit();
+  store.Save();
+}
+
+void World::SetPaused(bool paused) {
+  for (const auto& o : objects_)
+    for (const auto& c : o->components_)
+      if (!c->destroyed_ && c->awoken_) c->OnApplicationPause(paused);
+  if (paused) store.Save();
+}
+
+// ---- queries ---------------------------------------------------------------------------
+
+Camera* World::ActiveCamera() const {
+  Camera* best = nullptr;
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    for (auto* cam : o->GetComponents<Camera>())
+      if (!best || cam->depth >= best->depth) best = cam;
+  }
+  return best;
+}
+
+std::vector<GameObject*> World::CanvasRoots() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->activeInHierarchy() && o->GetComponent<Canvas>() &&
+        !(o->parent_ && CanvasOf(o->parent_)))
+      out.push_back(o.get());
+  std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) {
+    return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+  });
+  return out;
+}
+
+namespace {
+// Depth-first in draw order; the last hit drawn is the top-most.
+void HitWidgets(GameObject* o, Vec2 p, GameObject*& top) {
+  if (!o->activeInHierarchy() || o->IsDestroyed()) return;
+  for (auto* g : o->GetComponents<Graphic>())
+    if (g->raycastTarget && ScreenRect(o).Contains(p)) top = o;
+  for (GameObject* c : o->children()) HitWidgets(c, p, top);
+}
+}  // namespace
+
+GameObject* World::HitTestWidgets(Vec2 screenPoint) const {
+  GameObject* top = nullptr;
+  for (GameObject* root : CanvasRoots()) HitWidgets(root, screenPoint, top);
+  return top;
+}
+
+GameObject* World::HitTestWorld(Vec2 screenPoint) const {
+  Camera* cam = ActiveCamera();
+  if (!cam) return nullptr;
+  Vec2 w = cam->ScreenToWorld(screenPoint).xy();
+  GameObject* best = nullptr;
+  int bestOrder = 0;
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    auto* col = o->GetComponent<Collider2D>();
+    if (!col || !col->OverlapPoint(w)) continue;
+    int order = 0;
+    if (auto* s = o->GetComponent<SpriteRenderer>()) order = s->sortingOrder;
+    else if (auto* sh = o->GetComponent<ShapeRenderer>()) order = sh->sortingOrder;
+    if (!best || order >= bestOrder) {
+      best = o.get();
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
+}  // namespace engine

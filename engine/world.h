@@ -1,0 +1,197 @@
+#pragma once
+// The world: every loaded scene's objects, the engine services, and one frame of the loop.
+//
+// One frame, in this order:
+//   1. input for the frame; frame time = min(real time since last frame, 1/3 s) * time scale
+//   2. fixed steps of 0.02 s of game time (FixedUpdate, then bodies move)
+//   3. Update of every active component, in start order
+//   4. routines whose wait is over
+//   5. taps: a press on a world collider calls OnClick of the top-most one; on-screen buttons
+//      fire on release over the widget they were pressed on
+//   6. destroyed objects go; scene loads requested during the frame take effect; scene-loaded
+//      handlers run
+// Drawing (7) is the front end's, after Frame() returns.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/component.h"
+#include "engine/gameobject.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/registry.h"
+#include "engine/routine.h"
+#include "engine/store/store.h"
+
+namespace engine {
+
+class Camera;
+
+struct Time {
+  double deltaTime = 0;          // scaled frame time, seconds
+  double unscaledDeltaTime = 0;  // real frame time (capped), seconds
+  double time = 0;               // scaled game time since the start
+  double realtime = 0;           // unscaled time since the start
+  double timeScale = 1;
+  double fixedDeltaTime = 0.02;
+  double maximumDeltaTime = 1.0 / 3.0;
+  uint64_t frameCount = 0;
+};
+
+enum class LoadMode { Single, Additive };
+
+struct SceneInfo {
+  int handle = 0;
+  std::string name;
+  int buildIndex = -1;
+};
+
+// Problems found in content, reported all at once as "file: json/path: problem".
+struct ContentError {
+  std::string file;
+  std::string path;
+  std::string problem;
+  std::string Text() const { return file + ": " + path + ": " + problem; }
+};
+
+class World {
+ public:
+  World(const ComponentRegistry& registry, std::filesystem::path assetsDir);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Services.
+  Time time;
+  Input input;
+  Random random;
+  LocalClock clock;
+  Scheduler scheduler;
+  AudioMixer audio;
+  Store store;
+  const ComponentRegistry& registry() const { return registry_; }
+  const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+  // Objects.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // A copy of an object and its subtree at a world position; references inside the copied
+  // subtree point at the copies, others stay. Awake runs on the copy's components.
+  GameObject* Instantiate(GameObject* original, Vec3 position, GameObject* parent = nullptr);
+  // Destroyed at the end of the frame (OnDestroy then); hidden from lookups at once.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Survives single scene loads.
+  void KeepAlive(GameObject* object);
+  // The object at "Root/Child" in any loaded scene, active or not.
+  GameObject* Find(std::string_view path) const;
+  std::vector<GameObject*> Roots() const;
+  std::vector<GameObject*> Roots(int sceneHandle) const;
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_)
+      if (!o->destroyed_)
+        for (auto* c : o->GetComponents<T>()) out.push_back(c);
+    return out;
+  }
+  template <class T>
+  T* FindFirst() const {
+    for (const auto& o : objects_)
+      if (!o->destroyed_)
+        if (auto* c = o->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  size_t ObjectCount() const { return objects_.size(); }
+
+  // Scenes. Build indices come from assets/scenes/build.json.
+  const std::vector<std::string>& BuildList() const { return buildList_; }
+  int BuildIndexOf(std::string_view name) const;
+  // Queued; takes effect at the end of the frame. False for an unknown scene.
+  bool LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+  bool LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+  // Loads a scene now (start-up and tests); errors are logged and returned.
+  std::vector<ContentError> LoadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);
+  const std::vector<SceneInfo>& LoadedScenes() const { return scenes_; }
+  const SceneInfo* ActiveScene() const { return scenes_.empty() ? nullptr : &scenes_.back(); }
+  bool IsSceneLoaded(std::string_view name) const;
+  int AddSceneLoadedListener(std::function<void(const SceneInfo&, LoadMode)> handler);
+  void RemoveSceneLoadedListener(int id);
+
+  // Content checks without running anything: every scene of the build list is parsed, its
+  // objects and components built and every field, reference and asset checked.
+  std::vector<ContentError> CheckContent();
+
+  // One frame (steps 1 to 6). `realDelta` is the real time since the previous frame.
+  void Frame(double realDelta, const std::vector<InputEvent>& events);
+  // The app is quitting: OnApplicationQuit everywhere, then the store commits.
+  void Quit();
+  // The app goes to the background (true) or comes back (false); the store commits on leaving.
+  void SetPaused(bool paused);
+  bool quitRequested = false;
+
+  // The camera that draws: the active one with the highest depth.
+  Camera* ActiveCamera() const;
+  // The top-most on-screen widget object under a screen point that takes pointer hits, or null.
+  GameObject* HitTestWidgets(Vec2 screenPoint) const;
+  // The top-most world collider object under a screen point (through the active camera), or null.
+  GameObject* HitTestWorld(Vec2 screenPoint) const;
+
+  // Objects in draw order for the front end: canvases by sorting order, widgets in tree order.
+  std::vector<GameObject*> CanvasRoots() const;
+
+  // Lifecycle plumbing used by GameObject and Component.
+  void ComponentAdded(Component* c);
+  void ObjectActivated(GameObject* o);
+  void ObjectDeactivated(GameObject* o);
+  void Register(std::unique_ptr<GameObject> object);
+
+ private:
+  friend class SceneLoader;
+  void ProcessStarts();
+  void RunFixedSteps();
+  void RunUpdates();
+  void HandlePointer();
+  void FlushDestroyed();
+  void ApplySceneLoads();
+  void DestroyNow(GameObject* object);
+  void CallAwake(const std::vector<Component*>& components);
+  void LoadBuildList();
+
+  const ComponentRegistry& registry_;
+  std::filesystem::path assetsDir_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> updateOrder_;  // started components, by (order, sequence)
+  bool updateOrderDirty_ = false;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<std::pair<std::string, LoadMode>> pendingLoads_;
+  std::vector<SceneInfo> scenes_;
+  std::vector<std::string> buildList_;
+  std::vector<std::pair<int, std::function<void(const SceneInfo&, LoadMode)>>> sceneLoaded_;
+  int nextListener_ = 1;
+  int nextSceneHandle_ = 1;
+  uint64_t nextSequence_ = 1;
+  double fixedAccumulator_ = 0;
+  int currentScene_ = 0;  // the scene that new objects join
+  int building_ = 0;      // a scene is being built: lifecycle calls wait until it is whole
+  // Pointer state of on-screen controls.
+  Ref<GameObject> pressedWidget_;
+};
+
+template <class T>
+T* GameObject::AddComponent() {
+  const auto* entry = world_->registry().Find(typeid(T));
+  static const std::string unregistered = "(unregistered)";
+  auto component = std::make_unique<T>();
+  T* raw = component.get();
+  Attach(std::move(component), entry ? &entry->name : &unregistered, entry ? entry->order : 0);
+  return raw;
+}
+
+}  // namespace engine
