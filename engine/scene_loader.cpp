@@ -579,11 +579,14 @@ std::vector<ContentError> SceneLoader::Load(World& world, const std::filesystem:
 
 std::vector<ContentError> SceneLoader::Check(World& world, const std::filesystem::path& file) {
   std::vector<Component*> created;
-  int previous = std::exchange(world.currentScene_, -1);
+  size_t before = world.objects_.size();
   auto errors = Load(world, file, created);
-  world.currentScene_ = previous;
+  // Everything the load made (kept-alive objects included) goes again, with no lifecycle calls.
+  std::vector<GameObject*> made;
+  for (size_t i = before; i < world.objects_.size(); ++i)
+    if (!world.objects_[i]->parent()) made.push_back(world.objects_[i].get());
   ++world.building_;
-  for (GameObject* r : world.Roots(-1)) world.DestroyNow(r);
+  for (GameObject* r : made) world.DestroyNow(r);
   --world.building_;
   return errors;
 }

@@ -1,0 +1,55 @@
+#include "core/CoinManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "core/SavedState.h"
+#include "engine/world.h"
+
+int32_t CoinManager::Coins(const engine::Store& store) { return store.GetInt(SavedState::kCoins, 0); }
+void CoinManager::SetCoins(engine::Store& store, int32_t coins) { store.SetInt(SavedState::kCoins, coins); }
+bool CoinManager::initialCoin(const engine::Store& store) { return SavedState::ReadFlag(store, SavedState::kIsFirstTime); }
+void CoinManager::SetInitialCoin(engine::Store& store, bool granted) {
+  SavedState::WriteFlag(store, SavedState::kIsFirstTime, granted);
+}
+
+int32_t CoinManager::Coins() const { return Coins(world().store); }
+void CoinManager::SetCoins(int32_t coins) { SetCoins(world().store, coins); }
+
+int32_t CoinManager::AddClamped(int32_t balance, int64_t amount) {
+  int64_t sum = static_cast<int64_t>(balance) + amount;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+void CoinManager::Start() {
+  if (!initialCoin(world().store)) {
+    SetCoins(kStartingCoins);
+    SetInitialCoin(world().store, true);
+  }
+  RefreshText();
+}
+
+void CoinManager::RefreshText() {
+  if (auto* text = _coinText.get()) text->text = std::to_string(Coins());
+}
+
+void CoinManager::IncreaseCoin(int amount) {
+  SetCoins(AddClamped(Coins(), amount));
+  RefreshText();
+}
+
+void CoinManager::DecreaseCoin(int amount) {
+  SetCoins(AddClamped(Coins(), -static_cast<int64_t>(amount)));
+  RefreshText();
+}
+
+void CoinManager::PurchaseOption(int amount, const std::function<void(bool)>& result) {
+  bool paid = Coins() >= amount;
+  if (paid)
+    DecreaseCoin(amount);
+  else
+    NotEnoughCoin();
+  if (result) result(paid);
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs the built game headless the way a player's machine or CI would, and checks what it leaves
+# behind: the dump, the saved store (read with sqlite3) and the exit status.
+#   headless_run_test.sh KAVEL ASSETS CASE
+set -euo pipefail
+kavel="$1"
+assets="$2"
+case_name="$3"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+json() { python3 -c "import json,sys; d=json.load(open('$1')); print($2)"; }
+
+case "$case_name" in
+  splash-opens-menu)
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --seconds 5 --dump "$work/out.json"
+    [ "$(json "$work/out.json" "' '.join(d['loadedScenes'])")" = "Core Menu" ] || fail "Menu not loaded beside the splash"
+    # Before 3 s (2 s wait + 1 s fade) the menu is not there yet.
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d2" --seconds 2.5 --dump "$work/early.json"
+    [ "$(json "$work/early.json" "' '.join(d['loadedScenes'])")" = "Core" ] || fail "Menu loaded too early"
+    ;;
+  store-persists)
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --seconds 4
+    [ "$(sqlite3 "$work/d/kavel.db" "SELECT value FROM prefs WHERE key='Coins'")" = 1000 ] || fail "first grant not saved"
+    sqlite3 "$work/d/kavel.db" "UPDATE prefs SET value=777 WHERE key='Coins'"
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --seconds 4 --dump "$work/out.json"
+    [ "$(json "$work/out.json" "d['store']['Coins']")" = 777 ] || fail "stored balance not read back"
+    json "$work/out.json" "[t['text'] for t in d['visibleTexts'] if t['path'].endswith('CoinText')]" | grep -q "'777'" \
+      || fail "coin text does not show the stored balance"
+    ;;
+  sigterm-commits)
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 &
+    pid=$!
+    for _ in $(seq 1 100); do [ -f "$work/d/kavel.db" ] && break; sleep 0.05; done
+    sleep 0.5
+    kill -TERM "$pid"
+    wait "$pid" || fail "kavel did not exit cleanly on SIGTERM"
+    [ "$(sqlite3 "$work/d/kavel.db" "SELECT value FROM prefs WHERE key='IsFirstTime'")" = 1 ] || fail "store not committed on SIGTERM"
+    [ "$(sqlite3 "$work/d/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+    ;;
+  corrupt-store-moved-aside)
+    mkdir -p "$work/d"
+    printf 'this is not a database, but a player might still want it back' > "$work/d/kavel.db"
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --seconds 4 2> "$work/err.txt"
+    broken=$(ls "$work/d" | grep '^kavel.db.broken-' | head -n 1)
+    [ -n "$broken" ] || fail "broken store not moved aside"
+    grep -q 'not a database, but a player' "$work/d/$broken" || fail "moved-aside file lost its bytes"
+    grep -q 'error' "$work/err.txt" || fail "no error line"
+    [ "$(sqlite3 "$work/d/kavel.db" "SELECT value FROM prefs WHERE key='Coins'")" = 1000 ] || fail "new store not working"
+    ;;
+  content-errors-refuse-start)
+    cp -r "$assets" "$work/assets"
+    python3 - "$work/assets/scenes/Menu.json" <<'PY'
+import json, sys
+p = sys.argv[1]
+d = json.load(open(p))
+d["objects"][0]["components"][0]["orthographicSize"] = "big"
+d["objects"][1]["components"].append({"type": "CoinManager", "_coinText": "No/Such/Text"})
+json.dump(d, open(p, "w"))
+PY
+    set +e
+    "$kavel" --check-content --assets "$work/assets" > "$work/out.txt" 2> "$work/err.txt"
+    code=$?
+    "$kavel" --headless --assets "$work/assets" --data-dir "$work/d" --frames 1 2> "$work/err2.txt"
+    code2=$?
+    set -e
+    [ "$code" = 2 ] || fail "--check-content exit $code, expected 2"
+    grep -q 'Menu.json: /objects/0/components/0/orthographicSize: expected a number' "$work/err.txt" || fail "wrong-type error missing"
+    grep -q 'Menu.json: /objects/1/components/2/_coinText: no object at "No/Such/Text"' "$work/err.txt" || fail "dangling reference error missing"
+    [ "$code2" = 2 ] || fail "the game started on broken content"
+    [ ! -f "$work/d/kavel.db" ] || fail "the game opened the store on broken content"
+    ;;
+  usage-errors)
+    set +e
+    "$kavel" --no-such-flag > /dev/null 2> "$work/err.txt"; a=$?
+    "$kavel" --frames many > /dev/null 2>> "$work/err.txt"; b=$?
+    "$kavel" --clock "yesterday" --headless --assets "$assets" --frames 1 > /dev/null 2>> "$work/err.txt"; c=$?
+    set -e
+    [ "$a$b$c" = 222 ] || fail "exit codes $a $b $c, expected 2 2 2"
+    grep -q 'usage: kavel' "$work/err.txt" || fail "no usage text"
+    "$kavel" --help | grep -q -- '--check-content' || fail "--help does not list the flags"
+    ;;
+  *)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "ok: $case_name"
