@@ -1,10 +1,14 @@
 #include "app/game_components.h"
 
 #include "core/register_core.h"
+#include "engine/skeleton/register_skeleton.h"
+#include "story/register_story.h"
 #include "text/register_text.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   engine::RegisterEngineComponents(registry);
   RegisterCoreComponents(registry);
+  RegisterStoryComponents(registry);
+  engine::RegisterSkeletonComponents(registry);
   RegisterTextComponents(registry);
 }

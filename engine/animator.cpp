@@ -28,3 +28,29 @@ double Animator::ChangedAt(const std::string& name) const {
 }
 
 }  // namespace engine
+
+#include "engine/widgets.h"
+
+namespace engine {
+
+void FlagPanel::Start() {
+  if (!animator) animator = GetComponent<Animator>();
+  if (auto* rt = GetComponent<RectTransform>()) base_ = rt->position;
+  target_ = startShown;
+  progress_ = startShown ? 1 : 0;
+  Update();
+}
+
+void FlagPanel::Update() {
+  if (auto* a = animator.get()) {
+    if (a->GetBool(hideFlag))
+      target_ = false;
+    else if (a->GetBool(showFlag))
+      target_ = true;
+  }
+  float step = duration > 0 ? static_cast<float>(world().time.unscaledDeltaTime) / duration : 1;
+  progress_ = target_ ? std::min(1.0f, progress_ + step) : std::max(0.0f, progress_ - step);
+  if (auto* rt = GetComponent<RectTransform>()) rt->position = base_ + hiddenOffset * (1 - progress_);
+}
+
+}  // namespace engine

@@ -11,6 +11,7 @@
 //   OnDestroy  when it is destroyed (its object destroyed, or its scene unloaded).
 //   OnApplicationQuit, OnApplicationPause(true/false) on the app's lifecycle.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,11 @@ class Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   // Scene settings and methods that scene events may call.
   virtual void Fields(FieldVisitor& /*v*/) {}
+  // Checks beyond the fields themselves (authored records the component names, counts that its
+  // scene must meet), run by the content check once references are resolved; nothing has been
+  // woken then. Each problem is reported with report(path, problem), the path relative to the
+  // component ("/questList", "/dialoguesTrigger").
+  virtual void CheckContent(const std::function<void(const std::string&, const std::string&)>& /*report*/) {}
 
   GameObject* gameObject() const { return object_; }
   Transform& transform() const;

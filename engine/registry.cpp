@@ -47,6 +47,7 @@ void RegisterEngineComponents(ComponentRegistry& r) {
   r.Add<SpriteRenderer>("SpriteRenderer");
   r.Add<ShapeRenderer>("ShapeRenderer");
   r.Add<Animator>("Animator");
+  r.Add<FlagPanel>("FlagPanel");
   r.Add<AudioSource>("AudioSource");
   r.Add<RectTransform>("RectTransform");
   r.Add<Canvas>("Canvas");

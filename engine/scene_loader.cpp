@@ -529,6 +529,28 @@ void BuildObject(World& world, const json& j, const std::string& pointer, GameOb
 
 }  // namespace
 
+std::shared_ptr<const AudioClip> LoadSoundAsset(World& world, const std::string& name, std::string& problem) {
+  return JsonReader::LoadSound(world, name, problem);
+}
+
+std::vector<ContentError> ReadRecord(World& world, const json& value, const std::string& file,
+                                     const std::string& pointer, StructAdapter& record) {
+  std::vector<ContentError> errors;
+  if (!value.is_object()) return {{file, pointer.empty() ? "/" : pointer, "expected an object"}};
+  JsonReader reader(world, value, pointer, file, JsonReader::Phase::Values, errors, nullptr);
+  record.VisitFields(reader);
+  reader.ReportUnknown();
+  return errors;
+}
+
+std::vector<ContentError> ReadRecordFile(World& world, const std::filesystem::path& file, StructAdapter& record) {
+  std::ifstream in(file);
+  if (!in) return {{file.string(), "/", "the file cannot be read"}};
+  json doc = json::parse(in, nullptr, false);
+  if (doc.is_discarded()) return {{file.string(), "/", "not valid JSON"}};
+  return ReadRecord(world, doc, file.string(), "", record);
+}
+
 std::map<std::string, MethodEntry> MethodsOf(Component& component) {
   MethodCollector collector;
   component.Fields(collector);
@@ -565,6 +587,14 @@ std::vector<ContentError> SceneLoader::Load(World& world, const std::filesystem:
       c->Fields(refs);
     }
   --world.building_;
+
+  // Component checks once the whole scene is built and bound.
+  if (errors.empty())
+    for (const auto& b : built)
+      for (const auto& [c, pointer] : b.components)
+        c->CheckContent([&, pointer = pointer](const std::string& path, const std::string& problem) {
+          errors.push_back({fileName, pointer + path, problem});
+        });
 
   if (!errors.empty()) {
     ++world.building_;

@@ -33,6 +33,26 @@ class SceneLoader {
   static nlohmann::json DumpObjects(const World& world);
 };
 
+// Reads an authored record (a JSON object) into a type with Fields(FieldVisitor&): values and
+// assets are checked, unknown keys are errors. Object references in records are not resolved.
+std::vector<ContentError> ReadRecord(World& world, const nlohmann::json& value, const std::string& file,
+                                     const std::string& pointer, StructAdapter& record);
+// The same from a file; a missing or unparsable file is one error.
+std::vector<ContentError> ReadRecordFile(World& world, const std::filesystem::path& file, StructAdapter& record);
+
+template <HasFields T>
+std::vector<ContentError> ReadRecordFile(World& world, const std::filesystem::path& file, T& record) {
+  struct Adapter final : StructAdapter {
+    T& r;
+    explicit Adapter(T& x) : r(x) {}
+    void VisitFields(FieldVisitor& v) override { r.Fields(v); }
+  } adapter(record);
+  return ReadRecordFile(world, file, static_cast<StructAdapter&>(adapter));
+}
+
+// A sound asset by name (decoded once per run); null with `problem` set when missing or broken.
+std::shared_ptr<const AudioClip> LoadSoundAsset(World& world, const std::string& name, std::string& problem);
+
 // Methods a component offers to events, by name.
 std::map<std::string, MethodEntry> MethodsOf(Component& component);
 

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <typeindex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +79,15 @@ class World {
   Store store;
   const ComponentRegistry& registry() const { return registry_; }
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+  // Data that lives for the whole run (authored records loaded once, shared by every scene):
+  // one value of each type, created on first use.
+  template <class T>
+  T& Shared() {
+    auto& slot = shared_[typeid(T)];
+    if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>());
+    return *static_cast<T*>(slot.get());
+  }
 
   // Objects.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -165,6 +176,7 @@ class World {
 
   const ComponentRegistry& registry_;
   std::filesystem::path assetsDir_;
+  std::map<std::type_index, std::shared_ptr<void>> shared_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> updateOrder_;  // started components, by (order, sequence)

@@ -1,0 +1,75 @@
+#pragma once
+// The town's controller: the hub through which the town's components reach its shared objects,
+// the start-up of the town by the saved quest index, the three black-screen fades, and the
+// left/right movement buttons with their double-tap run.
+
+#include <functional>
+
+#include "core/Camera_Main.h"
+#include "core/PlayerMovement.h"
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/widgets.h"
+
+class GameManager : public engine::Component {
+ public:
+  static inline GameManager* Instance = nullptr;
+
+  engine::Ref<Camera_Main> mainCamera;
+  engine::Ref<PlayerMovement> playerMovement;
+  // The tappable places that dialogues hide: the apprentice point, the three promotion points,
+  // the street gameplay point with its tutorial and capacity display, and the work point.
+  engine::Ref<engine::GameObject> shagerdPoint;
+  engine::Ref<engine::GameObject> melvraPoint, dornikPoint, karvoPoint;
+  engine::Ref<engine::GameObject> gameplayPoint, gameplayTutorial, gameplayCapacity;
+  engine::Ref<engine::Image> blackScreen;
+  float fadeDuration = 1;
+  engine::Ref<engine::AudioSource> ringingAudioSource;
+  engine::AudioClipAsset ringingClip;
+  engine::Ref<engine::AudioSource> dialogueAudioSource;
+  engine::Ref<engine::AudioSource> SFX_AudioSource;
+  engine::Ref<engine::AudioSource> BuyAudioSource;
+  engine::Ref<engine::AudioSource> gameplayCoin_Source;
+  engine::Ref<engine::GameObject> coinCanvas;
+  engine::Ref<engine::AudioSource> MainMusic_Source;
+  engine::Ref<engine::AudioSource> HomeMusic_Source;
+  engine::Ref<engine::AudioSource> FootStep_Source;
+  engine::Ref<engine::GameObject> shagerdObj;
+  engine::Ref<engine::GameObject> endSplash;
+  engine::Ref<engine::GameObject> shagerdActivePanel;
+  engine::Ref<engine::RtlText> collectedCoinText;
+  engine::Ref<engine::GameObject> taxi;
+  int tapCounter = 0;
+  float resetTimer = 0.5f;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Awake() override { Instance = this; }
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+  void Start() override;
+  void Update() override;
+
+  void FadeToBlack() { StartRoutine(FadeBlackScreenToStart()); }
+  engine::Routine FadeBlackScreenToStart();
+  void FadeToBlackGAME() { StartRoutine(FadeBlackScreenToStartGame()); }
+  engine::Routine FadeBlackScreenToStartGame();
+  engine::Routine FadeBlackScreenToDelete();
+  void GoTargetPos(engine::Vec3 target, std::function<void()> onEnd);
+
+  void MoveLeft() { Press(true); }
+  void MoveRight() { Press(false); }
+  void StopMovingLeft() { Release(true); }
+  void StopMovingRight() { Release(false); }
+
+  // Shows the places a dialogue hid (or hides them): the apprentice point from quest 2 on, the
+  // street gameplay point from quest 3 on, the promotion points always.
+  void ShowPlaces(bool apprentice, bool promotions, bool gameplay);
+  void HidePlaces(bool apprentice, bool promotions, bool gameplay);
+
+ private:
+  engine::Routine Fade();
+  engine::Routine ResetTapCounter();
+  void Press(bool left);
+  void Release(bool left);
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Skeleton loading for components: the world's assets, with problems logged.
+
+#include <memory>
+#include <string>
+
+#include "engine/skeleton/skeleton_data.h"
+
+namespace engine {
+
+class Component;
+
+// The skeleton `name` from the component's world assets. A missing skeleton logs one error line
+// naming the component's object; a broken file logs each of its problems. Null in both cases.
+std::shared_ptr<const SkeletonData> LoadSkeletonFor(const Component& component, const std::string& name);
+
+}  // namespace engine

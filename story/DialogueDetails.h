@@ -1,0 +1,86 @@
+#pragma once
+// One line of dialogue and the dialogue asset that holds a list of them.
+
+#include <string>
+#include <vector>
+
+#include "engine/fields.h"
+
+enum class Character {
+  Kavel = 0,
+  Atefe = 1,
+  Esmal = 2,
+  Esmal_Kotak = 3,
+  Javad = 4,
+  Khosro = 5,
+  Payam = 6,
+  ShagerdFarshForoosh = 7,
+  Shagerd = 8,
+  Police_1 = 9,
+  Police_2 = 10,
+  Ghasem = 11,
+  Mirza = 12,
+};
+
+enum class Direction { Left = 0, Right = 1 };
+
+enum class FaceState {
+  Idle = 0,
+  Asabani = 1,
+  Narahat = 2,
+  Khoshhal = 3,
+  Tajob = 4,
+  Fekr = 5,
+  JavadIdle = 6,
+  EsmalIdle = 7,
+  EsmalIdle_Kotak = 8,
+};
+
+template <>
+struct engine::EnumNames<Character> {
+  static constexpr const char* list[] = {"Kavel",  "Atefe",    "Esmal",   "Esmal_Kotak", "Javad",
+                                         "Khosro", "Payam",    "ShagerdFarshForoosh",   "Shagerd",
+                                         "Police_1", "Police_2", "Ghasem", "Mirza"};
+  static constexpr std::span<const char* const> names{list};
+};
+template <>
+struct engine::EnumNames<Direction> {
+  static constexpr const char* list[] = {"Left", "Right"};
+  static constexpr std::span<const char* const> names{list};
+};
+template <>
+struct engine::EnumNames<FaceState> {
+  static constexpr const char* list[] = {"Idle", "Asabani", "Narahat", "Khoshhal", "Tajob",
+                                         "Fekr", "JavadIdle", "EsmalIdle", "EsmalIdle_Kotak"};
+  static constexpr std::span<const char* const> names{list};
+};
+
+struct DialogueDetails {
+  Character character = Character::Kavel;
+  Direction direction = Direction::Left;
+  FaceState faceState = FaceState::Idle;
+  engine::AudioClipAsset dialogueClip;  // the line's voice; generated from the text by the build
+  std::string dialogueText;
+
+  void Fields(engine::FieldVisitor& v) {
+    v.Field("character", character);
+    v.Field("direction", direction);
+    v.Field("faceState", faceState);
+    v.Field("dialogueClip", dialogueClip);
+    v.Field("dialogueText", dialogueText);
+  }
+};
+
+struct Zemo_DialogueData {
+  std::string name;  // the asset's name: assets/story/dialogues/<name>.json
+  std::vector<DialogueDetails> dialogueDetails;
+
+  void Fields(engine::FieldVisitor& v) { v.Field("dialogueDetails", dialogueDetails); }
+};
+
+// Every dialogue is passed around as a list of dialogue assets.
+using DialogueList = std::vector<const Zemo_DialogueData*>;
+
+// The skeleton asset of a speaker's portrait, and the face animation of a face.
+const char* PortraitSkeletonName(Character character);
+const char* FaceAnimationName(FaceState face);

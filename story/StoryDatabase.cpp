@@ -1,0 +1,145 @@
+#include "story/StoryDatabase.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+
+const char* PortraitSkeletonName(Character character) {
+  switch (character) {
+    case Character::Kavel:
+      return "Kavel_SkeletonData";
+    case Character::Atefe:
+      return "atefe_SkeletonData";
+    case Character::Esmal:
+    case Character::Esmal_Kotak:
+      return "esmal_SkeletonData";
+    case Character::Javad:
+      return "Javad-palang-final_SkeletonData";
+    case Character::Khosro:
+      return "khosro_SkeletonData";
+    case Character::Payam:
+      return "payam_SkeletonData";
+    case Character::ShagerdFarshForoosh:
+      return "shagerdFarshForoshi_SkeletonData";
+    case Character::Shagerd:
+      return "Shagerd-istade-final_SkeletonData";
+    case Character::Police_1:
+      return "police-final_SkeletonData";
+    case Character::Police_2:
+      return "reisZendan-final_SkeletonData";
+    case Character::Ghasem:
+      return "baradar-kocheke-final_SkeletonData";
+    case Character::Mirza:
+      return "mashRamezoon_SkeletonData";
+  }
+  return nullptr;
+}
+
+const char* FaceAnimationName(FaceState face) {
+  switch (face) {
+    case FaceState::Idle:
+      return "idle-adi";
+    case FaceState::Asabani:
+      return "idle-asabani";
+    case FaceState::Narahat:
+      return "idle-narahat";
+    case FaceState::Khoshhal:
+      return "idle-khande";
+    case FaceState::Tajob:
+      return "idle-tajob";
+    case FaceState::Fekr:
+      return "idle-fekr";
+    case FaceState::JavadIdle:
+    case FaceState::EsmalIdle:
+      return "idle-adi-1";
+    case FaceState::EsmalIdle_Kotak:
+      return "idle-adi-2";
+  }
+  return "idle-adi";
+}
+
+StoryDatabase& StoryDatabase::Get(engine::World& world) {
+  auto& db = world.Shared<StoryDatabase>();
+  if (!db.loaded_) db.Load(world);
+  return db;
+}
+
+void StoryDatabase::Load(engine::World& world) {
+  loaded_ = true;
+  auto dir = world.assetsDir() / "story";
+  auto listFile = dir / "quests.json";
+  std::ifstream in(listFile);
+  if (!in) {
+    errors_.push_back({listFile.string(), "/", "the quest list cannot be read"});
+    return;
+  }
+  auto list = nlohmann::json::parse(in, nullptr, false);
+  if (list.is_discarded() || !list.is_object() || !list.contains("quests") || !list["quests"].is_array()) {
+    errors_.push_back({listFile.string(), "/quests", "expected a list of quest names"});
+    return;
+  }
+  for (size_t i = 0; i < list["quests"].size(); ++i) {
+    const auto& entry = list["quests"][i];
+    if (!entry.is_string()) {
+      errors_.push_back({listFile.string(), "/quests/" + std::to_string(i), "expected a quest name"});
+      continue;
+    }
+    auto quest = std::make_unique<Zemo_QuestData>();
+    quest->name = entry.get<std::string>();
+    auto file = dir / "quests" / (quest->name + ".json");
+    auto problems = engine::ReadRecordFile(world, file, *quest);
+    errors_.insert(errors_.end(), problems.begin(), problems.end());
+    auto resolve = [&](const std::vector<std::string>& names, DialogueList& out, const char* field) {
+      out.clear();
+      for (size_t k = 0; k < names.size(); ++k) {
+        if (const auto* d = Dialogue(world, names[k])) {
+          out.push_back(d);
+        } else {
+          errors_.push_back({file.string(), std::string("/") + field + "/" + std::to_string(k),
+                             "no dialogue \"" + names[k] + "\" (" +
+                                 (dir / "dialogues" / (names[k] + ".json")).string() + ")"});
+        }
+      }
+    };
+    resolve(quest->beforeBuyDialogueNames, quest->beforeBuyDialogues, "beforeBuyDialogues");
+    resolve(quest->afterBuyDialogueNames, quest->afterBuyDialogues, "afterBuyDialogues");
+    resolve(quest->dontHaveEnoughCoinDialogueNames, quest->dontHaveEnoughCoinDialogues, "dontHaveEnoughCoinDialogues");
+    if (quest->spawnPoints.size() < quest->spawnedCharacters.size())
+      errors_.push_back({file.string(), "/spawnPoints", "fewer spawn points than spawned characters"});
+    order_.push_back(quest.get());
+    quests_.push_back(std::move(quest));
+  }
+}
+
+const Zemo_DialogueData* StoryDatabase::Dialogue(engine::World& world, const std::string& name) {
+  if (auto it = dialogues_.find(name); it != dialogues_.end()) return it->second.get();
+  auto file = world.assetsDir() / "story" / "dialogues" / (name + ".json");
+  if (!std::filesystem::exists(file)) return nullptr;
+  auto dialogue = std::make_unique<Zemo_DialogueData>();
+  dialogue->name = name;
+  // Lines name their voice by convention; read the record first, then fill in missing clips.
+  auto problems = engine::ReadRecordFile(world, file, *dialogue);
+  for (size_t i = 0; i < dialogue->dialogueDetails.size(); ++i) {
+    auto& line = dialogue->dialogueDetails[i];
+    if (!line.dialogueClip.Empty()) continue;
+    line.dialogueClip.name = "voice/" + name + "_" + std::to_string(i);
+    std::string problem;
+    line.dialogueClip.clip = engine::LoadSoundAsset(world, line.dialogueClip.name, problem);
+    if (!line.dialogueClip.clip)
+      problems.push_back({file.string(), "/dialogueDetails/" + std::to_string(i), problem});
+  }
+  errors_.insert(errors_.end(), problems.begin(), problems.end());
+  const Zemo_DialogueData* raw = dialogue.get();
+  dialogues_[name] = std::move(dialogue);
+  return raw;
+}
+
+DialogueList StoryDatabase::Dialogues(engine::World& world, const std::vector<std::string>& names) {
+  DialogueList out;
+  for (const auto& n : names)
+    if (const auto* d = Dialogue(world, n)) out.push_back(d);
+  return out;
+}

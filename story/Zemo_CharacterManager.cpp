@@ -1,0 +1,113 @@
+#include "story/Zemo_CharacterManager.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "story/Zemo_QuestManager.h"
+
+namespace {
+engine::Transform* PlayerBody() {
+  auto* gm = GameManager::Instance;
+  return gm && gm->playerMovement ? gm->playerMovement->playerTransform() : nullptr;
+}
+}  // namespace
+
+void Zemo_CharacterManager::SpawnCharacter() {
+  _previousCharacter = _spawnedCharacter;
+  _spawnedCharacter.clear();
+  auto* qm = Zemo_QuestManager::Instance;
+  const Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
+  if (!quest) return;
+  for (size_t i = 0; i < quest->spawnedCharacters.size(); ++i) {
+    engine::GameObject* templ = world().Find(quest->spawnedCharacters[i]);
+    if (!templ) {
+      engine::Log::Errorf("quest \"%s\": no character template at \"%s\"", quest->name.c_str(),
+                          quest->spawnedCharacters[i].c_str());
+      continue;
+    }
+    engine::Vec2 at = i < quest->spawnPoints.size() ? quest->spawnPoints[i] : engine::Vec2{};
+    engine::GameObject* copy = world().Instantiate(templ, {at.x, at.y, 0});
+    copy->transform().localPosition = {at.x, at.y, 0};
+    copy->SetActive(true);
+    auto* behaviour = copy->GetComponent<Zemo_CharacterBehaviour>();
+    if (!behaviour) behaviour = copy->AddComponent<Zemo_CharacterBehaviour>();
+    _spawnedCharacter.push_back(behaviour);
+    _character = behaviour;
+  }
+}
+
+void Zemo_CharacterManager::Update() {
+  CheckVisibility();
+  auto* qm = Zemo_QuestManager::Instance;
+  if (!qm || !qm->previousQuest) return;
+  if (qm->previousQuest->isLeavingLeft) {
+    if (isLeft) GoLeft();
+  } else if (qm->previousQuest->isLeavingRight) {
+    if (isRight) GoRight();
+  }
+  if (qm->previousQuest->isFollowing && isFollowed) Follow();
+}
+
+void Zemo_CharacterManager::CheckVisibility() {
+  auto* qm = Zemo_QuestManager::Instance;
+  if (!qm || !qm->previousQuest) return;
+  int prev = qm->currentQuestIndex - 1;
+  if (prev >= 0 && prev < static_cast<int>(qm->allQuests.size())) qm->previousQuest = qm->allQuests[static_cast<size_t>(prev)];
+  if (!qm->previousQuest->isBecomingDestroy) return;
+  engine::Transform* body = PlayerBody();
+  if (!body) return;
+  for (auto& c : _previousCharacter) {
+    auto* ch = c.get();
+    if (!ch) continue;
+    if (engine::Vec3::Distance(ch->transform().position(), body->position()) > maxDistance) {
+      for (auto& other : _previousCharacter)
+        if (auto* o = other.get()) world().Destroy(o->gameObject());
+      _previousCharacter.clear();
+      return;
+    }
+  }
+}
+
+void Zemo_CharacterManager::Walk(const engine::GameObject* end, float facing) {
+  if (!end) return;
+  float target = end->transform().localPosition.x;
+  for (auto& c : _previousCharacter) {
+    auto* ch = c.get();
+    if (!ch) continue;
+    auto& t = ch->transform();
+    float step = ch->speed * static_cast<float>(world().time.deltaTime);
+    float x = t.localPosition.x;
+    x = x < target ? std::min(x + step, target) : std::max(x - step, target);
+    t.localPosition = {x, t.localPosition.y, 0};
+    t.localRotationY = facing;
+    ch->SetBool("walk", true);
+  }
+}
+
+void Zemo_CharacterManager::Follow() {
+  engine::Transform* body = PlayerBody();
+  auto* gm = GameManager::Instance;
+  if (!body || !gm || !gm->playerMovement) return;
+  bool running = gm->playerMovement->isRunning;
+  for (auto& c : _previousCharacter) {
+    auto* ch = c.get();
+    if (!ch) continue;
+    auto& t = ch->transform();
+    float d = engine::Vec3::Distance(body->position(), t.position());
+    if (d > followDistance) {
+      float v = running ? ch->runSpeed : ch->speed;
+      engine::Vec3 from = t.localPosition, to = body->localPosition;
+      float gap = engine::Vec3::Distance(from, to);
+      float step = std::min(gap, v * static_cast<float>(world().time.deltaTime));
+      if (gap > 0) t.localPosition = from + (to - from) * (step / gap);
+      t.localRotationY = t.localPosition.x >= body->localPosition.x ? 180 : 0;
+      ch->SetBool("run", running);
+      ch->SetBool("walk", !running);
+    } else {
+      ch->SetBool("run", false);
+      ch->SetBool("walk", false);
+    }
+  }
+}

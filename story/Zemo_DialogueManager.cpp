@@ -1,0 +1,279 @@
+#include "story/Zemo_DialogueManager.h"
+
+#include <cmath>
+
+#include "core/CoinManager.h"
+#include "core/GameManager.h"
+#include "core/SavedState.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "story/StoryDatabase.h"
+#include "story/Zemo_CharacterManager.h"
+#include "story/Zemo_QuestManager.h"
+#include "story/Zemo_QuestPoint.h"
+
+void Zemo_DialogueManager::Fields(engine::FieldVisitor& v) {
+  v.Field("animator", animator);
+  v.Field("animator_UI", animator_UI);
+  v.Field("dialoguePlace", dialoguePlace);
+  v.Field("skeletonGraphic", skeletonGraphic);
+  v.Field("leftPos", leftPos);
+  v.Field("rightPos", rightPos);
+  v.Field("firstDialogue", firstDialogue);
+  v.Field("shagerdDialogueData", shagerdDialogueData);
+  v.Field("shagerdDialogueData_Buy", shagerdDialogueData_Buy);
+  v.Field("shagerdDialogueData_DontBuy", shagerdDialogueData_DontBuy);
+  v.Method("Next", [this] { Next(); });
+}
+
+void Zemo_DialogueManager::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
+  auto& db = StoryDatabase::Get(world());
+  auto check = [&](const char* field, const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (!db.Dialogue(world(), names[i]))
+        report(std::string("/") + field + "/" + std::to_string(i), "no dialogue \"" + names[i] + "\"");
+  };
+  check("firstDialogue", firstDialogue);
+  check("shagerdDialogueData", shagerdDialogueData);
+  check("shagerdDialogueData_Buy", shagerdDialogueData_Buy);
+  check("shagerdDialogueData_DontBuy", shagerdDialogueData_DontBuy);
+}
+
+DialogueList Zemo_DialogueManager::Named(const std::vector<std::string>& names) {
+  return StoryDatabase::Get(world()).Dialogues(world(), names);
+}
+
+bool Zemo_DialogueManager::firstDialogueActive() const {
+  return SavedState::ReadFlag(world().store, SavedState::kFirstDialogue);
+}
+
+void Zemo_DialogueManager::SetFirstDialogueActive(bool value) {
+  SavedState::WriteFlag(world().store, SavedState::kFirstDialogue, value);
+}
+
+void Zemo_DialogueManager::SetUI(bool appear) {
+  if (auto* a = animator_UI.get()) {
+    a->SetBool("Disappear", !appear);
+    a->SetBool("Appear", appear);
+  }
+}
+
+void Zemo_DialogueManager::SetBox(bool open) {
+  if (auto* a = animator.get()) {
+    a->SetBool("isOpen", open);
+    a->SetBool("isClose", !open);
+  }
+}
+
+void Zemo_DialogueManager::Start() {
+  auto* gm = GameManager::Instance;
+  if (firstDialogueActive() && gm) {
+    if (auto* s = gm->HomeMusic_Source.get()) s->Stop();
+    if (auto* s = gm->MainMusic_Source.get()) s->Play();
+  }
+  dialogueDetailsQueue.clear();
+  if (firstDialogueActive()) return;
+  SetUI(false);
+  StartRoutine(Opening());
+  if (auto* qm = Zemo_QuestManager::Instance) qm->StartQuest();
+  SetFirstDialogueActive(true);
+}
+
+engine::Routine Zemo_DialogueManager::Opening() {
+  auto* gm = GameManager::Instance;
+  double ring = 0;
+  if (gm) {
+    if (auto* s = gm->ringingAudioSource.get()) s->Play();
+    if (const auto* clip = gm->ringingClip.get()) ring = clip->length();
+  }
+  co_await engine::WaitSeconds(ring);
+  StartDialogue(Named(firstDialogue), [] {
+    if (auto* g = GameManager::Instance)
+      if (auto* s = g->MainMusic_Source.get()) s->Play();
+  });
+}
+
+void Zemo_DialogueManager::Update() {
+  if (isDialogueActive && world().input.pointerPressedThisFrame()) DisplayNextDialogue();
+}
+
+void Zemo_DialogueManager::Next() {
+  if (isDialogueActive && world().input.pointerPressedThisFrame()) DisplayNextDialogue();
+}
+
+void Zemo_DialogueManager::BringInBetweenCharacters() {
+  auto* qm = Zemo_QuestManager::Instance;
+  Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
+  if (!quest || !quest->isBetweenDialogues) return;
+  quest->isBetweenDialogues = false;
+  size_t n = quest->charactersBetweenSpawnPoints.size(), m = quest->charactersBetweenGoPoint.size();
+  if (n == 0 || m == 0) return;
+  for (size_t i = 0; i < quest->charactersBetweenDialogues.size(); ++i) {
+    engine::GameObject* templ = world().Find(quest->charactersBetweenDialogues[i]);
+    if (!templ) continue;
+    engine::Vec2 spawn = quest->charactersBetweenSpawnPoints[i % n];
+    engine::Vec2 target = quest->charactersBetweenGoPoint[i % m];
+    engine::GameObject* copy = world().Instantiate(templ, {spawn.x, spawn.y, 0});
+    copy->SetActive(true);
+    copy->transform().localRotationY = 0;
+    auto* behaviour = copy->GetComponent<Zemo_CharacterBehaviour>();
+    if (!behaviour) continue;
+    betweenChar.push_back(behaviour);
+    payamBetween = copy;
+    StartRoutine(MoveCharactersBetween(behaviour, target));
+  }
+}
+
+void Zemo_DialogueManager::Begin(const DialogueList& dialogues, std::function<void()> onComplete, bool hideGameplay) {
+  if (auto* gm = GameManager::Instance) gm->HidePlaces(true, true, hideGameplay);
+  if (hideGameplay)
+    if (auto* qm = Zemo_QuestManager::Instance)
+      if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
+  isDialogueActive = true;
+  SetUI(false);
+  SetBox(true);
+  dialogueDetailsQueue.clear();
+  for (const auto* asset : dialogues)
+    if (asset)
+      for (const auto& line : asset->dialogueDetails) dialogueDetailsQueue.push_back(&line);
+  OnDialogueComplete = std::move(onComplete);
+  DisplayNextDialogue();
+}
+
+void Zemo_DialogueManager::StartDialogue(const DialogueList& dialogues, std::function<void()> _onComplete) {
+  BringInBetweenCharacters();
+  Begin(dialogues, std::move(_onComplete), true);
+}
+
+void Zemo_DialogueManager::StartDialogue_Shagerd(std::function<void()> _onComplete) {
+  Begin(Named(shagerdDialogueData), std::move(_onComplete), false);
+}
+void Zemo_DialogueManager::StartDialogue_Shagerd_IsActive(std::function<void()> _onComplete) {
+  Begin(Named(shagerdDialogueData_Buy), std::move(_onComplete), false);
+}
+void Zemo_DialogueManager::StartDialogue_Shagerd_DontBuy(std::function<void()> _onComplete) {
+  Begin(Named(shagerdDialogueData_DontBuy), std::move(_onComplete), false);
+}
+
+void Zemo_DialogueManager::DisplayNextDialogue() {
+  if (dialogueDetailsQueue.empty()) {
+    EndDialogue();
+    return;
+  }
+  const DialogueDetails* line = dialogueDetailsQueue.front();
+  dialogueDetailsQueue.pop_front();
+  if (auto* t = dialoguePlace.get()) t->text = line->dialogueText;
+  if (auto* gm = GameManager::Instance)
+    if (auto* voice = gm->dialogueAudioSource.get()) {
+      voice->Stop();
+      voice->SetClip(line->dialogueClip.clip);
+      voice->Play();
+    }
+  DisplayCharacter(line->character, line->direction);
+  PlayCharacterAnimation(line->faceState);
+}
+
+void Zemo_DialogueManager::DisplayCharacter(Character _character, Direction _direction) {
+  auto* portrait = skeletonGraphic.get();
+  if (!portrait) return;
+  portrait->gameObject()->SetActive(true);
+  engine::GameObject* holder = portrait->gameObject()->parent();
+  const engine::GameObject* side = _direction == Direction::Right ? rightPos.get() : leftPos.get();
+  if (holder && side) {
+    if (auto* rt = holder->GetComponent<engine::RectTransform>()) {
+      if (auto* srt = side->GetComponent<engine::RectTransform>()) rt->position = srt->position;
+    } else {
+      holder->transform().SetPosition(side->transform().position());
+    }
+  }
+  // Right-hand speakers face the other way; a left-hand line turns the portrait back.
+  portrait->transform().localRotationY = _direction == Direction::Right ? 180 : 0;
+  portrait->transform().localScale = {1, 1, 1};
+  const char* skeletonName = PortraitSkeletonName(_character);
+  bool loaded = skeletonName && portrait->SetSkeletonData(skeletonName);
+  if (!loaded) {
+    engine::Log::Error("Skeleton Null");
+    return;
+  }
+  portrait->Initialize(true);
+}
+
+void Zemo_DialogueManager::PlayCharacterAnimation(FaceState _faceState) {
+  auto* portrait = skeletonGraphic.get();
+  if (!portrait || !portrait->IsValid()) return;
+  portrait->GetSkeleton().SetAnimation(1, GetAnimationName(_faceState), true);
+}
+
+void Zemo_DialogueManager::EndDialogue() {
+  for (auto& c : betweenChar)
+    if (auto* b = c.get()) world().Destroy(b);
+  betweenChar.clear();
+  auto* qm = Zemo_QuestManager::Instance;
+  int index = qm ? qm->currentQuestIndex : 0;
+  if (auto* gm = GameManager::Instance) {
+    if (auto* p = gm->shagerdPoint.get()) p->SetActive(index > 1);
+    gm->ShowPlaces(false, true, index > 2);
+    if (auto* voice = gm->dialogueAudioSource.get()) voice->Stop();
+  }
+  if (qm)
+    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(true);
+  SetUI(true);
+  SetBox(false);
+  isDialogueActive = false;
+  if (auto* t = dialoguePlace.get()) t->text.clear();
+  if (auto* portrait = skeletonGraphic.get()) portrait->gameObject()->SetActive(false);
+  if (OnDialogueComplete) {
+    // The callback may start the next dialogue, which replaces OnDialogueComplete.
+    auto done = OnDialogueComplete;
+    done();
+  }
+}
+
+engine::Routine Zemo_DialogueManager::MoveCharactersBetween(engine::Ref<Zemo_CharacterBehaviour> _char,
+                                                             engine::Vec2 _targetPoint) {
+  if (auto* c = _char.get())
+    if (auto* a = c->animator.get()) a->SetBool("walk", true);
+  engine::Vec3 target{_targetPoint.x, _targetPoint.y, 0};
+  for (;;) {
+    auto* c = _char.get();
+    if (!c || c->IsDestroyed()) co_return;
+    auto& t = c->transform();
+    engine::Vec3 p = t.position();
+    float d = engine::Vec3::Distance(p, target);
+    if (d <= 0.1f) {
+      if (auto* a = c->animator.get()) a->SetBool("walk", false);
+      co_return;
+    }
+    float step = std::min(d, c->speed * static_cast<float>(world().time.deltaTime));
+    t.SetPosition(p + (target - p) * (step / d));
+    co_await engine::NextFrame();
+  }
+}
+
+engine::Routine Zemo_DialogueManager::DisplayDialogueSequence() {
+  co_await engine::NextFrame();
+  auto* gm = GameManager::Instance;
+  auto& store = world().store;
+  CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), 20));
+  if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
+  if (gm) {
+    if (auto* c = gm->coinCanvas.get()) c->SetActive(true);
+    if (auto* s = gm->gameplayCoin_Source.get()) s->Play();
+  }
+  co_await engine::WaitSeconds(0.5);
+  EndDialogueGameplay();
+}
+
+void Zemo_DialogueManager::EndDialogueGameplay() {
+  auto* gm = GameManager::Instance;
+  if (gm) gm->ShowPlaces(false, true, false);
+  if (auto* qm = Zemo_QuestManager::Instance)
+    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(true);
+  if (gm)
+    if (auto* voice = gm->dialogueAudioSource.get()) voice->Stop();
+  isDialogueActive = false;
+  if (auto* t = dialoguePlace.get()) t->text.clear();
+  if (auto* portrait = skeletonGraphic.get()) portrait->gameObject()->SetActive(false);
+  if (gm)
+    if (auto* c = gm->coinCanvas.get()) c->SetActive(false);
+}

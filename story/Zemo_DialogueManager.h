@@ -1,0 +1,73 @@
+#pragma once
+// Plays every spoken dialogue of the town: opens the dialogue box, shows the speaker's animated
+// portrait and the line's text, plays its voice, and moves on one line per tap anywhere. While a
+// dialogue runs the movement controls and the tappable places are hidden. When the lines run out
+// the box closes and the caller's completion callback runs: that is how the story moves on.
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/component.h"
+#include "engine/skeleton/skeleton_graphic.h"
+#include "engine/widgets.h"
+#include "story/DialogueDetails.h"
+
+class Zemo_CharacterBehaviour;
+
+// Marks the opening dialogue's objects; no data, no behaviour.
+class Zemo_FirstDialogue : public engine::Component {};
+
+class Zemo_DialogueManager : public engine::Component {
+ public:
+  static inline Zemo_DialogueManager* Instance = nullptr;
+
+  bool isDialogueActive = false;
+  engine::Ref<engine::Animator> animator;     // the box: "isOpen", "isClose"
+  engine::Ref<engine::Animator> animator_UI;  // the controls: "Appear", "Disappear"
+  engine::Ref<engine::RtlText> dialoguePlace;
+  engine::Ref<engine::SkeletonGraphic> skeletonGraphic;
+  engine::Ref<engine::GameObject> leftPos, rightPos;
+  std::vector<std::string> firstDialogue, shagerdDialogueData, shagerdDialogueData_Buy, shagerdDialogueData_DontBuy;
+  std::deque<const DialogueDetails*> dialogueDetailsQueue;
+  std::function<void()> OnDialogueComplete;
+  std::vector<engine::Ref<Zemo_CharacterBehaviour>> betweenChar;
+  engine::Ref<engine::GameObject> payamBetween;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
+  void Awake() override { Instance = this; }
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+  void Start() override;
+  void Update() override;
+
+  void StartDialogue(const DialogueList& dialogues, std::function<void()> _onComplete);
+  void StartDialogue_Shagerd(std::function<void()> _onComplete);
+  void StartDialogue_Shagerd_IsActive(std::function<void()> _onComplete);
+  void StartDialogue_Shagerd_DontBuy(std::function<void()> _onComplete);
+  void DisplayNextDialogue();
+  void Next();
+  void EndDialogue();
+  void DisplayCharacter(Character _character, Direction _direction);
+  void PlayCharacterAnimation(FaceState _faceState);
+  static const char* GetAnimationName(FaceState _faceState) { return FaceAnimationName(_faceState); }
+  engine::Routine MoveCharactersBetween(engine::Ref<Zemo_CharacterBehaviour> _char, engine::Vec2 _targetPoint);
+  engine::Routine DisplayDialogueSequence();
+  void EndDialogueGameplay();
+
+  bool firstDialogueActive() const;
+  void SetFirstDialogueActive(bool value);
+
+  // The two animators' states: controls shown or hidden, box open or closed.
+  void SetUI(bool appear);
+  void SetBox(bool open);
+
+ private:
+  engine::Routine Opening();
+  void Begin(const DialogueList& dialogues, std::function<void()> onComplete, bool hideGameplay);
+  void BringInBetweenCharacters();
+  DialogueList Named(const std::vector<std::string>& names);
+};

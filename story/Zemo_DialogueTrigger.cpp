@@ -1,0 +1,122 @@
+#include "story/Zemo_DialogueTrigger.h"
+
+#include "core/GameManager.h"
+#include "core/SavedState.h"
+#include "engine/world.h"
+#include "story/StoryDatabase.h"
+#include "story/Zemo_CharacterManager.h"
+#include "story/Zemo_DialogueManager.h"
+#include "story/Zemo_QuestManager.h"
+
+namespace {
+// The highest trigger number the story's events activate.
+constexpr int kHighestStoryTrigger = 9;
+
+void StopPlayer() {
+  if (auto* gm = GameManager::Instance) {
+    gm->StopMovingLeft();
+    gm->StopMovingRight();
+  }
+}
+}  // namespace
+
+void Zemo_DialogueTrigger::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
+  auto& db = StoryDatabase::Get(world());
+  for (size_t i = 0; i < dialogueData.size(); ++i)
+    if (!db.Dialogue(world(), dialogueData[i]))
+      report("/dialogueData/" + std::to_string(i), "no dialogue \"" + dialogueData[i] + "\"");
+}
+
+void Zemo_DialogueTrigger::Update() {
+  auto* gm = GameManager::Instance;
+  if (!gm || !gm->playerMovement) return;
+  float d = engine::Vec3::Distance(transform().position(), gm->playerMovement->transform().position());
+  if (d < activeDistance) PlayTriggerDialogue();
+}
+
+void Zemo_DialogueTrigger::PlayTriggerDialogue() {
+  auto* qm = Zemo_QuestManager::Instance;
+  auto* dm = Zemo_DialogueManager::Instance;
+  auto* tm = Zemo_DialogueTriggerManager::Instance;
+  if (!qm || !dm || !tm) return;
+  if (qm->currentQuest && qm->currentQuest->isRinging) {
+    dm->SetUI(false);
+    // The ring runs on the manager: hiding the trigger when the dialogue starts must not end it.
+    if (!isInCoroutine) tm->StartRoutine(Ringing());
+    return;
+  }
+  if (dm->isDialogueActive) return;
+  if (auto* o = dialogueTrigger.get()) o->SetActive(false);
+  StopPlayer();
+  auto* gm = GameManager::Instance;
+  if (gm && qm->player && !(qm->currentQuest && qm->currentQuest->isJavadChamedoon)) {
+    engine::Vec3 at = gm->playerMovement ? gm->playerMovement->transform().position() : qm->player->transform().position();
+    gm->playerMovement = qm->player;
+    qm->player->transform().SetPosition(at);
+    qm->player->gameObject()->SetActive(true);
+  }
+  dm->StartDialogue(StoryDatabase::Get(world()).Dialogues(world(), dialogueData), [] {
+    if (auto* m = Zemo_DialogueTriggerManager::Instance) m->NextDialogueTrigger();
+  });
+  if (auto* cm = Zemo_CharacterManager::Instance)
+    if (qm->previousQuest) {
+      if (qm->previousQuest->isLeavingLeft)
+        cm->isLeft = true;
+      else if (qm->previousQuest->isLeavingRight)
+        cm->isRight = true;
+    }
+}
+
+engine::Routine Zemo_DialogueTrigger::Ringing() {
+  isInCoroutine = true;
+  StopPlayer();
+  auto* gm = GameManager::Instance;
+  double ring = 0;
+  if (gm) {
+    if (auto* s = gm->ringingAudioSource.get()) s->Play();
+    if (const auto* clip = gm->ringingClip.get()) ring = clip->length();
+  }
+  co_await engine::WaitSeconds(ring);
+  if (auto* o = dialogueTrigger.get()) o->SetActive(false);
+  if (auto* dm = Zemo_DialogueManager::Instance)
+    dm->StartDialogue(StoryDatabase::Get(world()).Dialogues(world(), dialogueData), [] {
+      if (auto* m = Zemo_DialogueTriggerManager::Instance) m->NextDialogueTrigger();
+    });
+}
+
+void Zemo_DialogueTriggerManager::CheckContent(
+    const std::function<void(const std::string&, const std::string&)>& report) {
+  if (static_cast<int>(dialoguesTrigger.size()) <= kHighestStoryTrigger)
+    report("/dialoguesTrigger", "the story activates triggers up to number " + std::to_string(kHighestStoryTrigger) +
+                                    "; only " + std::to_string(dialoguesTrigger.size()) + " are listed");
+  for (size_t i = 0; i < dialoguesTrigger.size(); ++i)
+    if (!dialoguesTrigger[i]) report("/dialoguesTrigger/" + std::to_string(i), "no trigger");
+}
+
+Zemo_DialogueTrigger* Zemo_DialogueTriggerManager::TriggerAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(dialoguesTrigger.size())) return nullptr;
+  return dialoguesTrigger[static_cast<size_t>(index)].get();
+}
+
+void Zemo_DialogueTriggerManager::Start() {
+  for (auto& t : dialoguesTrigger)
+    if (auto* trigger = t.get()) trigger->gameObject()->SetActive(false);
+  LoadState();
+  if (auto* qm = Zemo_QuestManager::Instance) qm->ShowActiveDialogueTrigger();
+}
+
+void Zemo_DialogueTriggerManager::SaveState() {
+  world().store.SetInt(SavedState::kCurrentIndex, currentIndex);
+  world().store.Save();
+}
+
+void Zemo_DialogueTriggerManager::LoadState() {
+  if (world().store.HasKey(SavedState::kCurrentIndex)) currentIndex = world().store.GetInt(SavedState::kCurrentIndex);
+}
+
+void Zemo_DialogueTriggerManager::NextDialogueTrigger() {
+  if (static_cast<int>(dialoguesTrigger.size()) >= currentIndex) {
+    if (auto* qm = Zemo_QuestManager::Instance) qm->NextQuest();
+    UpdateTriggerDialogues();
+  }
+}

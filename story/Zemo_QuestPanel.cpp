@@ -1,0 +1,78 @@
+#include "story/Zemo_QuestPanel.h"
+
+#include <string>
+
+#include "core/CoinManager.h"
+#include "core/GameManager.h"
+#include "engine/world.h"
+#include "story/Zemo_DialogueManager.h"
+#include "story/Zemo_QuestManager.h"
+#include "story/Zemo_QuestPoint.h"
+
+void Zemo_QuestPanel::ShowQuestWindow(Zemo_QuestData* _quest) {
+  currentQuest = _quest;
+  if (!_quest) return;
+  if (!_quest->beforeBuyDialogues.empty()) {
+    engine::Ref<Zemo_QuestPanel> self(this);
+    if (auto* dm = Zemo_DialogueManager::Instance)
+      dm->StartDialogue(_quest->beforeBuyDialogues, [self] {
+        if (auto* p = self.get()) p->Show();
+      });
+    return;
+  }
+  if (CoinManager::Coins(world().store) < _quest->coinRequirement) return;
+  Show();
+}
+
+void Zemo_QuestPanel::Show() {
+  gameObject()->SetActive(true);
+  if (!currentQuest) return;
+  if (auto* t = coinTextQuest.get()) t->text = std::to_string(currentQuest->coinRequirement);
+  if (auto* image = questImage.get()) image->image = currentQuest->questSprite;
+}
+
+void Zemo_QuestPanel::AcceptQuest() {
+  auto* qm = Zemo_QuestManager::Instance;
+  auto* gm = GameManager::Instance;
+  auto* dm = Zemo_DialogueManager::Instance;
+  if (!qm || !currentQuest) return;
+  auto& store = world().store;
+  if (qm->isGameEnded)
+    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
+  if (CoinManager::Coins(store) >= currentQuest->coinRequirement && gm)
+    if (auto* s = gm->BuyAudioSource.get()) s->Play();
+  Zemo_QuestData* q = qm->currentQuest;
+  if (!q) return;
+  int price = q->coinRequirement;
+  if (CoinManager::Coins(store) < price) {
+    HideQuestWindow();
+    if (dm) dm->StartDialogue(currentQuest->dontHaveEnoughCoinDialogues, [] {});
+    return;
+  }
+  if (auto* wallet = CoinManager::Instance)
+    wallet->DecreaseCoin(price);
+  else
+    CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), -static_cast<int64_t>(price)));
+  HideQuestWindow();
+  bool hasAfter = !q->afterBuyDialogues.empty();
+  if (q->isAtCafe && gm) gm->StartRoutine(gm->FadeBlackScreenToDelete());
+  if (hasAfter && !q->isOnlyDialogue && q->isBlackPageAppear && gm) gm->StartRoutine(gm->FadeBlackScreenToDelete());
+  if (q->isAtCafe || !hasAfter) return;
+  if (q->ringingAfterBuy) {
+    if (dm) dm->StartDialogue(q->afterBuyDialogues, [] {});
+    return;
+  }
+  if (q->isBlackPageAppear) return;
+  if (dm)
+    dm->StartDialogue(q->afterBuyDialogues, [] {
+      auto* m = Zemo_QuestManager::Instance;
+      if (!m) return;
+      m->NextQuest();
+      if (m->isGameEnded) {
+        m->GameIsEnded();
+        if (auto* g = GameManager::Instance)
+          if (auto* s = g->endSplash.get()) s->SetActive(true);
+        m->StartRoutine(m->LoadMenu());
+      }
+    });
+}

@@ -1,0 +1,178 @@
+#include "story/Zemo_QuestPoint.h"
+
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "engine/world.h"
+#include "story/Zemo_CharacterManager.h"
+#include "story/Zemo_DialogueManager.h"
+#include "story/Zemo_QuestManager.h"
+#include "story/Zemo_QuestPanel.h"
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
+  if (auto* g = o.get()) g->SetActive(shown);
+}
+Zemo_QuestData* CurrentQuest() {
+  auto* qm = Zemo_QuestManager::Instance;
+  if (!qm || qm->currentQuestIndex < 0 || qm->currentQuestIndex >= static_cast<int>(qm->allQuests.size()))
+    return nullptr;
+  return qm->allQuests[static_cast<size_t>(qm->currentQuestIndex)];
+}
+void CompleteQuest() {
+  if (auto* qm = Zemo_QuestManager::Instance) qm->NextQuest();
+}
+}  // namespace
+
+void Zemo_QuestPoint::FaceEachOther(float px, float qx) {
+  auto* gm = GameManager::Instance;
+  bool right = px < qx;
+  if (gm && gm->playerMovement)
+    if (auto* body = gm->playerMovement->playerTransform()) body->SetRotationY(right ? 0 : 180);
+  if (auto* cm = Zemo_CharacterManager::Instance)
+    for (auto& c : cm->_spawnedCharacter)
+      if (auto* ch = c.get()) ch->transform().SetRotationY(right ? 180 : 0);
+}
+
+void Zemo_QuestPoint::Update() {
+  if (!isMoving) return;
+  auto* gm = GameManager::Instance;
+  Zemo_QuestData* quest = CurrentQuest();
+  PlayerMovement* pm = gm ? gm->playerMovement.get() : nullptr;
+  if (!quest || !pm || !pm->playerTransform()) {
+    isMoving = false;
+    return;
+  }
+  engine::Transform& body = *pm->playerTransform();
+  float px = body.position().x, qx = quest->questPos.x;
+  if (std::fabs(px - qx) > stopDistance) {
+    FaceEachOther(px, qx);
+    float step = pm->_speed * static_cast<float>(world().time.deltaTime);
+    float nx = px < qx ? std::min(px + step, qx) : std::max(px - step, qx);
+    body.SetPosition({nx, body.position().y, 0});
+    if (auto* a = pm->_animator.get()) a->SetBool("walk", true);
+    return;
+  }
+  isMoving = false;
+  FaceEachOther(px, qx);
+  Arrive();
+}
+
+void Zemo_QuestPoint::Arrive() {
+  Zemo_QuestData* quest = CurrentQuest();
+  auto* dm = Zemo_DialogueManager::Instance;
+  auto* qm = Zemo_QuestManager::Instance;
+  if (!quest || !dm || !qm) return;
+  if (quest->isAtHome) {
+    if (quest->beforeBuyDialogues.empty()) return;
+    engine::Ref<Zemo_QuestPoint> self(this);
+    dm->StartDialogue(quest->beforeBuyDialogues, [self] {
+      auto* qp = self.get();
+      auto* gm = GameManager::Instance;
+      if (!qp || !gm) return;
+      // Runs on the town controller: the quest point is hidden while dialogues play.
+      gm->StartRoutine(qp->ChangeCameraToHome());
+      if (auto* s = gm->MainMusic_Source.get()) s->Stop();
+      if (auto* s = gm->HomeMusic_Source.get()) s->Play();
+      gm->StartRoutine(qp->StartDialogue());
+    });
+  } else if (quest->isAtCafe) {
+    if (auto* panel = qm->questPanel.get()) panel->ShowQuestWindow(quest);
+  } else if (quest->isGoingToWork) {
+    if (auto* gm = GameManager::Instance) gm->StartRoutine(StartDialogueBeforeGoToWork());
+    CompleteQuest();
+  } else if (quest->isOnlyDialogue && !quest->isBlackPageAppear) {
+    dm->StartDialogue(quest->beforeBuyDialogues, CompleteQuest);
+  } else if (!quest->isOnlyDialogue) {
+    if (auto* panel = qm->questPanel.get()) panel->ShowQuestWindow(quest);
+  } else {
+    dm->StartDialogue(quest->beforeBuyDialogues, [] {
+      if (auto* gm = GameManager::Instance) gm->StartRoutine(gm->FadeBlackScreenToDelete());
+    });
+  }
+}
+
+engine::Routine Zemo_QuestPoint::StartDialogueBeforeGoToWork() {
+  // The dialogue is taken before the quest completes and the index moves on.
+  Zemo_QuestData* quest = CurrentQuest();
+  if (auto* dm = Zemo_DialogueManager::Instance)
+    dm->StartDialogue(quest ? quest->beforeBuyDialogues : DialogueList{}, [] {
+      // The work panel's trip to the shop: a fade, then the shop scene two seconds later.
+      if (auto* gm = GameManager::Instance) {
+        gm->FadeToBlack();
+        gm->StartRoutine([](engine::World& w) -> engine::Routine {
+          co_await engine::WaitSeconds(2);
+          w.LoadScene("Torvan");
+        }(gm->world()));
+      }
+    });
+  co_await engine::NextFrame();
+}
+
+void Zemo_QuestPoint::ResetBlackScreen() {
+  if (auto* gm = GameManager::Instance)
+    if (auto* b = gm->blackScreen.get()) {
+      b->color = engine::Color::Black();
+      b->gameObject()->SetActive(false);
+    }
+}
+
+engine::Routine Zemo_QuestPoint::ChangeCameraToHome() {
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->SetUI(false);
+  if (auto* gm = GameManager::Instance) gm->FadeToBlack();
+  co_await engine::WaitSeconds(2);
+}
+
+void Zemo_QuestPoint::BackToMain() {
+  auto* gm = GameManager::Instance;
+  if (!gm) return;
+  gm->StartRoutine(ChangeCameraToMain());
+  if (auto* s = gm->MainMusic_Source.get()) s->Play();
+  if (auto* s = gm->HomeMusic_Source.get()) s->Stop();
+}
+
+engine::Routine Zemo_QuestPoint::StartDialogue() {
+  co_await engine::WaitSeconds(2);
+  Zemo_QuestData* quest = CurrentQuest();
+  if (quest && quest->isAtHome) {
+    Show(agahiCamera, true);
+    Show(mainCamera, false);
+    ResetBlackScreen();
+  }
+  engine::Ref<Zemo_QuestPoint> self(this);
+  if (auto* dm = Zemo_DialogueManager::Instance)
+    dm->StartDialogue(quest ? quest->afterBuyDialogues : DialogueList{}, [self] {
+      if (auto* qp = self.get()) qp->BackToMain();
+    });
+}
+
+engine::Routine Zemo_QuestPoint::StartDialogue_Cafe() {
+  co_await engine::NextFrame();
+  auto* qm = Zemo_QuestManager::Instance;
+  Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
+  if (quest && quest->isAtCafe) {
+    Show(carsCamera, true);
+    Show(mainCamera, false);
+    ResetBlackScreen();
+  }
+  engine::Ref<Zemo_QuestPoint> self(this);
+  if (auto* dm = Zemo_DialogueManager::Instance)
+    dm->StartDialogue(quest ? quest->afterBuyDialogues : DialogueList{}, [self] {
+      if (auto* qp = self.get()) qp->BackToMain();
+    });
+}
+
+engine::Routine Zemo_QuestPoint::ChangeCameraToMain() {
+  auto* dm = Zemo_DialogueManager::Instance;
+  if (dm)
+    if (auto* a = dm->animator_UI.get()) a->SetBool("Disappear", false);
+  if (auto* gm = GameManager::Instance) gm->FadeToBlack();
+  co_await engine::WaitSeconds(1.5);
+  if (auto* d = Zemo_DialogueManager::Instance)
+    if (auto* a = d->animator_UI.get()) a->SetBool("Appear", true);
+  Show(agahiCamera, false);
+  Show(carsCamera, false);
+  Show(mainCamera, true);
+  ResetBlackScreen();
+  CompleteQuest();
+}

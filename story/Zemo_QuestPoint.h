@@ -1,0 +1,40 @@
+#pragma once
+// The tappable place where the current quest is taken up. A tap walks the player to the quest's
+// x; on arrival the quest's flags decide: the quest window, a dialogue, a trip home or to work,
+// or the quest's completion. It also switches between the street, home and cafe views under a
+// fade to black.
+
+#include "engine/component.h"
+#include "engine/gameobject.h"
+
+class Zemo_QuestPoint : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> questPosition;
+  bool isMoving = false;
+  float stopDistance = 3.2f;
+  engine::Ref<engine::GameObject> mainCamera;
+  engine::Ref<engine::GameObject> agahiCamera;
+  engine::Ref<engine::GameObject> carsCamera;
+
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("questPosition", questPosition);
+    v.Field("stopDistance", stopDistance);
+    v.Field("mainCamera", mainCamera);
+    v.Field("agahiCamera", agahiCamera);
+    v.Field("carsCamera", carsCamera);
+  }
+  void OnClick() override { isMoving = true; }
+  void Update() override;
+
+  engine::Routine StartDialogueBeforeGoToWork();
+  engine::Routine StartDialogue();
+  engine::Routine StartDialogue_Cafe();
+  engine::Routine ChangeCameraToHome();
+  engine::Routine ChangeCameraToMain();
+
+ private:
+  void FaceEachOther(float px, float qx);
+  void Arrive();
+  void BackToMain();
+  void ResetBlackScreen();
+};

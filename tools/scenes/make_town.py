@@ -1,0 +1,493 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/GamePlay.json, the town scene.
+
+The town has many objects of the same few kinds (houses, triggers, character templates, buttons);
+this script lays them out from the tables below so that a change of the street is one edit here.
+Run it after changing it:  python3 tools/scenes/make_town.py
+`--check` exits 1 when the committed scene differs from what the script makes (the tests use it).
+"""
+
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+OUT = ROOT / "assets" / "scenes" / "GamePlay.json"
+
+GROUND_Y = -5.74          # where everybody's feet are
+CAMERA_Y = -1.04
+STREET_LEFT, STREET_RIGHT = -212.0, 45.0
+PLAYER_START_X = 2.0
+
+
+def obj(name, components=(), children=(), position=None, active=True, rotationY=None, scale=None):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = list(position)
+    if rotationY:
+        o["rotationY"] = rotationY
+    if scale is not None:
+        o["scale"] = list(scale)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def shape(kind, size, color, order, **extra):
+    c = {"type": "ShapeRenderer", "shape": kind, "size": list(size), "color": color, "sortingOrder": order}
+    c.update(extra)
+    return c
+
+
+def sprite_part(name, kind, size, color, order, at, **extra):
+    return obj(name, [shape(kind, size, color, order, **extra)], position=at)
+
+
+# ---------------------------------------------------------------------------------------------
+# The street: background layers and buildings.
+
+def building(name, x, width, height, wall, roof, door="#6b3f24", sign=None, order=0):
+    parts = [
+        sprite_part("Wall", "rect", (width, height), wall, order, (0, height / 2)),
+        sprite_part("Roof", "polygon", (1, 1), roof, order + 1, (0, height),
+                    points=[[-width / 2 - 0.4, 0], [width / 2 + 0.4, 0], [0, 1.6]]),
+        sprite_part("Door", "roundedRect", (1.3, 2.4), door, order + 2, (0, 1.2), cornerRadius=0.25),
+        sprite_part("WindowL", "roundedRect", (1.1, 1.1), "#ffe9a8", order + 2, (-width / 4 - 0.2, height * 0.62),
+                    cornerRadius=0.15),
+        sprite_part("WindowR", "roundedRect", (1.1, 1.1), "#ffe9a8", order + 2, (width / 4 + 0.2, height * 0.62),
+                    cornerRadius=0.15),
+    ]
+    if sign:
+        parts.append(sprite_part("Sign", "roundedRect", (width * 0.8, 0.9), sign, order + 3, (0, height + 0.1),
+                                 cornerRadius=0.2))
+    return obj(name, children=parts, position=(x, GROUND_Y - 0.26, 4))
+
+
+HOUSE_COLOURS = [("#e8c39e", "#b5532f"), ("#d9e3c5", "#6f8f4e"), ("#f2d7a0", "#a0522d"),
+                 ("#c9d8e8", "#4f6d8f"), ("#ecc9c9", "#9b4b4b"), ("#e6dcc0", "#7a6a3a")]
+
+SPECIAL = {  # x -> (name, width, height, wall, roof, sign)
+    0.0: ("KavelHome", 6.0, 5.5, "#f3d9b1", "#c0603a", None),
+    22.0: ("GroceryShop", 8.0, 5.0, "#fbe3c0", "#3d7c47", "#2f5f37"),
+    -30.0: ("Cafe", 8.0, 5.0, "#e9cfae", "#7a3e2a", "#5a2e1a"),
+    -65.0: ("CarpetBazaar", 10.0, 5.5, "#f0c987", "#8c2f39", "#6b1f28"),
+    -188.0: ("PoliceStation", 10.0, 6.0, "#cfd8e3", "#2f4a6b", "#22364f"),
+    -204.0: ("Terminal", 9.0, 5.0, "#e0e0d0", "#5b5b5b", "#3a3a3a"),
+}
+
+
+def street():
+    layers = [
+        obj("Sky", [shape("rect", (60, 14), "#9fd3f0", -100, parallax=1.0)], position=(0, CAMERA_Y, 50)),
+        obj("Sun", [shape("circle", (2.6, 2.6), "#ffe28a", -99, parallax=0.95)], position=(5, 2.6, 49)),
+        obj("FarHills", children=[
+            sprite_part("Hill%d" % i, "circle", (24, 10), "#a8c98a" if i % 2 else "#93b978", -90,
+                        (i * 18.0 - 220, -6.5), parallax=0.6)
+            for i in range(16)]),
+        obj("Ground", [shape("rect", (STREET_RIGHT - STREET_LEFT + 40, 3), "#b9a58a", -10)],
+            position=((STREET_LEFT + STREET_RIGHT) / 2, GROUND_Y - 1.5, 1)),
+        obj("Pavement", [shape("rect", (STREET_RIGHT - STREET_LEFT + 40, 0.35), "#8f7d66", -9)],
+            position=((STREET_LEFT + STREET_RIGHT) / 2, GROUND_Y - 0.1, 1)),
+    ]
+    buildings = []
+    x, i = STREET_LEFT + 6, 0
+    specials = sorted(SPECIAL.items())
+    used = set()
+    while x < STREET_RIGHT:
+        near = [s for s in specials if abs(s[0] - x) < 7 and s[0] not in used]
+        if near:
+            sx, (name, w, h, wall, roof, sign) = near[0]
+            used.add(sx)
+            buildings.append(building(name, sx, w, h, wall, roof, sign=sign))
+            x = sx + w / 2 + 5
+            continue
+        wall, roof = HOUSE_COLOURS[i % len(HOUSE_COLOURS)]
+        buildings.append(building("House%02d" % i, x, 5.0 + (i % 3), 4.2 + (i % 2) * 1.2, wall, roof))
+        i += 1
+        x += 9.0 + (i % 3)
+    for sx, (name, w, h, wall, roof, sign) in specials:
+        if sx not in used:
+            buildings.append(building(name, sx, w, h, wall, roof, sign=sign))
+    return layers + [obj("Buildings", children=buildings)]
+
+
+# ---------------------------------------------------------------------------------------------
+# People.
+
+CHARACTERS = {  # name -> (shirt, trousers, skin, hair, height)
+    "Kavel": ("#d95f43", "#34495e", "#f1c27d", "#3b2a20", 2.6),
+    "Atefe": ("#8e5ea2", "#4b3a6b", "#f5d0a9", "#2c1b10", 2.4),
+    "Esmal": ("#3f8f6b", "#2e3b2f", "#e0ac69", "#1d1d1d", 2.7),
+    "Javad": ("#e0a030", "#5b4636", "#d8a46b", "#4a3020", 2.8),
+    "Khosro": ("#2f6fb0", "#22303f", "#eac086", "#6b4a2b", 2.7),
+    "Payam": ("#c04a7a", "#3a3a52", "#f0c8a0", "#2a1a10", 2.5),
+    "ShagerdFarshForoosh": ("#9b3d2e", "#4d3b2a", "#d9a066", "#1a1a1a", 2.3),
+    "Shagerd": ("#4aa0a0", "#3a4a55", "#eec39a", "#3a2418", 2.3),
+    "Police_1": ("#2b4c7e", "#1f2f4a", "#e8b98a", "#1a1a1a", 2.8),
+    "Police_2": ("#35506b", "#1e2a38", "#d2a07a", "#7a7a7a", 2.9),
+    "Ghasem": ("#f2c230", "#4a6fa5", "#f6d2ad", "#3b2a20", 1.8),
+    "Mirza": ("#8a7a5a", "#4a4035", "#e2b48c", "#d8d8d8", 2.5),
+}
+
+
+def person_look(name, order=20, suitcase=False):
+    shirt, trousers, skin, hair, h = CHARACTERS[name]
+    legs = h * 0.42
+    torso = h * 0.36
+    head = h * 0.24
+    parts = [
+        sprite_part("LegL", "roundedRect", (0.32, legs), trousers, order, (-0.2, legs / 2), cornerRadius=0.12),
+        sprite_part("LegR", "roundedRect", (0.32, legs), trousers, order, (0.2, legs / 2), cornerRadius=0.12),
+        sprite_part("Torso", "roundedRect", (0.95, torso), shirt, order + 1, (0, legs + torso / 2), cornerRadius=0.25),
+        sprite_part("Head", "circle", (head, head), skin, order + 2, (0, legs + torso + head / 2)),
+        sprite_part("Hair", "roundedRect", (head * 1.02, head * 0.38), hair, order + 3,
+                    (0, legs + torso + head * 0.86), cornerRadius=0.15),
+        sprite_part("Eye", "circle", (0.09, 0.09), "#222222", order + 4, (head * 0.22, legs + torso + head * 0.55)),
+    ]
+    if suitcase:
+        parts.append(sprite_part("Suitcase", "roundedRect", (0.9, 0.7), "#7b4a2a", order + 5, (0.7, 0.5),
+                                 cornerRadius=0.1))
+    return obj("Look", children=parts)
+
+
+def character_template(name):
+    return obj(name, [
+        {"type": "Animator", "parameters": [{"name": "walk"}, {"name": "run"}]},
+        {"type": "Zemo_CharacterBehaviour", "speed": 2.5, "runSpeed": 7.5, "animator": "Templates/" + name},
+    ], [person_look(name)], position=(0, GROUND_Y, 0))
+
+
+# ---------------------------------------------------------------------------------------------
+# Story places.
+
+TRIGGER_X = [-8, -22, -45, -55, 30, -95, -120, -150, -170, -198]
+
+
+def trigger(i):
+    x = TRIGGER_X[i]
+    path = "Triggers/Trigger%d" % i
+    return obj("Trigger%d" % i, [
+        {"type": "Zemo_DialogueTrigger", "activeDistance": 5, "dialogueTrigger": path,
+         "dialogueData": ["trigger_%d" % i]},
+    ], [
+        sprite_part("Glow", "circle", (1.4, 1.4), "#ffd76a88", 30, (0, 3.6)),
+        sprite_part("Mark", "roundedRect", (0.28, 0.8), "#c0392b", 31, (0, 3.75), cornerRadius=0.1),
+        sprite_part("Dot", "circle", (0.3, 0.3), "#c0392b", 31, (0, 3.1)),
+    ], position=(x, GROUND_Y, 0))
+
+
+def sound(name, clip, output, loop=False, play=False, volume=1.0):
+    c = {"type": "AudioSource", "clip": clip, "output": output}
+    if loop:
+        c["loop"] = True
+    if play:
+        c["playOnAwake"] = True
+    if volume != 1.0:
+        c["volume"] = volume
+    return obj(name, [c])
+
+
+# ---------------------------------------------------------------------------------------------
+# On-screen layer.
+
+def rect(anchor=(0.5, 0.5), size=(100, 100), position=(0, 0), pivot=(0.5, 0.5), stretch=False):
+    r = {"type": "RectTransform", "anchor": list(anchor), "pivot": list(pivot), "position": list(position),
+         "size": list(size)}
+    if stretch:
+        r = {"type": "RectTransform", "stretch": True}
+    return r
+
+
+def label(text, size, color="#fff6e8", bold=True, rtl=True, align="center"):
+    return obj("Label", [rect(stretch=True),
+                         {"type": "RtlText" if rtl else "Text", "text": text, "fontSize": size, "bold": bold,
+                          "alignment": align, "color": color}])
+
+
+def button(name, anchor, size, colour, text, text_size, position=(0, 0), on_click=(), on_down=(), on_up=(),
+           pivot=(0.5, 0.5), rtl=True):
+    b = {"type": "Button"}
+    if on_click:
+        b["onClick"] = [{"target": t, "method": m} for t, m in on_click]
+    if on_down:
+        b["onDown"] = [{"target": t, "method": m} for t, m in on_down]
+    if on_up:
+        b["onUp"] = [{"target": t, "method": m} for t, m in on_up]
+    return obj(name, [rect(anchor, size, position, pivot),
+                      {"type": "Panel", "color": colour, "cornerRadius": min(size) / 2.6, "border": "#3b1f12",
+                       "borderWidth": 5}, b],
+               [label(text, text_size, rtl=rtl)])
+
+
+def movement_buttons(prefix, target, left_down, left_up, right_down, right_up, active=True):
+    # Arrows point the way they walk: left on the left, right beside it.
+    return obj(prefix, [rect((0, 1), (620, 300), (40, -40), (0, 1))], [
+        button("LeftButton", (0, 0.5), (260, 260), "#f0e0c0ee", "◀", 130, pivot=(0, 0.5), rtl=False,
+               on_down=[(target, left_down)], on_up=[(target, left_up)]),
+        button("RightButton", (1, 0.5), (260, 260), "#f0e0c0ee", "▶", 130, pivot=(1, 0.5), rtl=False,
+               on_down=[(target, right_down)], on_up=[(target, right_up)]),
+    ], active=active)
+
+
+def ui():
+    controls = obj("Controls", [
+        rect(size=(1920, 1080)),
+        {"type": "Animator", "parameters": [{"name": "Appear", "value": True}, {"name": "Disappear"}]},
+        {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
+         "hiddenOffset": [0, 520]},
+    ], [
+        movement_buttons("Movement", "GameManager", "MoveLeft", "StopMovingLeft", "MoveRight", "StopMovingRight"),
+        obj("QuestTitle", [rect((0.5, 0), (980, 120), (0, 30), (0.5, 0)),
+                           {"type": "Panel", "color": "#fff3dccc", "cornerRadius": 40, "border": "#3b1f12",
+                            "borderWidth": 4}], [
+            obj("Text", [rect(stretch=True),
+                         {"type": "RtlText", "text": "", "fontSize": 54, "bold": True, "alignment": "center",
+                          "color": "#3b1f12"}]),
+        ]),
+        obj("EndQuestText", [rect((0.5, 0), (980, 120), (0, 30), (0.5, 0)),
+                             {"type": "RtlText", "text": "داستان به پایان رسید؛ ممنون که همراه کاول بودید",
+                              "fontSize": 50, "bold": True, "alignment": "center", "color": "#3b1f12"}],
+            active=False),
+        obj("CoinDisplay", [rect((1, 0), (330, 110), (-30, 30), (1, 0)),
+                            {"type": "Panel", "color": "#5a2e1acc", "cornerRadius": 50}], [
+            obj("Coin", [rect((1, 0.5), (70, 70), (-25, 0), (1, 0.5)),
+                         {"type": "Panel", "color": "#ffcc33", "cornerRadius": 35, "border": "#b8860b",
+                          "borderWidth": 6}]),
+            obj("CoinText", [rect((0, 0.5), (220, 100), (20, 0), (0, 0.5)),
+                             {"type": "Text", "text": "0", "fontSize": 62, "bold": True, "color": "#ffd27a",
+                              "alignment": "left"}]),
+        ]),
+    ])
+    suitcase_controls = movement_buttons("ChamedanControls", "PlayerChamedan", "MoveLeft", "StopMovingLeft",
+                                         "MoveRight", "StopMovingRight", active=False)
+    dialogue_box = obj("DialogueBox", [
+        rect((0.5, 1), (1760, 330), (0, -30), (0.5, 1)),
+        {"type": "Animator", "parameters": [{"name": "isOpen"}, {"name": "isClose", "value": True}]},
+        {"type": "FlagPanel", "animator": "UI/DialogueBox", "showFlag": "isOpen", "hideFlag": "isClose",
+         "hiddenOffset": [0, 800], "startShown": False},
+    ], [
+        obj("Box", [rect(stretch=True), {"type": "Panel", "color": "#fff6e8f2", "cornerRadius": 46,
+                                         "border": "#5a2e1a", "borderWidth": 7}]),
+        obj("Text", [rect((0.5, 0.5), (1180, 270), (0, 0)),
+                     {"type": "RtlText", "text": "", "fontSize": 52, "alignment": "right", "color": "#2b1a10",
+                      "lineSpacing": 1.35}]),
+        obj("LeftPos", [rect((0, 0), (10, 10), (210, -10))]),
+        obj("RightPos", [rect((0, 0), (10, 10), (1550, -10))]),
+        obj("PortraitHolder", [rect((0, 0), (420, 520), (210, -10), (0.5, 1))], [
+            obj("Portrait", [rect(stretch=True),
+                             {"type": "SkeletonGraphic", "startingAnimation": "idle-adi", "scale": 1.0}],
+                active=False),
+        ]),
+        obj("TapHint", [rect((0.5, 1), (600, 50), (0, -12), (0.5, 1)),
+                        {"type": "RtlText", "text": "برای ادامه لمس کنید", "fontSize": 30, "color": "#8a6a50",
+                         "alignment": "center", "bold": False}]),
+    ])
+    quest_panel = obj("QuestPanel", [rect(size=(960, 700)), {"type": "Zemo_QuestPanel",
+                                                             "coinTextQuest": "UI/QuestPanel/Price/Text",
+                                                             "questImage": "UI/QuestPanel/Picture"}], [
+        obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000077", "cornerRadius": 0}]),
+        obj("Window", [rect(stretch=True), {"type": "Panel", "color": "#fff3dc", "cornerRadius": 50,
+                                            "border": "#5a2e1a", "borderWidth": 8}]),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+                      {"type": "RtlText", "text": "مأموریت تازه", "fontSize": 64, "bold": True,
+                       "alignment": "center", "color": "#5a2e1a"}]),
+        obj("Picture", [rect((0.5, 0), (420, 300), (0, 150), (0.5, 0)),
+                        {"type": "Image", "color": "#ffffff"}]),
+        obj("Price", [rect((0.5, 0), (420, 100), (0, 470), (0.5, 0)),
+                      {"type": "Panel", "color": "#5a2e1a", "cornerRadius": 45}], [
+            obj("Coin", [rect((1, 0.5), (64, 64), (-22, 0), (1, 0.5)),
+                         {"type": "Panel", "color": "#ffcc33", "cornerRadius": 32, "border": "#b8860b",
+                          "borderWidth": 5}]),
+            obj("Text", [rect((0, 0.5), (300, 90), (30, 0), (0, 0.5)),
+                         {"type": "Text", "text": "0", "fontSize": 58, "bold": True, "color": "#ffd27a",
+                          "alignment": "left"}]),
+        ]),
+        button("AcceptButton", (0.72, 1), (300, 120), "#3d7c47", "قبول", 60, position=(0, -40),
+               pivot=(0.5, 1), on_click=[("UI/QuestPanel", "AcceptQuest")]),
+        button("CloseButton", (0.28, 1), (300, 120), "#b5532f", "بستن", 60, position=(0, -40),
+               pivot=(0.5, 1), on_click=[("UI/QuestPanel", "HideQuestWindow")]),
+    ], active=False)
+    coin_pop = obj("CoinPop", [rect((1, 0), (260, 100), (-40, 160), (1, 0)),
+                               {"type": "Panel", "color": "#3d7c47ee", "cornerRadius": 50}],
+                   [label("+20", 60, rtl=False)], active=False)
+    end_splash = obj("EndSplash", [rect(stretch=True), {"type": "Panel", "color": "#2b1d4af2", "cornerRadius": 0}], [
+        obj("Title", [rect((0.5, 0.4), (1400, 240)),
+                      {"type": "RtlText", "text": "پایان", "fontSize": 180, "bold": True, "alignment": "center",
+                       "color": "#ffd27a"}]),
+        obj("Thanks", [rect((0.5, 0.62), (1500, 140)),
+                       {"type": "RtlText", "text": "ممنون که با کاول و قاسم در این شهر قدم زدید.",
+                        "fontSize": 60, "alignment": "center", "color": "#f4e9d8"}]),
+    ], active=False)
+    black = obj("BlackScreen", [rect(stretch=True), {"type": "Image", "color": "#000000"}], active=False)
+    return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
+                      {"type": "CoinManager", "_coinText": "UI/Controls/CoinDisplay/CoinText"}],
+               [controls, suitcase_controls, dialogue_box, quest_panel, coin_pop, end_splash, black])
+
+
+def interior(name, y, wall, floor, furniture, canvas=None, active=False):
+    parts = [
+        sprite_part("Wall", "rect", (22, 12), wall, -50, (0, 0)),
+        sprite_part("Floor", "rect", (22, 3), floor, -49, (0, -5)),
+    ] + furniture
+    children = [obj("Room", children=parts, position=(0, 0, 10))]
+    if canvas:
+        children.append(canvas)
+    return obj(name, [{"type": "Camera", "orthographicSize": 5, "depth": 5, "background": wall}], children,
+               position=(0, y, -10), active=active)
+
+
+def home_view():
+    furniture = [
+        sprite_part("Rug", "roundedRect", (8, 0.5), "#9b3d2e", -48, (0, -3.6), cornerRadius=0.25),
+        sprite_part("Window", "roundedRect", (4, 3), "#bfe3f5", -48, (-5, 1.5), cornerRadius=0.3),
+        sprite_part("Samovar", "roundedRect", (1.2, 1.8), "#c9a227", -47, (5, -2.4), cornerRadius=0.4),
+        sprite_part("Shelf", "rect", (5, 0.3), "#7b4a2a", -48, (5, 1)),
+        sprite_part("Phone", "roundedRect", (1.0, 0.6), "#2f2f2f", -47, (3.2, -2.8), cornerRadius=0.1),
+        sprite_part("Cushion", "roundedRect", (3, 1.0), "#d97b3f", -47, (-2, -3.2), cornerRadius=0.4),
+    ]
+    canvas = obj("HomeUI", [{"type": "Canvas", "sortingOrder": 9}], [
+        obj("Group", [rect(size=(1920, 1080)),
+                      {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
+                       "hiddenOffset": [0, 600]}], [
+            button("GoOutButton", (1, 1), (420, 150), "#3d7c47", "برو بیرون", 62, position=(-50, -60),
+                   pivot=(1, 1), on_click=[("GameManager", "FadeToBlackGAME")]),
+        ]),
+    ])
+    return interior("HomeView", 40, "#f6e2c6", "#b07a4a", furniture, canvas, active=True)
+
+
+def cafe_view():
+    furniture = [
+        sprite_part("Counter", "rect", (9, 2.2), "#7a3e2a", -48, (4, -3.2)),
+        sprite_part("Table", "roundedRect", (3.5, 0.4), "#a0522d", -48, (-4, -2.8), cornerRadius=0.2),
+        sprite_part("TableLeg", "rect", (0.3, 1.6), "#6b3f24", -49, (-4, -3.7)),
+        sprite_part("Lamp", "circle", (1.2, 1.2), "#ffe28a", -47, (-4, 3)),
+        sprite_part("TeaGlass", "roundedRect", (0.35, 0.5), "#c0392b", -46, (-4.5, -2.35), cornerRadius=0.1),
+        sprite_part("Menu", "roundedRect", (3, 2.2), "#3b2a20", -48, (4, 2), cornerRadius=0.2),
+    ]
+    return interior("CafeView", 80, "#ecd3b0", "#8a5a3a", furniture)
+
+
+def player(name, movement, walk, run, x, suitcase=False, active=True):
+    m = dict(movement)
+    m.update({"_player": name, "_animator": name, "_speed": 4, "_runSpeed": 4,
+              "_leftPlayer": -210, "_rightPlayer": 44})
+    return obj(name, [
+        {"type": "Body2D"},
+        {"type": "Animator", "parameters": [{"name": walk}, {"name": run}]},
+        m,
+    ], [person_look("Kavel", order=40, suitcase=suitcase)], position=(x, GROUND_Y, 0), active=active)
+
+
+def town():
+    managers = obj("GameManager", [
+        {"type": "GameManager",
+         "mainCamera": "Main Camera", "playerMovement": "Player",
+         "shagerdPoint": "Places/ShagerdPoint", "melvraPoint": "Places/MelvraPoint",
+         "dornikPoint": "Places/DornikPoint", "karvoPoint": "Places/KarvoPoint",
+         "gameplayPoint": "Places/GameplayPoint", "gameplayTutorial": "Places/GameplayTutorial",
+         "gameplayCapacity": None,
+         "blackScreen": "UI/BlackScreen", "fadeDuration": 1.0,
+         "ringingAudioSource": "Audio/Ringing", "ringingClip": "ring",
+         "dialogueAudioSource": "Audio/Dialogue", "SFX_AudioSource": "Audio/Click",
+         "BuyAudioSource": "Audio/Buy", "gameplayCoin_Source": "Audio/Coin",
+         "coinCanvas": "UI/CoinPop", "MainMusic_Source": "Audio/MainMusic",
+         "HomeMusic_Source": "Audio/HomeMusic", "FootStep_Source": "Audio/FootStep",
+         "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5},
+        {"type": "Zemo_QuestManager", "currentQuestIndex": 0, "player": "Player",
+         "questShowerText": "UI/Controls/QuestTitle/Text", "End_questText": "UI/Controls/EndQuestText",
+         "questPanel": "UI/QuestPanel", "questPoint": "QuestPoint"},
+        {"type": "Zemo_DialogueTriggerManager", "currentIndex": 0,
+         "dialoguesTrigger": ["Triggers/Trigger%d" % i for i in range(len(TRIGGER_X))]},
+        {"type": "Zemo_CharacterManager", "followDistance": 2.5, "maxDistance": 30,
+         "aberLeftPos": "StreetEnds/Left", "aberRightPos": "StreetEnds/Right"},
+        {"type": "Zemo_DialogueManager", "animator": "UI/DialogueBox", "animator_UI": "UI/Controls",
+         "dialoguePlace": "UI/DialogueBox/Text", "skeletonGraphic": "UI/DialogueBox/PortraitHolder/Portrait",
+         "leftPos": "UI/DialogueBox/LeftPos", "rightPos": "UI/DialogueBox/RightPos",
+         "firstDialogue": ["first_dialogue"], "shagerdDialogueData": ["shagerd_dialogue"],
+         "shagerdDialogueData_Buy": ["shagerd_dialogue_buy"],
+         "shagerdDialogueData_DontBuy": ["shagerd_dialogue_dontbuy"]},
+    ])
+    audio = obj("Audio", children=[
+        sound("Ringing", "ring", "SFX"),
+        sound("Dialogue", "", "SFX"),
+        sound("Click", "click", "SFX"),
+        sound("Buy", "buy", "SFX"),
+        sound("Coin", "coin", "SFX"),
+        sound("MainMusic", "music_town", "Music", loop=True, volume=0.6),
+        sound("HomeMusic", "music_home", "Music", loop=True, play=True, volume=0.6),
+        sound("FootStep", "footstep", "SFX", loop=True, volume=0.7),
+    ])
+    camera = obj("Main Camera", [
+        {"type": "Camera", "orthographicSize": 5, "depth": 0, "background": "#9fd3f0"},
+        {"type": "Camera_Main", "_cam": "Main Camera", "_leftLimit": STREET_LEFT, "_rightLimit": STREET_RIGHT,
+         "_offset": [0, CAMERA_Y - GROUND_Y, 0], "playerToFollow": "Player",
+         "chamedanToFollow": "PlayerChamedan", "_smoothFactor": 5},
+    ], position=(PLAYER_START_X, CAMERA_Y, -10))
+    quest_point = obj("QuestPoint", [
+        {"type": "Collider2D", "size": [2.4, 5], "offset": [0, 2.5]},
+        {"type": "Zemo_QuestPoint", "questPosition": "QuestPoint", "stopDistance": 3.2,
+         "mainCamera": "Main Camera", "agahiCamera": "HomeView", "carsCamera": "CafeView"},
+    ], [
+        sprite_part("Beam", "roundedRect", (1.6, 4.6), "#ffd76a55", 35, (0, 2.3), cornerRadius=0.8),
+        sprite_part("Star", "circle", (1.2, 1.2), "#ffb400", 36, (0, 4.6)),
+        sprite_part("Mark", "roundedRect", (0.26, 0.6), "#ffffff", 37, (0, 4.68), cornerRadius=0.1),
+    ], position=(10, GROUND_Y, 0))
+    places = obj("Places", children=[
+        obj("ShagerdPoint", [{"type": "Collider2D", "size": [2, 3], "offset": [0, 1.5]}],
+            [sprite_part("Stool", "roundedRect", (1.6, 0.8), "#7b4a2a", 12, (0, 0.4), cornerRadius=0.2)],
+            position=(10, GROUND_Y, 0), active=False),
+        obj("MelvraPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
+            [sprite_part("Board", "roundedRect", (2.4, 1.8), "#8e5ea2", 12, (0, 2.4), cornerRadius=0.3),
+             sprite_part("Post", "rect", (0.2, 1.6), "#5a4030", 11, (0, 0.8))], position=(35, GROUND_Y, 0)),
+        obj("DornikPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
+            [sprite_part("Board", "roundedRect", (2.4, 1.8), "#2f6fb0", 12, (0, 2.4), cornerRadius=0.3),
+             sprite_part("Post", "rect", (0.2, 1.6), "#5a4030", 11, (0, 0.8))], position=(-80, GROUND_Y, 0)),
+        obj("KarvoPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
+            [sprite_part("Board", "roundedRect", (2.4, 1.8), "#3f8f6b", 12, (0, 2.4), cornerRadius=0.3),
+             sprite_part("Post", "rect", (0.2, 1.6), "#5a4030", 11, (0, 0.8))], position=(-140, GROUND_Y, 0)),
+        obj("GameplayPoint", position=(15, GROUND_Y, 0), active=False),
+        obj("GameplayTutorial", position=(15, GROUND_Y, 0), active=False),
+    ])
+    taxi = obj("Taxi", [], [
+        sprite_part("Body", "roundedRect", (5.2, 1.6), "#f2c230", 25, (0, 1.2), cornerRadius=0.4),
+        sprite_part("Cabin", "roundedRect", (3.0, 1.2), "#f2c230", 25, (0, 2.3), cornerRadius=0.4),
+        sprite_part("Glass", "roundedRect", (2.6, 0.8), "#bfe3f5", 26, (0, 2.35), cornerRadius=0.2),
+        sprite_part("WheelL", "circle", (1.0, 1.0), "#2b2b2b", 27, (-1.6, 0.45)),
+        sprite_part("WheelR", "circle", (1.0, 1.0), "#2b2b2b", 27, (1.6, 0.45)),
+        sprite_part("Sign", "roundedRect", (1.2, 0.4), "#2b2b2b", 26, (0, 3.05), cornerRadius=0.1),
+    ], position=(-196, GROUND_Y, 0), active=False)
+    shagerd = obj("Shagerd", [{"type": "Animator", "parameters": [{"name": "walk"}, {"name": "run"}]}],
+                  [person_look("Shagerd")], position=(11.5, GROUND_Y, 0), active=False)
+    templates = obj("Templates", children=[character_template(n) for n in CHARACTERS if n not in ("Kavel", "Shagerd")],
+                    active=False)
+    ends = obj("StreetEnds", children=[obj("Left", position=(STREET_LEFT - 2, GROUND_Y, 0)),
+                                       obj("Right", position=(STREET_RIGHT + 2, GROUND_Y, 0))])
+    return {"objects": street() + [
+        camera, home_view(), cafe_view(),
+        player("Player", {"type": "PlayerMovement"}, "walk", "run", PLAYER_START_X),
+        player("PlayerChamedan", {"type": "PlayerMovement_Chamedan", "resetTimer": 0.5}, "walk_ch", "run_ch",
+               -192.0, suitcase=True),
+        shagerd, quest_point, places, taxi,
+        obj("Triggers", children=[trigger(i) for i in range(len(TRIGGER_X))]),
+        templates, ends, audio, managers, ui(),
+    ]}
+
+
+def main():
+    text = json.dumps(town(), ensure_ascii=False, indent=1) + "\n"
+    if "--check" in sys.argv:
+        if not OUT.exists() or OUT.read_text(encoding="utf-8") != text:
+            print("%s is not what tools/scenes/make_town.py makes; run it" % OUT, file=sys.stderr)
+            return 1
+        return 0
+    OUT.write_text(text, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
