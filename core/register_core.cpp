@@ -4,6 +4,7 @@
 #include "core/Camera_Main.h"
 #include "core/Core.h"
 #include "core/GameManager.h"
+#include "core/Menu.h"
 #include "core/PlayerMovement.h"
 #include "core/StartOrder.h"
 
@@ -11,6 +12,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
   r.Add<CoinManager>("CoinManager", StartOrder::kDefault);
   r.Add<Core>("Core", StartOrder::kDefault);
   r.Add<GameManager>("GameManager", StartOrder::kGameManager);
+  r.Add<Menu>("Menu", StartOrder::kDefault);
   r.Add<PlayerMovement>("PlayerMovement", StartOrder::kDefault);
   r.Add<PlayerMovement_Chamedan>("PlayerMovement_Chamedan", StartOrder::kDefault);
   r.Add<CharacterBehaviour>("CharacterBehaviour", StartOrder::kDefault);

@@ -1,0 +1,74 @@
+#include "core/Menu.h"
+
+#include "core/CoinManager.h"
+#include "core/SavedState.h"
+#include "engine/world.h"
+
+void Menu::Fields(engine::FieldVisitor& v) {
+  v.Field("shagerdPanel", shagerdPanel);
+  v.Field("blackScreen", blackScreen);
+  v.Field("fadeDuration", fadeDuration);
+  v.Field("UIClick_1_Source", UIClick_1_Source);
+  v.Field("UIClick_2_Source", UIClick_2_Source);
+  v.Field("episodeSection", episodeSection);
+  v.Field("e2_LockedPanel", e2_LockedPanel);
+  v.Method("PlayGame", [this] { PlayGame(); });
+  v.Method("StartEpisode_One", [this] { StartEpisode_One(); });
+  v.Method("StartEpisode_Two", [this] { StartEpisode_Two(); });
+  v.Method("FadeToBlack", [this] { FadeToBlack(); });
+  v.Method("OpenShagerdPanel", [this] { OpenShagerdPanel(); });
+}
+
+void Menu::Start() {
+  questIndex_ = world().store.GetInt(SavedState::kCurrentQuestIndex, 0);
+  // The gift service's collected event and the apprentice's income join here once they exist.
+  if (auto* b = blackScreen.get()) {
+    b->color = engine::Color::Black();
+    b->gameObject()->SetActive(false);
+  }
+  if (auto* lock = e2_LockedPanel.get()) lock->SetActive(questIndex_ < kEpisodeTwoUnlockIndex);
+}
+
+void Menu::PlayGame() {
+  if (auto* s = UIClick_2_Source.get()) s->Play();
+  if (auto* e = episodeSection.get()) e->SetActive(true);
+}
+
+void Menu::OpenShagerdPanel() {
+  if (auto* s = UIClick_1_Source.get()) s->Play();
+  if (auto* p = shagerdPanel.get()) p->SetActive(true);
+}
+
+engine::Routine Menu::FadeBlackScreenToStart() {
+  auto* b = blackScreen.get();
+  if (b) {
+    b->gameObject()->SetActive(true);
+    engine::Color c = b->color;
+    double elapsed = 0;
+    while (elapsed < fadeDuration) {
+      elapsed += world().time.deltaTime;
+      if (auto* screen = blackScreen.get())
+        screen->color = {c.r, c.g, c.b, engine::Clamp01(static_cast<float>(elapsed / fadeDuration))};
+      co_await engine::NextFrame();
+    }
+  }
+  co_await engine::WaitSeconds(2);
+  world().LoadScene("GamePlay");
+}
+
+void Menu::FetchGifts_OnCollected(int categoryIndex, int item) {
+  auto& store = world().store;
+  switch (categoryIndex) {
+    case kGiftCoins: {
+      CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), item));
+      if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
+      break;
+    }
+    case kGiftNormalApprentice:
+    case kGiftVipApprentice:
+      // Granted by the apprentice's hiring once it is part of the game.
+      break;
+    default:
+      break;
+  }
+}

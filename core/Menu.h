@@ -1,0 +1,45 @@
+#pragma once
+// The main menu: the play button shows the episode choice; either episode fades to black and
+// opens the town, where the saved quest index decides where the story goes on. The second
+// episode stays locked until the story is far enough. Collected gifts are granted here.
+
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/gameobject.h"
+#include "engine/widgets.h"
+
+class Menu : public engine::Component {
+ public:
+  static inline Menu* Instance = nullptr;
+  // The quest index from which the second episode opens (one before the first episode counts as
+  // completed by the story itself).
+  static constexpr int kEpisodeTwoUnlockIndex = 19;
+  static constexpr int kGiftNormalApprentice = 702;
+  static constexpr int kGiftVipApprentice = 703;
+  static constexpr int kGiftCoins = -1;
+
+  engine::Ref<engine::GameObject> shagerdPanel;
+  engine::Ref<engine::Image> blackScreen;
+  float fadeDuration = 1;
+  engine::Ref<engine::AudioSource> UIClick_1_Source, UIClick_2_Source;
+  engine::Ref<engine::GameObject> episodeSection;
+  engine::Ref<engine::GameObject> e2_LockedPanel;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Awake() override { Instance = this; }
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+  void Start() override;
+
+  void PlayGame();
+  void StartEpisode_One() { FadeToBlack(); }
+  void StartEpisode_Two() { FadeToBlack(); }
+  void FadeToBlack() { StartRoutine(FadeBlackScreenToStart()); }
+  void OpenShagerdPanel();
+  void FetchGifts_OnCollected(int categoryIndex, int item);
+
+ private:
+  engine::Routine FadeBlackScreenToStart();
+  int questIndex_ = 0;
+};
