@@ -40,6 +40,8 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.Field("collectedCoinText", collectedCoinText);
   v.Field("taxi", taxi);
   v.Field("resetTimer", resetTimer);
+  v.Field("ordinaryControls", ordinaryControls);
+  v.Field("suitcaseControls", suitcaseControls);
   v.Method("MoveLeft", [this] { MoveLeft(); });
   v.Method("MoveRight", [this] { MoveRight(); });
   v.Method("StopMovingLeft", [this] { StopMovingLeft(); });
@@ -53,7 +55,8 @@ void GameManager::Start() {
   int index = qm ? qm->currentQuestIndex : 0;
   int count = qm ? static_cast<int>(qm->allQuests.size()) : 0;
   Show(taxi, index == 29);
-  if (qm && index == count) {
+  // An index at or past the end of the list (a finished story) shows the end state.
+  if (qm && index >= count) {
     qm->isGameEnded = true;
     if (!qm->allQuests.empty()) qm->currentQuest = qm->allQuests.back();
     if (auto* t = qm->questShowerText.get()) t->gameObject()->SetActive(false);
@@ -80,6 +83,11 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+  // The buttons of the body the player steers: the suitcase carrier's during suitcase quests.
+  auto* qm = Zemo_QuestManager::Instance;
+  bool suitcase = qm && qm->currentQuest && qm->currentQuest->isJavadChamedoon;
+  Show(ordinaryControls, !suitcase);
+  Show(suitcaseControls, suitcase);
   // Desktop keys press and release the on-screen movement buttons.
   auto& in = world().input;
   for (const char* key : {"Left", "A"}) {

@@ -39,6 +39,8 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> shagerdActivePanel;
   engine::Ref<engine::RtlText> collectedCoinText;
   engine::Ref<engine::GameObject> taxi;
+  // The two sets of movement buttons: the ordinary player's and the suitcase carrier's.
+  engine::Ref<engine::GameObject> ordinaryControls, suitcaseControls;
   int tapCounter = 0;
   float resetTimer = 0.5f;
 

@@ -10,6 +10,7 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/scene_loader.h"
 #include "engine/widgets.h"
 
@@ -95,7 +96,14 @@ std::optional<Vec2> ScreenPointOf(World& world, const std::string& path) {
   if (CanvasOf(o)) return ScreenRect(o).Center();
   Camera* cam = world.ActiveCamera();
   if (!cam) return std::nullopt;
-  return cam->WorldToScreen(o->transform().position());
+  // A tappable object is tapped on the upper part of its collider, where on-screen controls at
+  // the bottom of the screen are least likely to cover it.
+  Vec3 at = o->transform().position();
+  if (auto* c = o->GetComponent<Collider2D>()) {
+    float up = c->shape == Collider2D::Shape::Circle ? 0 : c->size.y * 0.3f;
+    at = at + Vec3{c->offset.x, c->offset.y + up, 0};
+  }
+  return cam->WorldToScreen(at);
 }
 
 void ScriptPlayer::EventsFor(World& world, double runTime, uint64_t frame, std::vector<InputEvent>& out) {
@@ -117,6 +125,11 @@ void ScriptPlayer::EventsFor(World& world, double runTime, uint64_t frame, std::
         continue;
       }
       p = *found;
+      // A player can only touch what is on the screen.
+      if (p.x < 0 || p.y < 0 || p.x > kReferenceWidth || p.y > kReferenceHeight) {
+        Log::Infof("script line %d: \"%s\" is off the screen", step.line, step.target.c_str());
+        continue;
+      }
     }
     using T = InputEvent::Type;
     if (step.action == "tap") {

@@ -367,7 +367,10 @@ void World::HandlePointer() {
       s->pressed = true;
       s->PointerDown(p);
     }
-    if (GameObject* hit = HitTestWorld(p)) {
+    // A press on the on-screen layer (a control, a panel, a window's backdrop) is the layer's
+    // alone; it does not also tap the world object drawn under it.
+    GameObject* overLayer = HitTestWidgets(p);
+    if (GameObject* hit = overLayer ? nullptr : HitTestWorld(p)) {
       Ref<GameObject> target(hit);
       for (size_t i = 0; i < hit->components().size() && target; ++i) {
         Component* c = hit->components()[i].get();

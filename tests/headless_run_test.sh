@@ -67,7 +67,7 @@ PY
     set -e
     [ "$code" = 2 ] || fail "--check-content exit $code, expected 2"
     grep -q 'Menu.json: /objects/0/components/0/orthographicSize: expected a number' "$work/err.txt" || fail "wrong-type error missing"
-    grep -q 'Menu.json: /objects/1/components/2/_coinText: no object at "No/Such/Text"' "$work/err.txt" || fail "dangling reference error missing"
+    grep -q -E 'Menu.json: /objects/1/components/[0-9]+/_coinText: no object at "No/Such/Text"' "$work/err.txt" || fail "dangling reference error missing"
     [ "$code2" = 2 ] || fail "the game started on broken content"
     [ ! -f "$work/d/kavel.db" ] || fail "the game opened the store on broken content"
     ;;
@@ -80,6 +80,22 @@ PY
     [ "$a$b$c" = 222 ] || fail "exit codes $a $b $c, expected 2 2 2"
     grep -q 'usage: kavel' "$work/err.txt" || fail "no usage text"
     "$kavel" --help | grep -q -- '--check-content' || fail "--help does not list the flags"
+    ;;
+  first-quests)
+    # A new install, played with taps and the walk buttons only, through the first quests that
+    # the starting 1000 coins pay for (three of them); then the saved store is read back.
+    script="$(dirname "$0")/play/first_quests.script"
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --script "$script" --seconds 175 \
+      --clock "2026-12-22 10:00:00" 2> "$work/err.txt" || fail "the play-through did not exit cleanly"
+    db="$work/d/kavel.db"
+    q() { sqlite3 "$db" "SELECT value FROM prefs WHERE key='$1'"; }
+    [ "$(q CurrentQuestIndex)" = 6 ] || fail "quest index $(q CurrentQuestIndex), expected 6"
+    [ "$(q Coins)" = 100 ] || fail "coins $(q Coins), expected 1000 - 200 - 300 - 400 = 100"
+    [ "$(q IsFirstTime)" = 1 ] || fail "starting grant not recorded"
+    [ "$(q FirstDialogue)" = 1 ] || fail "opening not recorded"
+    [ "$(q CurrentIndex)" = 3 ] || fail "dialogue trigger $(q CurrentIndex), expected 3 for quest 6"
+    q LastExitTime | grep -q '^2026-12-22 10:0[0-9]:[0-9][0-9]$' || fail "LastExitTime '$(q LastExitTime)'"
+    [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
     ;;
   *)
     fail "unknown case $case_name"

@@ -234,6 +234,8 @@ def movement_buttons(prefix, target, left_down, left_up, right_down, right_up, a
 
 
 def ui():
+    suitcase_controls = movement_buttons("ChamedanControls", "PlayerChamedan", "MoveLeft", "StopMovingLeft",
+                                         "MoveRight", "StopMovingRight", active=False)
     controls = obj("Controls", [
         rect(size=(1920, 1080)),
         {"type": "Animator", "parameters": [{"name": "Appear", "value": True}, {"name": "Disappear"}]},
@@ -241,6 +243,7 @@ def ui():
          "hiddenOffset": [0, 520]},
     ], [
         movement_buttons("Movement", "GameManager", "MoveLeft", "StopMovingLeft", "MoveRight", "StopMovingRight"),
+        suitcase_controls,
         obj("QuestTitle", [rect((0.5, 0), (980, 120), (0, 30), (0.5, 0)),
                            {"type": "Panel", "color": "#fff3dccc", "cornerRadius": 40, "border": "#3b1f12",
                             "borderWidth": 4}], [
@@ -262,8 +265,6 @@ def ui():
                               "alignment": "left"}]),
         ]),
     ])
-    suitcase_controls = movement_buttons("ChamedanControls", "PlayerChamedan", "MoveLeft", "StopMovingLeft",
-                                         "MoveRight", "StopMovingRight", active=False)
     dialogue_box = obj("DialogueBox", [
         rect((0.5, 1), (1760, 330), (0, -30), (0.5, 1)),
         {"type": "Animator", "parameters": [{"name": "isOpen"}, {"name": "isClose", "value": True}]},
@@ -325,7 +326,7 @@ def ui():
     black = obj("BlackScreen", [rect(stretch=True), {"type": "Image", "color": "#000000"}], active=False)
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
                       {"type": "CoinManager", "_coinText": "UI/Controls/CoinDisplay/CoinText"}],
-               [controls, suitcase_controls, dialogue_box, quest_panel, coin_pop, end_splash, black])
+               [controls, dialogue_box, quest_panel, coin_pop, end_splash, black])
 
 
 def interior(name, y, wall, floor, furniture, canvas=None, active=False):
@@ -397,7 +398,8 @@ def town():
          "BuyAudioSource": "Audio/Buy", "gameplayCoin_Source": "Audio/Coin",
          "coinCanvas": "UI/CoinPop", "MainMusic_Source": "Audio/MainMusic",
          "HomeMusic_Source": "Audio/HomeMusic", "FootStep_Source": "Audio/FootStep",
-         "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5},
+         "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5,
+         "ordinaryControls": "UI/Controls/Movement", "suitcaseControls": "UI/Controls/ChamedanControls"},
         {"type": "Zemo_QuestManager", "currentQuestIndex": 0, "player": "Player",
          "questShowerText": "UI/Controls/QuestTitle/Text", "End_questText": "UI/Controls/EndQuestText",
          "questPanel": "UI/QuestPanel", "questPoint": "QuestPoint"},
