@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
   std::string first = o.scene.empty() ? (world->BuildList().empty() ? "" : world->BuildList().front()) : o.scene;
   if (!world->LoadSceneNow(first).empty()) return 2;
   int code = engine::RunLoop(*world, *platform, run);
+  // The sound device reads the world's mixer until the platform closes it.
+  platform.reset();
   world.reset();
   return code;
 }

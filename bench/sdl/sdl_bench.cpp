@@ -1,0 +1,156 @@
+// Frames per second of the SDL front end's software renderer at 1280x720 on SDL's offscreen
+// video driver: a world of 500 shapes and sprites under 50 right-to-left text widgets, and the
+// cost of laying out and rasterising one text block when it is not cached.
+
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/registry.h"
+#include "engine/render.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+
+namespace {
+
+const char* const kSentences[] = {
+    "سلام، به شهر خوش آمدید. امروز ۳ مشتری داریم.",
+    "قیمت: ۱۲۵ سکه (نسخهٔ SDL2 و 2.20)",
+    "سفارش بعدی را به خانهٔ آقای رضایی ببر.",
+    "می‌خواهی شاگرد استخدام کنی؟",
+    "کد هدیه را وارد کن: 4821",
+};
+
+// The game's fonts and one generated 64x64 image, in a folder of their own.
+std::filesystem::path BenchAssets() {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "kavel_sdl_bench_assets";
+  fs::create_directories(dir / "fonts");
+  fs::create_directories(dir / "images");
+  for (const char* f : {"Vazirmatn-Regular.ttf", "Vazirmatn-Bold.ttf"})
+    fs::copy_file(fs::path(KAVEL_BENCH_ASSETS) / "fonts" / f, dir / "fonts" / f, fs::copy_options::overwrite_existing);
+  engine::sdl::SurfacePtr image(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
+      Uint32 alpha = (x - 32) * (x - 32) + (y - 32) * (y - 32) < 30 * 30 ? 0xFF : 0x00;
+      row[x] = (alpha << 24) | (static_cast<Uint32>(x * 4) << 16) | (static_cast<Uint32>(y * 4) << 8) | 0x80;
+    }
+  IMG_SavePNG(image.get(), (dir / "images" / "ball.png").string().c_str());
+  return dir;
+}
+
+void Populate(engine::World& world, int things, int labels) {
+  engine::Random random;
+  random.Seed(7);
+  auto* cam = world.CreateObject("Camera");
+  cam->transform().localPosition = {0, 0, -10};
+  cam->AddComponent<engine::Camera>();
+  for (int i = 0; i < things; ++i) {
+    auto* o = world.CreateObject("Thing");
+    o->transform().localPosition = {random.Range(-8.5f, 8.5f), random.Range(-4.5f, 4.5f), random.Range(0.0f, 5.0f)};
+    engine::Color c{random.Range(0.0f, 1.0f), random.Range(0.0f, 1.0f), random.Range(0.0f, 1.0f), 0.9f};
+    if (i % 5 == 4) {
+      // Every fifth a sprite: a scaled, tinted texture copy with alpha.
+      auto* s = o->AddComponent<engine::SpriteRenderer>();
+      s->image.name = "ball";
+      s->size = {random.Range(0.3f, 1.5f), random.Range(0.3f, 1.5f)};
+      s->color = c;
+      s->sortingOrder = i % 3;
+      continue;
+    }
+    auto* s = o->AddComponent<engine::ShapeRenderer>();
+    s->shape = static_cast<engine::ShapeRenderer::Shape>(i % 3);
+    s->size = {random.Range(0.3f, 1.5f), random.Range(0.3f, 1.5f)};
+    s->color = c;
+    s->sortingOrder = i % 3;
+  }
+  auto* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  for (int i = 0; i < labels; ++i) {
+    auto* o = world.CreateObject("Label", canvas);
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->anchor = {0, 0};
+    rt->pivot = {0, 0};
+    rt->position = {20.0f + static_cast<float>(i % 5) * 380, 20.0f + static_cast<float>(i / 5) * 105};
+    rt->size = {360, 100};
+    auto* t = o->AddComponent<engine::RtlText>();
+    t->text = kSentences[i % 5];
+    t->fontSize = 30;
+    t->color = engine::Color::White();
+  }
+}
+
+struct Setup {
+  engine::ComponentRegistry registry;
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::sdl::SdlPlatform> platform;
+  explicit Setup(int things = 500, int labels = 50) {
+    engine::RegisterEngineComponents(registry);
+    world = std::make_unique<engine::World>(registry, BenchAssets());
+    world->store.OpenInMemory();
+    Populate(*world, things, labels);
+    engine::sdl::SdlPlatform::Options options;
+    options.sound = false;
+    platform = engine::sdl::SdlPlatform::Create(*world, options);
+  }
+  ~Setup() { platform.reset(); }
+};
+
+void BM_FrameSoftware1280x720(benchmark::State& state) {
+  Setup s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!s.platform) {
+    state.SkipWithError("no SDL window");
+    return;
+  }
+  s.platform->Present(*s.world);  // builds the text textures once
+  for (auto _ : state) s.platform->Present(*s.world);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameSoftware1280x720)
+    ->Args({500, 50})
+    ->Args({500, 0})
+    ->Args({0, 50})
+    ->ArgNames({"things", "labels"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_TextBlockUncached(benchmark::State& state) {
+  Setup s;
+  if (!s.platform) {
+    state.SkipWithError("no SDL window");
+    return;
+  }
+  auto& text = s.platform->drawer().text();
+  engine::sdl::TextStyle style;
+  style.pixelSize = 20;
+  style.rtl = true;
+  style.alignment = engine::TextAlign::Right;
+  style.lineSpacing = 1.25f;
+  style.wrapWidth = 240;
+  int n = 0;
+  for (auto _ : state) {
+    // A new width each time misses the cache: layout, shaping and rasterising every time.
+    style.wrapWidth = 240 + (n++ % 1000);
+    benchmark::DoNotOptimize(text.Get(kSentences[0], style));
+    text.EndFrame();
+  }
+}
+BENCHMARK(BM_TextBlockUncached)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::Log::SetQuiet(true);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,28 @@
+#include "engine/sdl/letterbox.h"
+
+#include "engine/camera.h"
+
+namespace engine::sdl {
+
+Letterbox FitLetterbox(float width, float height) {
+  if (width <= 0 || height <= 0) return {{0, 0, 0, 0}, 0};
+  float scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
+  float w = kReferenceWidth * scale, h = kReferenceHeight * scale;
+  return {{(width - w) / 2, (height - h) / 2, w, h}, scale};
+}
+
+Vec2 WindowToReference(const Letterbox& box, Vec2 window) {
+  if (box.scale <= 0) return {0, 0};
+  return {(window.x - box.area.x) / box.scale, (window.y - box.area.y) / box.scale};
+}
+
+Vec2 ReferenceToWindow(const Letterbox& box, Vec2 reference) {
+  return {box.area.x + reference.x * box.scale, box.area.y + reference.y * box.scale};
+}
+
+Rect ReferenceToWindow(const Letterbox& box, const Rect& reference) {
+  Vec2 p = ReferenceToWindow(box, Vec2{reference.x, reference.y});
+  return {p.x, p.y, reference.w * box.scale, reference.h * box.scale};
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,56 @@
+#include "engine/sdl/offscreen.h"
+
+#include <SDL_image.h>
+
+#include "engine/world.h"
+
+namespace engine::sdl {
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(const std::filesystem::path& assetsDir, int width,
+                                                             int height, std::string& error) {
+  auto r = std::make_unique<OffscreenRenderer>(Token{});
+  if (!r->libraries_.ok()) {
+    error = r->libraries_.error();
+    return nullptr;
+  }
+  r->surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (r->surface_) r->renderer_.reset(SDL_CreateSoftwareRenderer(r->surface_.get()));
+  if (!r->renderer_) {
+    error = std::string("cannot make a software renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  r->drawer_ = FrameDrawer::Create(r->renderer_.get(), assetsDir, error);
+  if (!r->drawer_) return nullptr;
+  return r;
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+  drawer_.reset();
+  renderer_.reset();
+  surface_.reset();
+}
+
+const SDL_Surface& OffscreenRenderer::Render(World& world) {
+  drawer_->Draw(world);
+  SDL_RenderFlush(renderer_.get());
+  return *surface_;
+}
+
+bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
+  return IMG_SavePNG(surface_.get(), file.string().c_str()) == 0;
+}
+
+SurfacePtr OffscreenRenderer::CopyFrame() const { return SurfacePtr(SDL_DuplicateSurface(surface_.get())); }
+
+SurfacePtr RenderWorldToSurface(World& world, int width, int height, std::string* error) {
+  std::string why;
+  auto r = OffscreenRenderer::Create(world.assetsDir(), width, height, why);
+  if (!r) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  r->Render(world);
+  return r->CopyFrame();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,177 @@
+#include "engine/sdl/sdl_platform.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr double kFallbackFps = 60;
+
+bool IsWindowless(const char* driver) {
+  return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+bool IsWindowlessDriver() { return IsWindowless(SDL_GetCurrentVideoDriver()); }
+
+RendererPtr MakeRenderer(SDL_Window* window) {
+  // Drivers without a display have no GPU to speak of; their software renderer is the one that
+  // works everywhere.
+  if (!IsWindowlessDriver()) {
+    if (RendererPtr r{SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)}) return r;
+    Log::Infof("no accelerated renderer (%s); drawing in software", SDL_GetError());
+  }
+  return RendererPtr{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)};
+}
+
+double Seconds(Uint64 counter) {
+  return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, std::optional<double> fps) {
+  Options options;
+  options.fps = fps;
+  return Create(world, options);
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& options) {
+  // Before SDL starts: a mouse must not pose as a finger (touches already pose as a mouse, and
+  // those are skipped), and Android's back button should reach the game as a key.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // With no display: there is no screen saver to hold off, and the window's pixels should stay
+  // a plain surface in memory. Otherwise SDL opens a D-Bus connection and a GL driver for
+  // nothing, and both libraries keep globals that leak checkers report at exit.
+  if (IsWindowless(SDL_getenv("SDL_VIDEODRIVER"))) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  auto p = std::make_unique<SdlPlatform>(Token{});
+  if (!p->libraries_.ok()) {
+    Log::Errorf("cannot open the game window: %s", p->libraries_.error().c_str());
+    return nullptr;
+  }
+  Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  p->window_.reset(
+      SDL_CreateWindow("Kavel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
+  if (!p->window_) {
+    Log::Errorf("cannot open the game window: %s", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(p->window_.get(), 320, 180);
+  p->renderer_ = MakeRenderer(p->window_.get());
+  if (!p->renderer_) {
+    Log::Errorf("cannot draw in the game window: %s", SDL_GetError());
+    return nullptr;
+  }
+  std::string error;
+  p->drawer_ = FrameDrawer::Create(p->renderer_.get(), world.assetsDir(), error);
+  if (!p->drawer_) {
+    Log::Errorf("cannot draw text: %s", error.c_str());
+    return nullptr;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(p->window_.get(), &w, &h);
+  p->input_.SetWindowSize(w, h);
+
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(p->renderer_.get(), &info);
+  // The software renderer claims vsync but cannot wait for a display; it is paced here.
+  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
+                     !IsWindowlessDriver();
+  if (options.fps && *options.fps > 0)
+    p->period_ = 1.0 / *options.fps;
+  else if (!vsync)
+    p->period_ = 1.0 / kFallbackFps;
+  Log::Infof("drawing with the %s renderer%s", info.name ? info.name : "?", vsync ? " (vsync)" : "");
+
+  if (options.sound) p->audio_ = AudioDevice::Open(world.audio);
+  return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+  // The sound device goes first: its callback must not run while the rest is torn down.
+  audio_.reset();
+  drawer_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+void SdlPlatform::StopSound() {
+  if (audio_) audio_->Close();
+  audio_.reset();
+}
+
+void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (input_.Translate(e, out) == EventTranslator::Request::ToggleFullscreen) SetFullscreen(!fullscreen_);
+  }
+}
+
+double SdlPlatform::FrameSeconds() {
+  if (period_ > 0 && last_ != 0) {
+    // Sleep to the deadline rather than for a period, so the average rate stays exact even
+    // though SDL_Delay works in whole milliseconds.
+    double now = Seconds(SDL_GetPerformanceCounter());
+    if (now > deadline_ + period_) deadline_ = now;  // far behind: do not try to catch up
+    double wait = deadline_ - now;
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+  }
+  Uint64 counter = SDL_GetPerformanceCounter();
+  double now = Seconds(counter);
+  double dt = last_ == 0 ? (period_ > 0 ? period_ : 1.0 / kFallbackFps) : Seconds(counter - last_);
+  last_ = counter;
+  deadline_ = (deadline_ == 0 ? now : deadline_) + period_;
+  return dt;
+}
+
+void SdlPlatform::Present(World& world) {
+  drawer_->Draw(world);
+  SDL_RenderPresent(renderer_.get());
+}
+
+SurfacePtr SdlPlatform::Capture(World& world) {
+  // What a window holds after presenting is undefined for some renderers, so the frame is drawn
+  // again (nothing has changed since it was presented) and read before presenting.
+  drawer_->Draw(world);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return nullptr;
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+    Log::Errorf("cannot read the frame back: %s", SDL_GetError());
+    return nullptr;
+  }
+  return surface;
+}
+
+bool SdlPlatform::SaveScreenshot(World& world, const std::filesystem::path& file) {
+  SurfacePtr frame = Capture(world);
+  if (!frame) return false;
+  if (IMG_SavePNG(frame.get(), file.string().c_str()) != 0) {
+    Log::Errorf("cannot write %s: %s", file.string().c_str(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlPlatform::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warningf("cannot switch fullscreen: %s", SDL_GetError());
+    return;
+  }
+  fullscreen_ = fullscreen;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  input_.SetWindowSize(w, h);
+}
+
+}  // namespace engine::sdl

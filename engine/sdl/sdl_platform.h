@@ -1,0 +1,87 @@
+#pragma once
+// The real front end: a resizable window titled "Kavel" (1280x720 to start), drawn with
+// SDL_Renderer into a 16:9 letterbox, a sound device pulling the mixer, and mouse, touch,
+// keyboard and app lifecycle events turned into the game's input. F11 and Alt+Return toggle
+// fullscreen.
+//
+// Destroy the platform before the world: the sound device reads the world's mixer until then.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/platform.h"
+#include "engine/sdl/audio_device.h"
+#include "engine/sdl/frame_drawer.h"
+#include "engine/sdl/input_events.h"
+#include "engine/sdl/sdl_handles.h"
+
+namespace engine::sdl {
+
+class SdlPlatform final : public Platform {
+ public:
+  struct Options {
+    // Frames per second to pace to. Without it the display's vertical sync paces the loop, or
+    // 60 frames a second when the renderer has none (the software renderer).
+    std::optional<double> fps;
+    int width = 1280;
+    int height = 720;
+    bool hidden = false;  // no visible window (tests and tools)
+    bool sound = true;
+  };
+
+  // Opens the window, renderer, fonts and sound for `world`. On failure logs a clear error
+  // line and returns null.
+  static std::unique_ptr<SdlPlatform> Create(World& world, std::optional<double> fps);
+  static std::unique_ptr<SdlPlatform> Create(World& world, const Options& options);
+  ~SdlPlatform() override;
+
+  void PollEvents(std::vector<InputEvent>& out) override;
+  double FrameSeconds() override;
+  void Present(World& world) override;
+  // Draws the world as it is now (the state of the last presented frame) and writes it as PNG.
+  bool SaveScreenshot(World& world, const std::filesystem::path& file) override;
+
+  // The world drawn as it is now, read back as an ARGB8888 surface of the output's size
+  // (null on failure).
+  SurfacePtr Capture(World& world);
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return fullscreen_; }
+
+  // Sound: whether a device is open, and frames it has played.
+  bool soundOpen() const { return audio_ != nullptr; }
+  uint64_t soundFramesRendered() const { return audio_ ? audio_->framesRendered() : 0; }
+  // Closes the sound device and gives the mixer back to the frame loop (the world must still
+  // be alive).
+  void StopSound();
+
+  SDL_Window* window() const { return window_.get(); }
+  SDL_Renderer* renderer() const { return renderer_.get(); }
+  FrameDrawer& drawer() { return *drawer_; }
+  const Letterbox& inputLetterbox() const { return input_.letterbox(); }
+
+ private:
+  struct Token {
+    explicit Token() = default;
+  };
+
+ public:
+  explicit SdlPlatform(Token) : libraries_(SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
+
+ private:
+  // Declared in the order they must be released in reverse: SDL itself outlives everything.
+  SdlLibraries libraries_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  std::unique_ptr<FrameDrawer> drawer_;
+  std::unique_ptr<AudioDevice> audio_;
+  EventTranslator input_;
+  bool fullscreen_ = false;
+  double period_ = 0;    // seconds between frames when pacing; 0 when vsync paces
+  Uint64 last_ = 0;      // performance counter at the previous frame
+  double deadline_ = 0;  // seconds (performance counter) the next frame may start
+};
+
+}  // namespace engine::sdl

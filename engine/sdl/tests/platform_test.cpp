@@ -1,0 +1,136 @@
+// The windowed front end, run on SDL's offscreen video and dummy sound drivers.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_platform.h"
+#include "test_world.h"
+
+namespace kavel_sdl_test {
+namespace {
+
+using engine::sdl::SdlPlatform;
+
+// Restores an environment variable when it goes.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_.empty())
+      unsetenv(name_);
+    else
+      setenv(name_, old_.c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+class Platform : public SdlWorldTest {
+ protected:
+  std::unique_ptr<SdlPlatform> Open(bool sound = true) {
+    SdlPlatform::Options options;
+    options.hidden = true;
+    options.sound = sound;
+    return SdlPlatform::Create(*world, options);
+  }
+};
+
+TEST_F(Platform, OpensAKavelWindowOfTheDefaultSize) {
+  auto p = SdlPlatform::Create(*world, std::nullopt);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(p->window()), "Kavel");
+  int w = 0, h = 0;
+  SDL_GetWindowSize(p->window(), &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  EXPECT_NE(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_FLOAT_EQ(p->inputLetterbox().scale, 1280.0f / 1920.0f);
+  p->StopSound();
+}
+
+TEST_F(Platform, ScreenshotIsTheDrawnFrame) {
+  AddCamera({0, 1, 0, 1});
+  auto p = Open(false);
+  ASSERT_NE(p, nullptr);
+  std::vector<engine::InputEvent> events;
+  p->PollEvents(events);
+  world->Frame(p->FrameSeconds(), events);
+  p->Present(*world);
+  auto file = OutputDir() / "platform_screenshot.png";
+  ASSERT_TRUE(p->SaveScreenshot(*world, file));
+  engine::sdl::SurfacePtr shot(IMG_Load(file.string().c_str()));
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  EXPECT_EQ(shot->w, 1280);
+  EXPECT_EQ(shot->h, 720);
+  engine::sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  EXPECT_LE(Difference(*argb, 640, 360, {0, 255, 0}), 2) << "the camera's background";
+}
+
+TEST_F(Platform, ScreenshotToAnUnwritablePlaceFails) {
+  auto p = Open(false);
+  ASSERT_NE(p, nullptr);
+  engine::LogCapture log;
+  EXPECT_FALSE(p->SaveScreenshot(*world, "/nonexistent-folder/shot.png"));
+  EXPECT_TRUE(log.Contains("/nonexistent-folder/shot.png"));
+}
+
+TEST_F(Platform, SoundDeviceDrivesTheMixer) {
+  auto p = Open();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->soundOpen());
+  EXPECT_FALSE(world->audio.headless);
+
+  std::vector<float> samples(48000 * 4, 0.25f);  // four seconds, mono
+  auto clip = std::make_shared<engine::AudioClip>("tone", 48000, 1, std::move(samples));
+  auto* source = world->CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+  source->SetClip(clip);
+  source->Play();
+  // No frames run here: only the device's callback can move the position on.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (source->time() <= 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(source->time(), 0);
+  EXPECT_GT(p->soundFramesRendered(), 0u);
+
+  p->StopSound();
+  EXPECT_TRUE(world->audio.headless) << "the frame loop advances the mixer again";
+}
+
+TEST_F(Platform, WithoutASoundDriverTheGameRunsSilent) {
+  ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
+  engine::LogCapture log;
+  auto p = Open();
+  ASSERT_NE(p, nullptr) << "no sound is not a reason to stop";
+  EXPECT_FALSE(p->soundOpen());
+  EXPECT_TRUE(world->audio.headless);
+  int soundLines = 0;
+  for (const auto& l : log.Lines()) soundLines += l.text.find("sound") != std::string::npos;
+  EXPECT_EQ(soundLines, 1);
+}
+
+TEST_F(Platform, MissingFontStopsStartUpWithItsName) {
+  auto bare = std::filesystem::path(::testing::TempDir()) / "kavel_sdl_bare_assets";
+  std::filesystem::create_directories(bare);
+  engine::World empty(registry, bare);
+  engine::LogCapture log;
+  SdlPlatform::Options options;
+  options.hidden = true;
+  options.sound = false;
+  EXPECT_EQ(SdlPlatform::Create(empty, options), nullptr);
+  EXPECT_TRUE(log.Contains("Vazirmatn-Regular.ttf"));
+  EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+}  // namespace
+}  // namespace kavel_sdl_test

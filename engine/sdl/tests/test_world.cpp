@@ -1,0 +1,122 @@
+#include "test_world.h"
+
+#include <SDL_image.h>
+
+#include "engine/sdl/sdl_handles.h"
+
+namespace kavel_sdl_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 40x20 image, red on its left half and blue on its right, so mirroring shows.
+void WriteHalvesImage(const fs::path& file) {
+  engine::sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) row[x] = x < s->w / 2 ? 0xFFFF0000u : 0xFF0000FFu;
+  }
+  ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0) << IMG_GetError();
+}
+
+}  // namespace
+
+const fs::path& TestAssets() {
+  static const fs::path dir = [] {
+    fs::path d = fs::path(::testing::TempDir()) / "kavel_sdl_assets";
+    fs::create_directories(d / "fonts");
+    fs::create_directories(d / "images");
+    for (const char* f : {"Vazirmatn-Regular.ttf", "Vazirmatn-Bold.ttf"})
+      fs::copy_file(fs::path(KAVEL_TEST_FONTS) / f, d / "fonts" / f, fs::copy_options::overwrite_existing);
+    WriteHalvesImage(d / "images" / "halves.png");
+    return d;
+  }();
+  return dir;
+}
+
+fs::path OutputDir() {
+  fs::path d = fs::path(::testing::TempDir()) / "kavel_sdl_frames";
+  fs::create_directories(d);
+  return d;
+}
+
+SdlWorldTest::SdlWorldTest() {
+  engine::RegisterEngineComponents(registry);
+  world = std::make_unique<engine::World>(registry, TestAssets());
+  world->store.OpenInMemory();
+}
+
+SdlWorldTest::~SdlWorldTest() { world.reset(); }
+
+engine::GameObject* SdlWorldTest::AddCanvas(int sortingOrder) {
+  auto* o = world->CreateObject("Canvas");
+  o->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+  return o;
+}
+
+engine::GameObject* SdlWorldTest::AddWidget(engine::GameObject* parent, const std::string& name, engine::Rect rect) {
+  auto* o = world->CreateObject(name, parent);
+  auto* rt = o->AddComponent<engine::RectTransform>();
+  rt->anchor = {0, 0};
+  rt->pivot = {0, 0};
+  rt->position = {rect.x, rect.y};
+  rt->size = {rect.w, rect.h};
+  return o;
+}
+
+engine::RtlText* SdlWorldTest::AddRtlText(engine::GameObject* parent, const std::string& text, engine::Rect rect,
+                                          float fontSize) {
+  auto* t = AddWidget(parent, "Text", rect)->AddComponent<engine::RtlText>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->color = engine::Color::Black();
+  return t;
+}
+
+engine::Camera* SdlWorldTest::AddCamera(engine::Color background, float orthographicSize) {
+  auto* o = world->CreateObject("Camera");
+  o->transform().localPosition = {0, 0, -10};
+  auto* cam = o->AddComponent<engine::Camera>();
+  cam->background = background;
+  cam->orthographicSize = orthographicSize;
+  return cam;
+}
+
+Uint32 PixelAt(const SDL_Surface& s, int x, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch)[x];
+}
+
+Rgb RgbAt(const SDL_Surface& s, int x, int y) {
+  Uint32 p = PixelAt(s, x, y);
+  return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+}
+
+int Difference(const SDL_Surface& s, int x, int y, Rgb c) {
+  Rgb p = RgbAt(s, x, y);
+  return std::max({std::abs(p.r - c.r), std::abs(p.g - c.g), std::abs(p.b - c.b)});
+}
+
+Ink FindInk(const SDL_Surface& s, engine::Rect area, Rgb background, int threshold) {
+  Ink ink;
+  int x0 = std::max(0, static_cast<int>(area.x)), y0 = std::max(0, static_cast<int>(area.y));
+  int x1 = std::min(s.w, static_cast<int>(area.x + area.w)), y1 = std::min(s.h, static_cast<int>(area.y + area.h));
+  ink.left = x1;
+  ink.top = y1;
+  for (int y = y0; y < y1; ++y) {
+    bool row = false;
+    for (int x = x0; x < x1; ++x) {
+      if (Difference(s, x, y, background) < threshold) continue;
+      ++ink.pixels;
+      row = true;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+    }
+    if (row) ++ink.rows;
+  }
+  return ink;
+}
+
+}  // namespace kavel_sdl_test

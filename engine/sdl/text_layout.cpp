@@ -1,0 +1,276 @@
+#include "engine/sdl/text_layout.h"
+
+#include <fribidi.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace engine::sdl {
+
+namespace {
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+
+bool IsArabicScript(char32_t c) {
+  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+         (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+bool IsLatinLetter(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0x00C0 && c <= 0x024F && c != 0xD7 && c != 0xF7);
+}
+
+// Code points that belong to the letter before them: a line is never split just before one.
+bool ContinuesCluster(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) ||
+         c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+const char* ScriptOf(std::u32string_view run, bool rtl) {
+  if (rtl) return "Arab";
+  bool arabic = false;
+  for (char32_t c : run) {
+    if (IsLatinLetter(c)) return "Latn";
+    if (IsArabicScript(c) && !(c >= 0x06F0 && c <= 0x06F9) && !(c >= 0x0660 && c <= 0x0669)) arabic = true;
+  }
+  return arabic ? "Arab" : "Zyyy";
+}
+
+// One paragraph with its resolved bidi levels (right-to-left base direction).
+class BidiParagraph {
+ public:
+  explicit BidiParagraph(std::u32string text) : text_(std::move(text)) {
+    const auto n = static_cast<FriBidiStrIndex>(text_.size());
+    chars_.assign(text_.begin(), text_.end());
+    types_.resize(text_.size());
+    brackets_.resize(text_.size());
+    levels_.resize(text_.size());
+    if (n == 0) return;
+    fribidi_get_bidi_types(chars_.data(), n, types_.data());
+    fribidi_get_bracket_types(chars_.data(), n, types_.data(), brackets_.data());
+    FriBidiParType base = FRIBIDI_PAR_RTL;
+    if (fribidi_get_par_embedding_levels_ex(types_.data(), brackets_.data(), n, &base, levels_.data()) == 0) {
+      // Out of memory inside FriBidi: treat everything as right to left.
+      std::fill(levels_.begin(), levels_.end(), FriBidiLevel{1});
+    }
+  }
+
+  const std::u32string& text() const { return text_; }
+
+  // The visual runs of the line [start, end), left to right.
+  std::vector<TextRun> Runs(size_t start, size_t end, const MeasureRun& measure) const {
+    std::vector<TextRun> runs;
+    if (end <= start) return runs;
+    // Reordering changes the levels of trailing spaces, so each line works on a copy.
+    std::vector<FriBidiLevel> levels = levels_;
+    std::vector<FriBidiStrIndex> map(text_.size());
+    for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<FriBidiStrIndex>(i);
+    // No flags: marks stay in plain reversed order, so each run is one unbroken logical span.
+    if (fribidi_reorder_line(0, types_.data(), static_cast<FriBidiStrIndex>(end - start),
+                             static_cast<FriBidiStrIndex>(start), FRIBIDI_PAR_RTL, levels.data(), nullptr,
+                             map.data()) == 0) {
+      // Out of memory inside FriBidi: keep the line in logical order rather than lose it.
+      for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<FriBidiStrIndex>(i);
+    }
+    size_t v = start;
+    while (v < end) {
+      const size_t first = static_cast<size_t>(map[v]);
+      const FriBidiLevel level = levels[first];
+      size_t lo = first, hi = first;
+      size_t w = v + 1;
+      for (; w < end; ++w) {
+        const size_t logical = static_cast<size_t>(map[w]);
+        const size_t previous = static_cast<size_t>(map[w - 1]);
+        const bool adjacent = logical + 1 == previous || previous + 1 == logical;
+        if (levels[logical] != level || !adjacent) break;
+        lo = std::min(lo, logical);
+        hi = std::max(hi, logical);
+      }
+      std::u32string_view span(text_.data() + lo, hi - lo + 1);
+      TextRun run;
+      run.rtl = (level & 1) != 0;
+      run.script = ScriptOf(span, run.rtl);
+      run.text = EncodeUtf8(span);
+      run.width = measure(run.text, run.rtl, run.script);
+      runs.push_back(std::move(run));
+      v = w;
+    }
+    return runs;
+  }
+
+  TextLine Line(size_t start, size_t end, const MeasureRun& measure) const {
+    while (end > start && IsSpace(text_[end - 1])) --end;
+    TextLine line;
+    line.runs = Runs(start, end, measure);
+    for (const auto& r : line.runs) line.width += r.width;
+    return line;
+  }
+
+ private:
+  std::u32string text_;
+  std::vector<FriBidiChar> chars_;
+  std::vector<FriBidiCharType> types_;
+  std::vector<FriBidiBracketType> brackets_;
+  std::vector<FriBidiLevel> levels_;
+};
+
+// The longest start of the word at `start` (ending before `end`) that fits, cut only between
+// letters; at least one letter even when that alone is too wide.
+size_t FittingPrefix(const BidiParagraph& p, size_t start, size_t end, int maxWidth, const MeasureRun& measure) {
+  const std::u32string& t = p.text();
+  std::vector<size_t> cuts;  // possible line ends, increasing
+  for (size_t k = start + 1; k < end; ++k)
+    if (!ContinuesCluster(t[k])) cuts.push_back(k);
+  cuts.push_back(end);
+  size_t lo = 0, hi = cuts.size() - 1;  // cuts[lo] is kept even when too wide
+  while (lo < hi) {
+    size_t mid = (lo + hi + 1) / 2;
+    if (p.Line(start, cuts[mid], measure).width <= maxWidth)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return cuts[lo];
+}
+
+void LayoutParagraph(std::u32string text, int maxWidth, const MeasureRun& measure, std::vector<TextLine>& out) {
+  BidiParagraph p(std::move(text));
+  const std::u32string& t = p.text();
+  const size_t n = t.size();
+  if (n == 0 || maxWidth <= 0) {
+    out.push_back(p.Line(0, n, measure));
+    return;
+  }
+  size_t start = 0;
+  while (start < n) {
+    TextLine line;
+    size_t end = start;
+    bool any = false;
+    while (end < n) {
+      size_t wordEnd = end;
+      while (wordEnd < n && IsSpace(t[wordEnd])) ++wordEnd;
+      while (wordEnd < n && !IsSpace(t[wordEnd])) ++wordEnd;
+      TextLine candidate = p.Line(start, wordEnd, measure);
+      if (candidate.width <= maxWidth) {
+        line = std::move(candidate);
+        end = wordEnd;
+        any = true;
+        continue;
+      }
+      if (!any) {
+        // A word wider than the whole line: it is the one case where a word is split.
+        end = FittingPrefix(p, start, wordEnd, maxWidth, measure);
+        line = p.Line(start, end, measure);
+      }
+      break;
+    }
+    out.push_back(std::move(line));
+    start = end;
+    while (start < n && IsSpace(t[start])) ++start;
+  }
+}
+
+template <class F>
+void ForEachParagraph(std::string_view text, F&& f) {
+  size_t begin = 0;
+  for (;;) {
+    size_t nl = text.find('\n', begin);
+    std::string_view piece = text.substr(begin, nl == std::string_view::npos ? std::string_view::npos : nl - begin);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    f(piece);
+    if (nl == std::string_view::npos) break;
+    begin = nl + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<TextLine> LayoutRtlText(std::string_view text, int maxWidth, const MeasureRun& measure) {
+  std::vector<TextLine> lines;
+  ForEachParagraph(
+      text, [&](std::string_view paragraph) { LayoutParagraph(DecodeUtf8(paragraph), maxWidth, measure, lines); });
+  return lines;
+}
+
+std::vector<TextLine> LayoutPlainText(std::string_view text, const MeasureRun& measure) {
+  std::vector<TextLine> lines;
+  ForEachParagraph(text, [&](std::string_view piece) {
+    TextLine line;
+    if (!piece.empty()) {
+      TextRun run;
+      run.text = std::string(piece);
+      run.rtl = false;
+      run.script = "Zyyy";
+      run.width = measure(run.text, false, run.script);
+      line.width = run.width;
+      line.runs.push_back(std::move(run));
+    }
+    lines.push_back(std::move(line));
+  });
+  return lines;
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t extra = 0;
+    char32_t c = 0;
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    if ((b & 0xE0) == 0xC0) {
+      extra = 1;
+      c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2;
+      c = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3;
+      c = b & 0x07;
+    }
+    bool ok = extra > 0 && i + extra < s.size();
+    for (size_t k = 1; ok && k <= extra; ++k) {
+      const auto cont = static_cast<unsigned char>(s[i + k]);
+      ok = (cont & 0xC0) == 0x80;
+      c = (c << 6) | (cont & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace engine::sdl
