@@ -1,6 +1,7 @@
 #include "test_world.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include "engine/sdl/sdl_handles.h"
 
@@ -24,7 +25,9 @@ void WriteHalvesImage(const fs::path& file) {
 
 const fs::path& TestAssets() {
   static const fs::path dir = [] {
-    fs::path d = fs::path(::testing::TempDir()) / "kavel_sdl_assets";
+    // One folder per test process: CTest runs these processes side by side, and one copying the
+    // fonts must not overwrite a file another is reading.
+    fs::path d = fs::path(::testing::TempDir()) / ("kavel_sdl_assets_" + std::to_string(getpid()));
     fs::create_directories(d / "fonts");
     fs::create_directories(d / "images");
     for (const char* f : {"Vazirmatn-Regular.ttf", "Vazirmatn-Bold.ttf"})
@@ -36,7 +39,7 @@ const fs::path& TestAssets() {
 }
 
 fs::path OutputDir() {
-  fs::path d = fs::path(::testing::TempDir()) / "kavel_sdl_frames";
+  fs::path d = fs::path(::testing::TempDir()) / ("kavel_sdl_frames_" + std::to_string(getpid()));
   fs::create_directories(d);
   return d;
 }
