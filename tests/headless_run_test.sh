@@ -81,6 +81,37 @@ PY
     grep -q 'usage: kavel' "$work/err.txt" || fail "no usage text"
     "$kavel" --help | grep -q -- '--check-content' || fail "--help does not list the flags"
     ;;
+  story-content-errors)
+    # The shipped story checks clean; broken quests, lines and trigger lists are named exactly.
+    "$kavel" --check-content --assets "$assets" > /dev/null 2> "$work/clean.txt" || { cat "$work/clean.txt" >&2; fail "the shipped content does not check clean"; }
+    cp -r "$assets" "$work/assets"
+    python3 - "$work/assets" <<'PY'
+import json, sys
+root = sys.argv[1]
+names = json.load(open(root + "/story/quests.json"))["quests"]
+q = root + "/story/quests/" + names[1] + ".json"
+d = json.load(open(q)); d["afterBuyDialogues"] = ["no_such_dialogue"]; json.dump(d, open(q, "w"))
+f = root + "/story/dialogues/trigger_0.json"
+d = json.load(open(f)); d["dialogueDetails"][1]["character"] = "Nobody"; json.dump(d, open(f, "w"))
+scene = root + "/scenes/GamePlay.json"
+d = json.load(open(scene))
+def walk(objs):
+    for o in objs:
+        for c in o.get("components", []):
+            if c["type"] == "Zemo_DialogueTriggerManager":
+                c["dialoguesTrigger"] = c["dialoguesTrigger"][:5]
+        walk(o.get("children", []))
+walk(d["objects"]); json.dump(d, open(scene, "w"))
+PY
+    set +e
+    "$kavel" --check-content --assets "$work/assets" > /dev/null 2> "$work/err.txt"
+    code=$?
+    set -e
+    [ "$code" = 2 ] || fail "--check-content exit $code on a broken story"
+    grep -q -E "quests/$(python3 -c "import json;print(json.load(open('$assets/story/quests.json'))['quests'][1])").json: /afterBuyDialogues/0: no dialogue \"no_such_dialogue\"" "$work/err.txt" || fail "missing dialogue not named"
+    grep -q -E 'dialogues/trigger_0.json: /dialogueDetails/1/character: expected one of' "$work/err.txt" || fail "unknown speaker not named"
+    grep -q -E 'GamePlay.json: /objects/[0-9]+/components/[0-9]+/dialoguesTrigger: the story activates triggers up to number 9; only 5 are listed' "$work/err.txt" || fail "short trigger list not named"
+    ;;
   first-quests)
     # A new install, played with taps and the walk buttons only, through the first quests that
     # the starting 1000 coins pay for (three of them); then the saved store is read back.

@@ -50,20 +50,39 @@ def sprite_part(name, kind, size, color, order, at, **extra):
 # ---------------------------------------------------------------------------------------------
 # The street: background layers and buildings.
 
+def sprite(image, size, order, **extra):
+    c = {"type": "SpriteRenderer", "image": image, "size": list(size), "sortingOrder": order}
+    c.update(extra)
+    return c
+
+
+def picture(name, image, size, order, at, **extra):
+    return obj(name, [sprite(image, size, order, **extra)], position=at)
+
+
+# Facade pictures (assets-src/images), with their size in world units. Houses take the twelve
+# house designs in turn.
+FACADES = {
+    "KavelHome": ("home_kavel", 6.4, 6.4),
+    "GroceryShop": ("shop_grocery", 8.0, 6.0),
+    "Cafe": ("shop_cafe", 8.0, 6.0),
+    "CarpetBazaar": ("shop_carpet", 10.0, 6.2),
+    "PoliceStation": ("police_station", 10.0, 6.4),
+    "Terminal": ("terminal", 9.0, 5.6),
+}
+HOUSE_DESIGNS = [(5.4, 5.4), (6.0, 6.0), (6.2, 6.2), (5.6, 5.8), (6.4, 5.2), (5.6, 5.6), (6.0, 6.2), (6.6, 5.6),
+                 (5.4, 6.4), (6.2, 5.4), (5.8, 6.0), (6.4, 5.8)]
+FACADE_LIFT = 0.5   # facades stand on the back edge of the pavement
+
+
 def building(name, x, width, height, wall, roof, door="#6b3f24", sign=None, order=0):
-    parts = [
-        sprite_part("Wall", "rect", (width, height), wall, order, (0, height / 2)),
-        sprite_part("Roof", "polygon", (1, 1), roof, order + 1, (0, height),
-                    points=[[-width / 2 - 0.4, 0], [width / 2 + 0.4, 0], [0, 1.6]]),
-        sprite_part("Door", "roundedRect", (1.3, 2.4), door, order + 2, (0, 1.2), cornerRadius=0.25),
-        sprite_part("WindowL", "roundedRect", (1.1, 1.1), "#ffe9a8", order + 2, (-width / 4 - 0.2, height * 0.62),
-                    cornerRadius=0.15),
-        sprite_part("WindowR", "roundedRect", (1.1, 1.1), "#ffe9a8", order + 2, (width / 4 + 0.2, height * 0.62),
-                    cornerRadius=0.15),
-    ]
-    if sign:
-        parts.append(sprite_part("Sign", "roundedRect", (width * 0.8, 0.9), sign, order + 3, (0, height + 0.1),
-                                 cornerRadius=0.2))
+    if name in FACADES:
+        image, w, h = FACADES[name]
+    else:
+        k = int(name[len("House"):]) % len(HOUSE_DESIGNS)
+        image = "house_%02d" % (k + 1)
+        w, h = HOUSE_DESIGNS[k]
+    parts = [picture("Facade", image, (w, h), order, (0, h / 2 + FACADE_LIFT))]
     return obj(name, children=parts, position=(x, GROUND_Y - 0.26, 4))
 
 
@@ -79,19 +98,38 @@ SPECIAL = {  # x -> (name, width, height, wall, roof, sign)
     -204.0: ("Terminal", 9.0, 5.0, "#e0e0d0", "#5b5b5b", "#3a3a3a"),
 }
 
+# Far layers: (name, image, tile size, centre y, parallax, sorting order). A layer with parallax p
+# moves (1 - p) as fast as the street, so it is tiled over (1 - p) times the camera's range.
+FAR_LAYERS = [
+    ("Clouds", "bg_clouds", (20, 4), 2.4, 0.94, -98),
+    ("Mountains", "bg_mountains", (30, 6), -1.2, 0.88, -95),
+    ("City", "bg_city", (24, 5), -2.4, 0.75, -92),
+    ("Trees", "bg_trees", (20, 3.6), -3.9, 0.55, -90),
+]
+VIEW_HALF_WIDTH = 9.0
+
+
+def far_layer(name, image, size, y, parallax, order):
+    lo = (1 - parallax) * STREET_LEFT - VIEW_HALF_WIDTH - size[0] / 2
+    hi = (1 - parallax) * STREET_RIGHT + VIEW_HALF_WIDTH + size[0] / 2
+    tiles, x, k = [], lo, 0
+    while x < hi + size[0]:
+        tiles.append(picture("%s%d" % (name, k), image, (size[0] + 0.02, size[1]), order, (x, y),
+                             parallax=parallax))
+        x += size[0]
+        k += 1
+    return obj(name, children=tiles)
+
 
 def street():
     layers = [
-        obj("Sky", [shape("rect", (60, 14), "#9fd3f0", -100, parallax=1.0)], position=(0, CAMERA_Y, 50)),
-        obj("Sun", [shape("circle", (2.6, 2.6), "#ffe28a", -99, parallax=0.95)], position=(5, 2.6, 49)),
-        obj("FarHills", children=[
-            sprite_part("Hill%d" % i, "circle", (24, 10), "#a8c98a" if i % 2 else "#93b978", -90,
-                        (i * 18.0 - 220, -6.5), parallax=0.6)
-            for i in range(16)]),
+        obj("Sky", [sprite("bg_sky", (19.4, 10.6), -100, parallax=1.0)], position=(0, CAMERA_Y, 50)),
+    ] + [far_layer(*layer) for layer in FAR_LAYERS] + [
         obj("Ground", [shape("rect", (STREET_RIGHT - STREET_LEFT + 40, 3), "#b9a58a", -10)],
             position=((STREET_LEFT + STREET_RIGHT) / 2, GROUND_Y - 1.5, 1)),
-        obj("Pavement", [shape("rect", (STREET_RIGHT - STREET_LEFT + 40, 0.35), "#8f7d66", -9)],
-            position=((STREET_LEFT + STREET_RIGHT) / 2, GROUND_Y - 0.1, 1)),
+        obj("Pavement", children=[
+            picture("Tile%d" % k, "street_pavement", (8.02, 0.8), 5, (STREET_LEFT - 20 + 4 + 8 * k, GROUND_Y - 0.12))
+            for k in range(int((STREET_RIGHT - STREET_LEFT + 40) / 8) + 1)]),
     ]
     buildings = []
     x, i = STREET_LEFT + 6, 0
@@ -134,24 +172,24 @@ CHARACTERS = {  # name -> (shirt, trousers, skin, hair, height)
 }
 
 
+# Walking skeletons (assets/skeletons/walk_*.json): feet at the origin, 100 units to a world unit.
+WALK_SKELETONS = {
+    "Kavel": "walk_kavel", "Atefe": "walk_atefe", "Esmal": "walk_esmal", "Javad": "walk_javad",
+    "Khosro": "walk_khosro", "Payam": "walk_payam", "ShagerdFarshForoosh": "walk_shagerdfarsh",
+    "Shagerd": "walk_shagerd", "Police_1": "walk_police1", "Police_2": "walk_police2", "Ghasem": "walk_ghasem",
+    "Mirza": "walk_mirza",
+}
+WALK_SCALE = 0.01
+
+
 def person_look(name, order=20, suitcase=False):
-    shirt, trousers, skin, hair, h = CHARACTERS[name]
-    legs = h * 0.42
-    torso = h * 0.36
-    head = h * 0.24
-    parts = [
-        sprite_part("LegL", "roundedRect", (0.32, legs), trousers, order, (-0.2, legs / 2), cornerRadius=0.12),
-        sprite_part("LegR", "roundedRect", (0.32, legs), trousers, order, (0.2, legs / 2), cornerRadius=0.12),
-        sprite_part("Torso", "roundedRect", (0.95, torso), shirt, order + 1, (0, legs + torso / 2), cornerRadius=0.25),
-        sprite_part("Head", "circle", (head, head), skin, order + 2, (0, legs + torso + head / 2)),
-        sprite_part("Hair", "roundedRect", (head * 1.02, head * 0.38), hair, order + 3,
-                    (0, legs + torso + head * 0.86), cornerRadius=0.15),
-        sprite_part("Eye", "circle", (0.09, 0.09), "#222222", order + 4, (head * 0.22, legs + torso + head * 0.55)),
-    ]
-    if suitcase:
-        parts.append(sprite_part("Suitcase", "roundedRect", (0.9, 0.7), "#7b4a2a", order + 5, (0.7, 0.5),
-                                 cornerRadius=0.1))
-    return obj("Look", children=parts)
+    skeleton = "walk_kavel_suitcase" if suitcase else WALK_SKELETONS[name]
+    # The character's animator flags (on the object above) pick idle, walk or run.
+    flags = ("run_ch", "walk_ch") if suitcase else ("run", "walk")
+    return obj("Look", [{"type": "SkeletonAnimation", "skeleton": skeleton, "animation": "idle",
+                         "scale": WALK_SCALE, "sortingOrder": order},
+                        {"type": "SkeletonAnimator",
+                         "states": [{"flag": flags[0], "animation": "run"}, {"flag": flags[1], "animation": "walk"}]}])
 
 
 def character_template(name):
@@ -174,9 +212,7 @@ def trigger(i):
         {"type": "Zemo_DialogueTrigger", "activeDistance": 5, "dialogueTrigger": path,
          "dialogueData": ["trigger_%d" % i]},
     ], [
-        sprite_part("Glow", "circle", (1.4, 1.4), "#ffd76a88", 30, (0, 3.6)),
-        sprite_part("Mark", "roundedRect", (0.28, 0.8), "#c0392b", 31, (0, 3.75), cornerRadius=0.1),
-        sprite_part("Dot", "circle", (0.3, 0.3), "#c0392b", 31, (0, 3.1)),
+        picture("Marker", "trigger_phone", (1.2, 1.29), 31, (0, 3.5)),
     ], position=(x, GROUND_Y, 0))
 
 
@@ -223,46 +259,57 @@ def button(name, anchor, size, colour, text, text_size, position=(0, 0), on_clic
                [label(text, text_size, rtl=rtl)])
 
 
+def arrow_button(name, image, anchor, pivot, target, down, up):
+    return obj(name, [rect(anchor, (260, 260), (0, 0), pivot), {"type": "Image", "image": image},
+                      {"type": "Button", "onDown": [{"target": target, "method": down}],
+                       "onUp": [{"target": target, "method": up}]}])
+
+
 def movement_buttons(prefix, target, left_down, left_up, right_down, right_up, active=True):
     # Arrows point the way they walk: left on the left, right beside it.
     return obj(prefix, [rect((0, 1), (620, 300), (40, -40), (0, 1))], [
-        button("LeftButton", (0, 0.5), (260, 260), "#f0e0c0ee", "◀", 130, pivot=(0, 0.5), rtl=False,
-               on_down=[(target, left_down)], on_up=[(target, left_up)]),
-        button("RightButton", (1, 0.5), (260, 260), "#f0e0c0ee", "▶", 130, pivot=(1, 0.5), rtl=False,
-               on_down=[(target, right_down)], on_up=[(target, right_up)]),
+        arrow_button("LeftButton", "ui_arrow_left", (0, 0.5), (0, 0.5), target, left_down, left_up),
+        arrow_button("RightButton", "ui_arrow_right", (1, 0.5), (1, 0.5), target, right_down, right_up),
     ], active=active)
 
 
 def ui():
     suitcase_controls = movement_buttons("ChamedanControls", "PlayerChamedan", "MoveLeft", "StopMovingLeft",
                                          "MoveRight", "StopMovingRight", active=False)
+    # The controls' animator drives two groups: the walk buttons slide down out of the screen and
+    # the quest title and coin display slide up.
     controls = obj("Controls", [
         rect(size=(1920, 1080)),
         {"type": "Animator", "parameters": [{"name": "Appear", "value": True}, {"name": "Disappear"}]},
-        {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
-         "hiddenOffset": [0, 520]},
     ], [
-        movement_buttons("Movement", "GameManager", "MoveLeft", "StopMovingLeft", "MoveRight", "StopMovingRight"),
-        suitcase_controls,
-        obj("QuestTitle", [rect((0.5, 0), (980, 120), (0, 30), (0.5, 0)),
-                           {"type": "Panel", "color": "#fff3dccc", "cornerRadius": 40, "border": "#3b1f12",
-                            "borderWidth": 4}], [
-            obj("Text", [rect(stretch=True),
-                         {"type": "RtlText", "text": "", "fontSize": 54, "bold": True, "alignment": "center",
-                          "color": "#3b1f12"}]),
+        obj("Bottom", [rect(size=(1920, 1080)),
+                       {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
+                        "hiddenOffset": [0, 520]}], [
+            movement_buttons("Movement", "GameManager", "MoveLeft", "StopMovingLeft", "MoveRight",
+                             "StopMovingRight"),
+            suitcase_controls,
         ]),
-        obj("EndQuestText", [rect((0.5, 0), (980, 120), (0, 30), (0.5, 0)),
-                             {"type": "RtlText", "text": "داستان به پایان رسید؛ ممنون که همراه کاول بودید",
-                              "fontSize": 50, "bold": True, "alignment": "center", "color": "#3b1f12"}],
-            active=False),
-        obj("CoinDisplay", [rect((1, 0), (330, 110), (-30, 30), (1, 0)),
-                            {"type": "Panel", "color": "#5a2e1acc", "cornerRadius": 50}], [
-            obj("Coin", [rect((1, 0.5), (70, 70), (-25, 0), (1, 0.5)),
-                         {"type": "Panel", "color": "#ffcc33", "cornerRadius": 35, "border": "#b8860b",
-                          "borderWidth": 6}]),
-            obj("CoinText", [rect((0, 0.5), (220, 100), (20, 0), (0, 0.5)),
-                             {"type": "Text", "text": "0", "fontSize": 62, "bold": True, "color": "#ffd27a",
-                              "alignment": "left"}]),
+        obj("Top", [rect(size=(1920, 1080)),
+                    {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
+                     "hiddenOffset": [0, -300]}], [
+            obj("QuestTitle", [rect((0.5, 0), (980, 120), (0, 30), (0.5, 0)),
+                               {"type": "Panel", "color": "#fff3dccc", "cornerRadius": 40, "border": "#3b1f12",
+                                "borderWidth": 4}], [
+                obj("Text", [rect(stretch=True),
+                             {"type": "RtlText", "text": "", "fontSize": 54, "bold": True, "alignment": "center",
+                              "color": "#3b1f12"}]),
+            ]),
+            obj("EndQuestText", [rect((0.5, 0), (1200, 120), (0, 30), (0.5, 0)),
+                                 {"type": "RtlText", "text": "داستان به پایان رسید؛ ممنون که همراه کاول بودید",
+                                  "fontSize": 50, "bold": True, "alignment": "center", "color": "#3b1f12"}],
+                active=False),
+            obj("CoinDisplay", [rect((1, 0), (330, 110), (-30, 30), (1, 0)),
+                                {"type": "Panel", "color": "#5a2e1acc", "cornerRadius": 50}], [
+                obj("Coin", [rect((1, 0.5), (80, 80), (-20, 0), (1, 0.5)), {"type": "Image", "image": "ui_coin"}]),
+                obj("CoinText", [rect((0, 0.5), (220, 100), (20, 0), (0, 0.5)),
+                                 {"type": "Text", "text": "0", "fontSize": 62, "bold": True, "color": "#ffd27a",
+                                  "alignment": "left"}]),
+            ]),
         ]),
     ])
     dialogue_box = obj("DialogueBox", [
@@ -271,8 +318,7 @@ def ui():
         {"type": "FlagPanel", "animator": "UI/DialogueBox", "showFlag": "isOpen", "hideFlag": "isClose",
          "hiddenOffset": [0, 800], "startShown": False},
     ], [
-        obj("Box", [rect(stretch=True), {"type": "Panel", "color": "#fff6e8f2", "cornerRadius": 46,
-                                         "border": "#5a2e1a", "borderWidth": 7}]),
+        obj("Box", [rect(stretch=True), {"type": "Image", "image": "ui_dialogue_box"}]),
         obj("Text", [rect((0.5, 0.5), (1180, 270), (0, 0)),
                      {"type": "RtlText", "text": "", "fontSize": 52, "alignment": "right", "color": "#2b1a10",
                       "lineSpacing": 1.35}]),
@@ -291,8 +337,7 @@ def ui():
                                                              "coinTextQuest": "UI/QuestPanel/Price/Text",
                                                              "questImage": "UI/QuestPanel/Picture"}], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000077", "cornerRadius": 0}]),
-        obj("Window", [rect(stretch=True), {"type": "Panel", "color": "#fff3dc", "cornerRadius": 50,
-                                            "border": "#5a2e1a", "borderWidth": 8}]),
+        obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
         obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
                       {"type": "RtlText", "text": "مأموریت تازه", "fontSize": 64, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
@@ -300,9 +345,7 @@ def ui():
                         {"type": "Image", "color": "#ffffff"}]),
         obj("Price", [rect((0.5, 0), (420, 100), (0, 470), (0.5, 0)),
                       {"type": "Panel", "color": "#5a2e1a", "cornerRadius": 45}], [
-            obj("Coin", [rect((1, 0.5), (64, 64), (-22, 0), (1, 0.5)),
-                         {"type": "Panel", "color": "#ffcc33", "cornerRadius": 32, "border": "#b8860b",
-                          "borderWidth": 5}]),
+            obj("Coin", [rect((1, 0.5), (72, 72), (-18, 0), (1, 0.5)), {"type": "Image", "image": "ui_coin"}]),
             obj("Text", [rect((0, 0.5), (300, 90), (30, 0), (0, 0.5)),
                          {"type": "Text", "text": "0", "fontSize": 58, "bold": True, "color": "#ffd27a",
                           "alignment": "left"}]),
@@ -315,7 +358,7 @@ def ui():
     coin_pop = obj("CoinPop", [rect((1, 0), (260, 100), (-40, 160), (1, 0)),
                                {"type": "Panel", "color": "#3d7c47ee", "cornerRadius": 50}],
                    [label("+20", 60, rtl=False)], active=False)
-    end_splash = obj("EndSplash", [rect(stretch=True), {"type": "Panel", "color": "#2b1d4af2", "cornerRadius": 0}], [
+    end_splash = obj("EndSplash", [rect(stretch=True), {"type": "Image", "image": "end_story"}], [
         obj("Title", [rect((0.5, 0.4), (1400, 240)),
                       {"type": "RtlText", "text": "پایان", "fontSize": 180, "bold": True, "alignment": "center",
                        "color": "#ffd27a"}]),
@@ -325,15 +368,12 @@ def ui():
     ], active=False)
     black = obj("BlackScreen", [rect(stretch=True), {"type": "Image", "color": "#000000"}], active=False)
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
-                      {"type": "CoinManager", "_coinText": "UI/Controls/CoinDisplay/CoinText"}],
+                      {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"}],
                [controls, dialogue_box, quest_panel, coin_pop, end_splash, black])
 
 
-def interior(name, y, wall, floor, furniture, canvas=None, active=False):
-    parts = [
-        sprite_part("Wall", "rect", (22, 12), wall, -50, (0, 0)),
-        sprite_part("Floor", "rect", (22, 3), floor, -49, (0, -5)),
-    ] + furniture
+def interior(name, y, wall, room, furniture, canvas=None, active=False):
+    parts = [picture("Wall", room, (22, 12), -50, (0, 0))] + furniture
     children = [obj("Room", children=parts, position=(0, 0, 10))]
     if canvas:
         children.append(canvas)
@@ -343,12 +383,12 @@ def interior(name, y, wall, floor, furniture, canvas=None, active=False):
 
 def home_view():
     furniture = [
-        sprite_part("Rug", "roundedRect", (8, 0.5), "#9b3d2e", -48, (0, -3.6), cornerRadius=0.25),
-        sprite_part("Window", "roundedRect", (4, 3), "#bfe3f5", -48, (-5, 1.5), cornerRadius=0.3),
-        sprite_part("Samovar", "roundedRect", (1.2, 1.8), "#c9a227", -47, (5, -2.4), cornerRadius=0.4),
-        sprite_part("Shelf", "rect", (5, 0.3), "#7b4a2a", -48, (5, 1)),
-        sprite_part("Phone", "roundedRect", (1.0, 0.6), "#2f2f2f", -47, (3.2, -2.8), cornerRadius=0.1),
-        sprite_part("Cushion", "roundedRect", (3, 1.0), "#d97b3f", -47, (-2, -3.2), cornerRadius=0.4),
+        picture("Window", "home_window", (4.4, 3.6), -48, (-5.5, 1.0)),
+        picture("Shelf", "home_shelf", (5.0, 1.6), -48, (1.2, 1.6)),
+        picture("Rug", "home_carpet", (10, 1.78), -48, (0, -4.1)),
+        picture("Cushion", "home_cushions", (4.4, 1.4), -47, (-3.6, -2.8)),
+        picture("Samovar", "samovar", (1.8, 2.7), -47, (6.2, -2.3)),
+        picture("Phone", "phone_old", (1.3, 0.93), -46, (3.0, -3.3)),
     ]
     canvas = obj("HomeUI", [{"type": "Canvas", "sortingOrder": 9}], [
         obj("Group", [rect(size=(1920, 1080)),
@@ -358,19 +398,19 @@ def home_view():
                    pivot=(1, 1), on_click=[("GameManager", "FadeToBlackGAME")]),
         ]),
     ])
-    return interior("HomeView", 40, "#f6e2c6", "#b07a4a", furniture, canvas, active=True)
+    return interior("HomeView", 40, "#f6e2c6", "room_home", furniture, canvas, active=True)
 
 
 def cafe_view():
     furniture = [
-        sprite_part("Counter", "rect", (9, 2.2), "#7a3e2a", -48, (4, -3.2)),
-        sprite_part("Table", "roundedRect", (3.5, 0.4), "#a0522d", -48, (-4, -2.8), cornerRadius=0.2),
-        sprite_part("TableLeg", "rect", (0.3, 1.6), "#6b3f24", -49, (-4, -3.7)),
-        sprite_part("Lamp", "circle", (1.2, 1.2), "#ffe28a", -47, (-4, 3)),
-        sprite_part("TeaGlass", "roundedRect", (0.35, 0.5), "#c0392b", -46, (-4.5, -2.35), cornerRadius=0.1),
-        sprite_part("Menu", "roundedRect", (3, 2.2), "#3b2a20", -48, (4, 2), cornerRadius=0.2),
+        picture("Menu", "cafe_menu", (3.2, 2.4), -48, (0.6, 1.8)),
+        picture("Lamp", "cafe_lamp", (1.6, 2.4), -47, (-4.5, 3.8)),
+        picture("Counter", "cafe_counter", (9, 2.4), -48, (5.0, -2.5)),
+        picture("Samovar", "samovar", (1.6, 2.4), -47, (7.4, -0.3)),
+        picture("Bench", "cafe_bench", (4.6, 1.6), -48, (-5.5, -3.0)),
+        picture("Table", "cafe_table", (3.6, 1.8), -47, (-3.0, -3.3)),
     ]
-    return interior("CafeView", 80, "#ecd3b0", "#8a5a3a", furniture)
+    return interior("CafeView", 80, "#ecd3b0", "room_cafe", furniture)
 
 
 def player(name, movement, walk, run, x, suitcase=False, active=True):
@@ -399,9 +439,9 @@ def town():
          "coinCanvas": "UI/CoinPop", "MainMusic_Source": "Audio/MainMusic",
          "HomeMusic_Source": "Audio/HomeMusic", "FootStep_Source": "Audio/FootStep",
          "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5,
-         "ordinaryControls": "UI/Controls/Movement", "suitcaseControls": "UI/Controls/ChamedanControls"},
+         "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls"},
         {"type": "Zemo_QuestManager", "currentQuestIndex": 0, "player": "Player",
-         "questShowerText": "UI/Controls/QuestTitle/Text", "End_questText": "UI/Controls/EndQuestText",
+         "questShowerText": "UI/Controls/Top/QuestTitle/Text", "End_questText": "UI/Controls/Top/EndQuestText",
          "questPanel": "UI/QuestPanel", "questPoint": "QuestPoint"},
         {"type": "Zemo_DialogueTriggerManager", "currentIndex": 0,
          "dialoguesTrigger": ["Triggers/Trigger%d" % i for i in range(len(TRIGGER_X))]},
@@ -435,33 +475,24 @@ def town():
         {"type": "Zemo_QuestPoint", "questPosition": "QuestPoint", "stopDistance": 3.2,
          "mainCamera": "Main Camera", "agahiCamera": "HomeView", "carsCamera": "CafeView"},
     ], [
-        sprite_part("Beam", "roundedRect", (1.6, 4.6), "#ffd76a55", 35, (0, 2.3), cornerRadius=0.8),
-        sprite_part("Star", "circle", (1.2, 1.2), "#ffb400", 36, (0, 4.6)),
-        sprite_part("Mark", "roundedRect", (0.26, 0.6), "#ffffff", 37, (0, 4.68), cornerRadius=0.1),
+        picture("Beam", "quest_beam", (1.6, 4.6), 35, (0, 2.3)),
+        picture("Star", "quest_marker", (1.5, 1.5), 36, (0, 4.7)),
     ], position=(10, GROUND_Y, 0))
     places = obj("Places", children=[
         obj("ShagerdPoint", [{"type": "Collider2D", "size": [2, 3], "offset": [0, 1.5]}],
-            [sprite_part("Stool", "roundedRect", (1.6, 0.8), "#7b4a2a", 12, (0, 0.4), cornerRadius=0.2)],
+            [picture("Stall", "apprentice_spot", (2.2, 1.7), 12, (0, 0.85))],
             position=(10, GROUND_Y, 0), active=False),
         obj("MelvraPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
-            [sprite_part("Board", "roundedRect", (2.4, 1.8), "#8e5ea2", 12, (0, 2.4), cornerRadius=0.3),
-             sprite_part("Post", "rect", (0.2, 1.6), "#5a4030", 11, (0, 0.8))], position=(35, GROUND_Y, 0)),
+            [picture("Board", "promo_board_1", (2.6, 3.4), 12, (0, 1.7))], position=(35, GROUND_Y, 0)),
         obj("DornikPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
-            [sprite_part("Board", "roundedRect", (2.4, 1.8), "#2f6fb0", 12, (0, 2.4), cornerRadius=0.3),
-             sprite_part("Post", "rect", (0.2, 1.6), "#5a4030", 11, (0, 0.8))], position=(-80, GROUND_Y, 0)),
+            [picture("Board", "promo_board_2", (2.6, 3.4), 12, (0, 1.7))], position=(-80, GROUND_Y, 0)),
         obj("KarvoPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
-            [sprite_part("Board", "roundedRect", (2.4, 1.8), "#3f8f6b", 12, (0, 2.4), cornerRadius=0.3),
-             sprite_part("Post", "rect", (0.2, 1.6), "#5a4030", 11, (0, 0.8))], position=(-140, GROUND_Y, 0)),
+            [picture("Board", "promo_board_3", (2.6, 3.4), 12, (0, 1.7))], position=(-140, GROUND_Y, 0)),
         obj("GameplayPoint", position=(15, GROUND_Y, 0), active=False),
         obj("GameplayTutorial", position=(15, GROUND_Y, 0), active=False),
     ])
     taxi = obj("Taxi", [], [
-        sprite_part("Body", "roundedRect", (5.2, 1.6), "#f2c230", 25, (0, 1.2), cornerRadius=0.4),
-        sprite_part("Cabin", "roundedRect", (3.0, 1.2), "#f2c230", 25, (0, 2.3), cornerRadius=0.4),
-        sprite_part("Glass", "roundedRect", (2.6, 0.8), "#bfe3f5", 26, (0, 2.35), cornerRadius=0.2),
-        sprite_part("WheelL", "circle", (1.0, 1.0), "#2b2b2b", 27, (-1.6, 0.45)),
-        sprite_part("WheelR", "circle", (1.0, 1.0), "#2b2b2b", 27, (1.6, 0.45)),
-        sprite_part("Sign", "roundedRect", (1.2, 0.4), "#2b2b2b", 26, (0, 3.05), cornerRadius=0.1),
+        picture("Body", "taxi", (5.2, 2.3), 25, (0, 1.15)),
     ], position=(-196, GROUND_Y, 0), active=False)
     shagerd = obj("Shagerd", [{"type": "Animator", "parameters": [{"name": "walk"}, {"name": "run"}]}],
                   [person_look("Shagerd")], position=(11.5, GROUND_Y, 0), active=False)

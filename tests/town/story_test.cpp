@@ -1,0 +1,154 @@
+// The story's spine on the real town: a new game's opening, quest completion and saving, the
+// fixed story events, the end of the story, and the menu's lock.
+
+#include "town_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/Menu.h"
+
+TEST_F(TownTest, ANewGameRingsForTheClipsLengthThenPlaysTheOpening) {
+  LoadTown();
+  auto* ring = Town()->ringingAudioSource.get();
+  ASSERT_TRUE(ring && Town()->ringingClip.get());
+  double length = Town()->ringingClip.get()->length();
+  EXPECT_TRUE(ring->isPlaying());
+  EXPECT_FALSE(Dialogue()->isDialogueActive);
+  EXPECT_EQ(world->store.GetInt(SavedState::kFirstDialogue), 1) << "marked before the player hears it";
+  StepSeconds(length - 0.1);
+  EXPECT_FALSE(Dialogue()->isDialogueActive);
+  StepSeconds(0.2);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  const auto* opening = StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue");
+  ASSERT_TRUE(opening && !opening->dialogueDetails.empty());
+  EXPECT_EQ(ShownLine(), opening->dialogueDetails.front().dialogueText);
+  EXPECT_TRUE(Dialogue()->animator->GetBool("isOpen"));
+  EXPECT_TRUE(Dialogue()->animator_UI->GetBool("Disappear"));
+  int taps = TapThroughDialogue();
+  EXPECT_EQ(taps, static_cast<int>(opening->dialogueDetails.size()));
+  EXPECT_TRUE(Town()->MainMusic_Source->isPlaying()) << "the opening's end starts the town music";
+  EXPECT_TRUE(Dialogue()->animator_UI->GetBool("Appear"));
+}
+
+TEST_F(TownTest, EachTapShowsOneLineAndTheLastTapRunsTheCallbackOnce) {
+  SaveAt(1);
+  LoadTown();
+  Zemo_DialogueData three;
+  three.name = "three";
+  for (const char* text : {"یک", "دو", "سه"}) {
+    DialogueDetails line;
+    line.dialogueText = text;
+    line.character = Character::Ghasem;
+    three.dialogueDetails.push_back(line);
+  }
+  int calls = 0;
+  Dialogue()->StartDialogue({&three}, [&] { ++calls; });
+  EXPECT_EQ(ShownLine(), "یک");
+  Tap(engine::Vec2{100, 100});
+  EXPECT_EQ(ShownLine(), "دو");
+  Tap(engine::Vec2{1800, 900});  // anywhere, buttons included
+  EXPECT_EQ(ShownLine(), "سه");
+  EXPECT_EQ(calls, 0);
+  Tap(engine::Vec2{960, 540});
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(Dialogue()->isDialogueActive);
+  Step(5);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TownTest, CompletingAQuestSavesTheIndexAndTheApprenticeClock) {
+  SaveAt(0);
+  LoadTown();
+  ASSERT_EQ(Quests()->currentQuestIndex, 0);
+  Quests()->NextQuest();
+  EXPECT_EQ(SavedInt(SavedState::kCurrentQuestIndex), 1);
+  EXPECT_EQ(world->store.GetString(SavedState::kLastExitTime), "2026-12-22 10:00:00");
+}
+
+TEST_F(TownTest, TheFirstEpisodeIsSavedCompleteBeforeQuestTwentyStarts) {
+  SaveAt(19);
+  LoadTown();
+  EXPECT_NE(SavedInt(SavedState::kIsEpisodeOneCompleted), 1);
+  // Watch the store at the moment quest 20's characters are spawned (inside StartQuest).
+  Quests()->NextQuest();
+  EXPECT_EQ(SavedInt(SavedState::kCurrentQuestIndex), 20);
+  EXPECT_EQ(SavedInt(SavedState::kIsEpisodeOneCompleted), 1);
+  EXPECT_TRUE(Quests()->isEpisodeOne_DONE);
+}
+
+TEST_F(TownTest, RestartsInsideStoryQuestsRepeatTheirEvents) {
+  struct Case {
+    int quest;
+    int trigger;  // -1: none expected
+    float playerX;
+  } cases[] = {{13, 5, NAN}, {6, 3, NAN}, {24, -1, -188.35f}, {30, -1, -203.83f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quest);
+    world->store.SetInt(SavedState::kCurrentIndex, 0);
+    SaveAt(c.quest);
+    LoadTown();
+    if (c.trigger >= 0) {
+      auto* t = Zemo_DialogueTriggerManager::Instance->TriggerAt(c.trigger);
+      ASSERT_NE(t, nullptr);
+      EXPECT_TRUE(t->gameObject()->activeInHierarchy());
+      EXPECT_EQ(SavedInt(SavedState::kCurrentIndex), c.trigger);
+    }
+    if (!std::isnan(c.playerX)) {
+      EXPECT_NEAR(Quests()->player->transform().position().x, c.playerX, 1e-3);
+    }
+    Restart();
+  }
+}
+
+TEST_F(TownTest, TheTaxiStandsOnlyDuringQuestTwentyNine) {
+  for (int quest : {28, 29, 30}) {
+    SaveAt(quest);
+    LoadTown();
+    EXPECT_EQ(Town()->taxi->activeSelf(), quest == 29) << quest;
+    Restart();
+  }
+}
+
+TEST_F(TownTest, CompletingTheLastQuestEndsTheStoryAndReturnsToTheMenu) {
+  int last = static_cast<int>(StoryDatabase::Get(*world).Quests().size()) - 1;
+  SaveAt(last);
+  LoadTown();
+  Quests()->NextQuest();
+  EXPECT_TRUE(Town()->endSplash->activeSelf());
+  EXPECT_FALSE(Quests()->questPoint->gameObject()->activeSelf());
+  EXPECT_TRUE(Dialogue()->animator->GetBool("isClose"));
+  EXPECT_EQ(SavedInt(SavedState::kCurrentQuestIndex), last + 1);
+  StepSeconds(3.9);
+  EXPECT_FALSE(world->IsSceneLoaded("Menu"));
+  StepSeconds(0.2);
+  EXPECT_TRUE(world->IsSceneLoaded("Menu"));
+  // The next start of the town shows the end state.
+  LoadTown();
+  EXPECT_TRUE(Quests()->End_questText->gameObject()->activeSelf());
+  EXPECT_FALSE(Quests()->questShowerText->gameObject()->activeSelf());
+  EXPECT_FALSE(Quests()->questPoint->gameObject()->activeSelf());
+}
+
+TEST_F(TownTest, TheMenuUnlocksTheSecondEpisodeAtIndexNineteen) {
+  for (int saved : {18, 19}) {
+    SaveAt(saved);
+    ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+    Step();
+    ASSERT_NE(Menu::Instance, nullptr);
+    EXPECT_EQ(Menu::Instance->e2_LockedPanel->activeSelf(), saved < 19) << saved;
+    Restart();
+  }
+}
+
+TEST_F(TownTest, TheMenuStartsTheTownAfterItsFade) {
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  Tap("MenuCanvas/PlayButton");
+  Tap("MenuCanvas/EpisodeSection/EpisodeOneButton");
+  StepSeconds(Menu::Instance->fadeDuration + 1.9);
+  EXPECT_FALSE(world->IsSceneLoaded("GamePlay"));
+  StepSeconds(0.2);
+  EXPECT_TRUE(world->IsSceneLoaded("GamePlay"));
+  EXPECT_FALSE(world->IsSceneLoaded("Menu"));
+  EXPECT_EQ(Quests()->currentQuestIndex, 0);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Plays the real town scene headless, through the input a player gives: taps on objects and
+// screen points, presses and releases of on-screen buttons, and frames of 1/60 s. The saved store
+// is a real SQLite file in a fresh folder per test.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_components.h"
+#include "core/CoinManager.h"
+#include "core/GameManager.h"
+#include "core/SavedState.h"
+#include "engine/log.h"
+#include "engine/runner.h"
+#include "engine/world.h"
+#include "story/StoryDatabase.h"
+#include "story/Zemo_CharacterManager.h"
+#include "story/Zemo_DialogueManager.h"
+#include "story/Zemo_DialogueTrigger.h"
+#include "story/Zemo_QuestManager.h"
+#include "story/Zemo_QuestPanel.h"
+#include "story/Zemo_QuestPoint.h"
+
+class TownTest : public ::testing::Test {
+ protected:
+  TownTest() {
+    RegisterGameComponents(registry);
+    dataDir = std::filesystem::path(::testing::TempDir()) /
+              ("town-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dataDir);
+    MakeWorld();
+  }
+  ~TownTest() override { world.reset(); }
+
+  void MakeWorld() {
+    world.reset();
+    world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
+    world->store.Open(dataDir / "kavel.db");
+    world->clock.SetStart({2026, 12, 22, 10, 0, 0});
+  }
+  // Quits as the app would (store committed) and starts again with the same saved data.
+  void Restart() {
+    world->Quit();
+    MakeWorld();
+  }
+  void LoadTown() {
+    auto errors = world->LoadSceneNow("GamePlay");
+    ASSERT_TRUE(errors.empty()) << errors.front().Text();
+    Step();
+  }
+  // A saved game standing at the start of quest `index`, past the opening.
+  void SaveAt(int index) {
+    auto& s = world->store;
+    s.SetInt(SavedState::kCurrentQuestIndex, index);
+    s.SetInt(SavedState::kFirstDialogue, 1);
+    s.SetInt(SavedState::kIsFirstTime, 1);
+    s.Save();
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world->Frame(kFrame, {});
+  }
+  void StepSeconds(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
+  void Send(engine::InputEvent e) { world->Frame(kFrame, {e}); }
+  engine::Vec2 PointOf(const std::string& path) {
+    auto p = engine::ScreenPointOf(*world, path);
+    EXPECT_TRUE(p) << "no object at " << path;
+    return p.value_or(engine::Vec2{});
+  }
+  // A tap anywhere: down this frame, up the next.
+  void Tap(engine::Vec2 p) {
+    Send({engine::InputEvent::Type::PointerDown, p, {}});
+    Send({engine::InputEvent::Type::PointerUp, p, {}});
+  }
+  void Tap(const std::string& path) { Tap(PointOf(path)); }
+  void Press(const std::string& path) { Send({engine::InputEvent::Type::PointerDown, PointOf(path), {}}); }
+  void Release(const std::string& path) { Send({engine::InputEvent::Type::PointerUp, PointOf(path), {}}); }
+  // Taps through whatever dialogue is showing until it ends (at most `limit` taps).
+  int TapThroughDialogue(int limit = 200) {
+    int taps = 0;
+    while (Dialogue() && Dialogue()->isDialogueActive && taps < limit) {
+      Tap(engine::Vec2{960, 300});
+      ++taps;
+    }
+    return taps;
+  }
+
+  int QuestIndexOf(bool (*kind)(const Zemo_QuestData&)) {
+    const auto& quests = StoryDatabase::Get(*world).Quests();
+    for (size_t i = 0; i < quests.size(); ++i)
+      if (kind(*quests[i])) return static_cast<int>(i);
+    return -1;
+  }
+
+  Zemo_QuestManager* Quests() { return Zemo_QuestManager::Instance; }
+  Zemo_DialogueManager* Dialogue() { return Zemo_DialogueManager::Instance; }
+  GameManager* Town() { return GameManager::Instance; }
+  PlayerMovement* Player() { return Town() ? Town()->playerMovement.get() : nullptr; }
+  float PlayerX() { return Player()->transform().position().x; }
+  std::string ShownLine() { return Dialogue()->dialoguePlace ? Dialogue()->dialoguePlace->text : ""; }
+  int SavedInt(const char* key) {
+    engine::Store fresh;
+    fresh.Open(dataDir / "kavel.db");
+    return fresh.GetInt(key, -12345);
+  }
+
+  static constexpr double kFrame = 1.0 / 60;
+  engine::ComponentRegistry registry;
+  std::filesystem::path dataDir;
+  std::unique_ptr<engine::World> world;
+};

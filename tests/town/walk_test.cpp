@@ -1,0 +1,218 @@
+// Walking the street and taking quests on the real town, through the on-screen buttons and taps.
+
+#include "town_fixture.h"
+
+namespace {
+const char* kRight = "UI/Controls/Bottom/Movement/RightButton";
+}  // namespace
+
+TEST_F(TownTest, TwoPressesWithinHalfASecondRunAndSlowerOnesWalk) {
+  struct Case {
+    double gap;
+    bool runs;
+  } cases[] = {{0.3, true}, {0.6, false}};
+  for (const auto& c : cases) {
+    SaveAt(1);
+    LoadTown();
+    Press(kRight);
+    Release(kRight);
+    StepSeconds(c.gap - 2 * kFrame);
+    Press(kRight);
+    Step(3);
+    EXPECT_EQ(Player()->isRunning, c.runs) << c.gap;
+    EXPECT_EQ(Player()->_animator->GetBool("run"), c.runs);
+    float before = PlayerX();
+    StepSeconds(1);
+    EXPECT_GT(PlayerX(), before + 3.5f) << "moving right";
+    Release(kRight);
+    EXPECT_FALSE(Player()->isRunning) << "running lasts until the button is released";
+    Restart();
+  }
+}
+
+TEST_F(TownTest, AnAutoMoveBeyondTheRightLimitEndsThereAndCallsBackOnce) {
+  SaveAt(1);
+  LoadTown();
+  int calls = 0;
+  Town()->GoTargetPos({500, -5.74f, 0}, [&] { ++calls; });
+  StepSeconds(15);
+  EXPECT_NEAR(PlayerX(), Player()->_rightPlayer, 0.25f);
+  EXPECT_EQ(calls, 1);
+  // Asking again where the player already stands still calls back, once.
+  Town()->GoTargetPos({Player()->_rightPlayer, -5.74f, 0}, [&] { ++calls; });
+  Step(2);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(TownTest, TheCameraKeepsItsRightEdgeAtTheStreetsEnd) {
+  SaveAt(1);
+  LoadTown();
+  Player()->transform().SetPosition({Player()->_rightPlayer - 0.5f, -5.74f, 0});
+  StepSeconds(4);
+  auto* cam = Town()->mainCamera.get();
+  EXPECT_NEAR(cam->GetRight().x, cam->_rightLimit, 1e-3);
+  EXPECT_EQ(cam->transform().position().z, -10);
+}
+
+namespace {
+bool IsPaidAtTheQuestPoint(const Zemo_QuestData& q) {
+  return !q.isOnlyDialogue && !q.isAtHome && !q.isAtCafe && !q.isGoingToWork && q.coinRequirement > 0 &&
+         !q.dontHaveEnoughCoinDialogues.empty() && !q.ringingAfterBuy;
+}
+}  // namespace
+
+TEST_F(TownTest, TappingTheQuestPointNearbyArrivesOnTheNextFrame) {
+  int paid = QuestIndexOf(IsPaidAtTheQuestPoint);
+  ASSERT_GE(paid, 0) << "the story has a paid quest";
+  SaveAt(paid);
+  LoadTown();
+  float qx = Quests()->currentQuest->questPos.x;
+  Player()->transform().SetPosition({qx + 3.0f, -5.74f, 0});
+  StepSeconds(3);  // the camera catches up
+  // High on the marker, clear of the movement buttons.
+  auto at = world->ActiveCamera()->WorldToScreen(Quests()->questPoint->transform().position() + engine::Vec3{0, 4.5f, 0});
+  Send({engine::InputEvent::Type::PointerDown, at, {}});
+  EXPECT_TRUE(Quests()->questPoint->isMoving);
+  EXPECT_FALSE(Dialogue()->isDialogueActive);
+  Send({engine::InputEvent::Type::PointerUp, at, {}});
+  EXPECT_FALSE(Quests()->questPoint->isMoving);
+  EXPECT_TRUE(Dialogue()->isDialogueActive) << "arrived: the quest's first dialogue plays";
+  EXPECT_NEAR(PlayerX(), qx + 3.0f, 1e-3) << "without walking";
+}
+
+TEST_F(TownTest, PayingExactlyTheBalanceBuysAndOneCoinShortRefuses) {
+  int paid = QuestIndexOf(IsPaidAtTheQuestPoint);
+  ASSERT_GE(paid, 0);
+  for (int shortBy : {0, 1}) {
+    SCOPED_TRACE(shortBy);
+    SaveAt(paid);
+    LoadTown();
+    int price = Quests()->currentQuest->coinRequirement;
+    world->store.SetInt(SavedState::kCoins, price - shortBy);
+    Quests()->questPanel->ShowQuestWindow(Quests()->currentQuest);
+    TapThroughDialogue();  // the offer comes after the quest's first dialogue, whatever the balance
+    ASSERT_TRUE(Quests()->questPanel->gameObject()->activeSelf());
+    Step();
+    Tap("UI/QuestPanel/AcceptButton");
+    EXPECT_FALSE(Quests()->questPanel->gameObject()->activeSelf());
+    if (shortBy == 0) {
+      EXPECT_TRUE(Town()->BuyAudioSource->isPlaying());
+      EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 0);
+      EXPECT_TRUE(Dialogue()->isDialogueActive || Town()->blackScreen->gameObject()->activeSelf())
+          << "what follows the purchase starts";
+    } else {
+      EXPECT_FALSE(Town()->BuyAudioSource->isPlaying());
+      EXPECT_EQ(world->store.GetInt(SavedState::kCoins), price - 1);
+      ASSERT_TRUE(Dialogue()->isDialogueActive);
+      EXPECT_EQ(ShownLine(),
+                Quests()->currentQuest->dontHaveEnoughCoinDialogues.front()->dialogueDetails.front().dialogueText);
+      TapThroughDialogue();
+      EXPECT_EQ(Quests()->currentQuestIndex, paid) << "the quest stays current";
+    }
+    Restart();
+  }
+}
+
+TEST_F(TownTest, AHomeQuestPlaysBothDialoguesAndCompletesAfterTheViewReturns) {
+  int home = QuestIndexOf([](const Zemo_QuestData& q) { return q.isAtHome && !q.beforeBuyDialogues.empty(); });
+  ASSERT_GE(home, 0);
+  SaveAt(home);
+  LoadTown();
+  auto* qp = Quests()->questPoint.get();
+  Player()->transform().SetPosition({Quests()->currentQuest->questPos.x, -5.74f, 0});
+  Step();
+  qp->OnClick();
+  Step();
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  TapThroughDialogue();
+  StepSeconds(2.1);
+  EXPECT_TRUE(qp->agahiCamera->activeSelf()) << "the home view";
+  EXPECT_FALSE(qp->mainCamera->activeSelf());
+  ASSERT_TRUE(Dialogue()->isDialogueActive) << "the after-buy dialogue at home";
+  TapThroughDialogue();
+  EXPECT_EQ(Quests()->currentQuestIndex, home);
+  StepSeconds(1.6);
+  EXPECT_TRUE(qp->mainCamera->activeSelf());
+  EXPECT_FALSE(qp->agahiCamera->activeSelf());
+  EXPECT_EQ(Quests()->currentQuestIndex, home + 1);
+  EXPECT_EQ(SavedInt(SavedState::kCurrentQuestIndex), home + 1);
+}
+
+TEST_F(TownTest, AWorkQuestIsSavedAsCompletedWhileItsDialogueStillPlays) {
+  int work = QuestIndexOf([](const Zemo_QuestData& q) { return q.isGoingToWork && !q.isAtHome && !q.isAtCafe; });
+  ASSERT_GE(work, 0);
+  SaveAt(work);
+  LoadTown();
+  Player()->transform().SetPosition({Quests()->currentQuest->questPos.x, -5.74f, 0});
+  Step();
+  Quests()->questPoint->OnClick();
+  Step();
+  EXPECT_TRUE(Dialogue()->isDialogueActive);
+  EXPECT_EQ(SavedInt(SavedState::kCurrentQuestIndex), work + 1);
+}
+
+TEST_F(TownTest, ARingingTriggerRingsOnceEvenWhenThePlayerLeavesAndComesBack) {
+  int ringing = -1;
+  const int triggerQuests[][2] = {{6, 3}, {8, 4}, {13, 5}, {15, 6}, {17, 7}, {22, 8}, {26, 9}};
+  int trigger = -1;
+  for (const auto& tq : triggerQuests)
+    if (StoryDatabase::Get(*world).Quests()[static_cast<size_t>(tq[0])]->isRinging) {
+      ringing = tq[0];
+      trigger = tq[1];
+      break;
+    }
+  ASSERT_GE(ringing, 0) << "the story has a ringing trigger quest";
+  SaveAt(ringing);
+  LoadTown();
+  auto* t = Zemo_DialogueTriggerManager::Instance->TriggerAt(trigger);
+  float tx = t->transform().position().x;
+  double ring = Town()->ringingClip.get()->length();
+  Player()->transform().SetPosition({tx, -5.74f, 0});
+  Step(2);
+  EXPECT_TRUE(Town()->ringingAudioSource->isPlaying());
+  EXPECT_TRUE(t->isInCoroutine);
+  Player()->transform().SetPosition({tx + 20, -5.74f, 0});
+  StepSeconds(ring / 3);
+  Player()->transform().SetPosition({tx, -5.74f, 0});
+  StepSeconds(ring / 3);
+  EXPECT_FALSE(Dialogue()->isDialogueActive);
+  StepSeconds(ring / 3 + 0.1);
+  ASSERT_TRUE(Dialogue()->isDialogueActive) << "the dialogue follows the ring";
+  TapThroughDialogue();
+  EXPECT_EQ(Quests()->currentQuestIndex, ringing + 1) << "one advance";
+}
+
+TEST_F(TownTest, LeavingCharactersSetOffAFewMomentsAfterTheAdvance) {
+  int leaving = QuestIndexOf([](const Zemo_QuestData& q) { return q.isLeavingLeft && !q.spawnedCharacters.empty(); });
+  ASSERT_GE(leaving, 0);
+  SaveAt(leaving);
+  LoadTown();
+  auto* cm = Zemo_CharacterManager::Instance;
+  ASSERT_FALSE(cm->_spawnedCharacter.empty());
+  auto* c = cm->_spawnedCharacter.front().get();
+  float x0 = c->transform().position().x;
+  Quests()->NextQuest();
+  StepSeconds(1.1);
+  EXPECT_NEAR(c->transform().position().x, x0, 1e-4) << "still standing";
+  StepSeconds(0.3);
+  EXPECT_LT(c->transform().position().x, x0);
+  EXPECT_TRUE(c->animator->GetBool("walk"));
+  EXPECT_FLOAT_EQ(c->transform().rotationY(), 180);
+}
+
+TEST_F(TownTest, AFollowerRunsWhenThePlayerRuns) {
+  int following = QuestIndexOf([](const Zemo_QuestData& q) { return q.isFollowing && !q.spawnedCharacters.empty(); });
+  ASSERT_GE(following, 0);
+  SaveAt(following);
+  LoadTown();
+  auto* cm = Zemo_CharacterManager::Instance;
+  auto* c = cm->_spawnedCharacter.front().get();
+  Quests()->NextQuest();
+  Player()->transform().SetPosition({c->transform().position().x + 10, -5.74f, 0});
+  Step();
+  EXPECT_TRUE(c->animator->GetBool("walk"));
+  Player()->isRunning = true;
+  Step();
+  EXPECT_TRUE(c->animator->GetBool("run"));
+  EXPECT_FALSE(c->animator->GetBool("walk"));
+}

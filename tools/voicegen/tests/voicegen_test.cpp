@@ -1,0 +1,208 @@
+// Runs the built voicegen on small dialogue folders and checks the clips it stores.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class VoicegenTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(testing::TempDir()) / ("voicegen_" + std::to_string(getpid()) + "_" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(dialogues());
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path dialogues() const { return root_ / "dialogues"; }
+  fs::path out() const { return root_ / "out"; }
+  fs::path clipPath(const std::string& name) const { return out() / "voice" / (name + ".ogg"); }
+
+  Result Run() const {
+    const fs::path outLog = root_ / "stdout", errLog = root_ / "stderr";
+    const std::string command = "'" VOICEGEN_PATH "' --dialogues '" + dialogues().string() + "' --out '" +
+                                out().string() + "' --jobs 2 > '" + outLog.string() + "' 2> '" + errLog.string() + "'";
+    const int raw = std::system(command.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadText(outLog);
+    result.err = ReadText(errLog);
+    return result;
+  }
+
+  fs::path root_;
+};
+
+struct Clip {
+  bool ok = false;
+  int rate = 0;
+  int channels = 0;
+  int format = 0;
+  std::vector<float> samples;
+  double seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / rate : 0.0; }
+  double rms() const {
+    double sum = 0;
+    for (float s : samples) sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+  }
+};
+
+Clip Decode(const fs::path& path) {
+  Clip clip;
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return clip;
+  clip.rate = info.samplerate;
+  clip.channels = info.channels;
+  clip.format = info.format;
+  clip.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  const sf_count_t got = sf_readf_float(file, clip.samples.data(), info.frames);
+  clip.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
+  sf_close(file);
+  clip.ok = got > 0;
+  return clip;
+}
+
+std::string Line(const std::string& character, const std::string& text) {
+  return R"({ "character": ")" + character + R"(", "direction": "Left", "faceState": "Idle", "dialogueText": ")" +
+         text + R"(" })";
+}
+
+std::string Dialogue(const std::vector<std::string>& lines) {
+  std::string body = "{ \"dialogueDetails\": [";
+  for (size_t i = 0; i < lines.size(); ++i) body += (i ? ", " : "") + lines[i];
+  return body + "] }";
+}
+
+const std::string kSentence = "سلام قاسم! بیا برویم از مغازهٔ میرزا نان تازه بخریم.";
+
+TEST_F(VoicegenTest, WritesOneDecodableClipPerLine) {
+  WriteText(dialogues() / "talk.json",
+            Dialogue({Line("Kavel", kSentence),
+                      Line("Atefe", "خانه‌ها را ببین، چه قشنگ‌اند."), Line("Mirza", "")}));
+  WriteText(dialogues() / "short.json", Dialogue({Line("Ghasem", "باشه داداش!")}));
+  const Result result = Run();
+  ASSERT_EQ(result.status, 0) << result.err;
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(out() / "voice")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"short_0.ogg", "talk_0.ogg", "talk_1.ogg", "talk_2.ogg"}));
+
+  for (const char* name : {"talk_0", "talk_1", "short_0"}) {
+    const Clip clip = Decode(clipPath(name));
+    ASSERT_TRUE(clip.ok) << name;
+    EXPECT_EQ(clip.format, SF_FORMAT_OGG | SF_FORMAT_VORBIS) << name;
+    EXPECT_EQ(clip.channels, 1) << name;
+    EXPECT_GT(clip.rms(), 0.01) << name << " is silent";
+    EXPECT_GT(clip.seconds(), 0.3) << name;
+    EXPECT_LT(clip.seconds(), 10.0) << name;
+  }
+  // The long sentence takes clearly longer to say than the two-word one.
+  EXPECT_GT(Decode(clipPath("talk_0")).seconds(), 2 * Decode(clipPath("short_0")).seconds());
+
+  const Clip empty = Decode(clipPath("talk_2"));
+  ASSERT_TRUE(empty.ok);
+  EXPECT_NEAR(empty.seconds(), 0.3, 0.02);
+  EXPECT_LT(empty.rms(), 1e-4);
+}
+
+TEST_F(VoicegenTest, SpeakersSoundDifferent) {
+  WriteText(dialogues() / "same.json", Dialogue({Line("Ghasem", kSentence), Line("Mirza", kSentence)}));
+  const Result result = Run();
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Clip quick = Decode(clipPath("same_0")), slow = Decode(clipPath("same_1"));
+  ASSERT_TRUE(quick.ok && slow.ok);
+  // The little brother talks fast, the old shopkeeper slowly: the same words take him far longer.
+  EXPECT_GT(slow.seconds(), 1.3 * quick.seconds());
+
+  // And higher: count rising zero crossings in the voiced parts as a rough pitch.
+  auto crossingsPerSecond = [](const Clip& c) {
+    size_t crossings = 0, voiced = 0;
+    const size_t window = static_cast<size_t>(c.rate / 50);
+    for (size_t start = 0; start + window <= c.samples.size(); start += window) {
+      double energy = 0;
+      for (size_t i = start; i < start + window; ++i) energy += static_cast<double>(c.samples[i]) * c.samples[i];
+      if (std::sqrt(energy / static_cast<double>(window)) < 0.05) continue;
+      ++voiced;
+      for (size_t i = start + 1; i < start + window; ++i)
+        if (c.samples[i - 1] < 0 && c.samples[i] >= 0) ++crossings;
+    }
+    return voiced ? static_cast<double>(crossings) / (static_cast<double>(voiced) * window / c.rate) : 0.0;
+  };
+  EXPECT_GT(crossingsPerSecond(quick), crossingsPerSecond(slow));
+}
+
+TEST_F(VoicegenTest, SecondRunRewritesOnlyChangedDialogues) {
+  WriteText(dialogues() / "a.json", Dialogue({Line("Kavel", "اول"), Line("Payam", "دوم")}));
+  WriteText(dialogues() / "b.json", Dialogue({Line("Javad", "سوم")}));
+  ASSERT_EQ(Run().status, 0);
+
+  std::map<std::string, fs::file_time_type> before;
+  for (const auto& entry : fs::directory_iterator(out() / "voice"))
+    before[entry.path().filename().string()] = fs::last_write_time(entry.path());
+  ASSERT_EQ(before.size(), 3u);
+
+  const Result again = Run();
+  ASSERT_EQ(again.status, 0) << again.err;
+  for (const auto& [name, time] : before) EXPECT_EQ(fs::last_write_time(out() / "voice" / name), time) << name;
+
+  // Editing one dialogue (it becomes newer than its clips) speaks only that one again; dropping a
+  // line removes its clip.
+  WriteText(dialogues() / "a.json", Dialogue({Line("Kavel", "اول، دوباره")}));
+  fs::last_write_time(dialogues() / "a.json", before["a_0.ogg"] + std::chrono::seconds(5));
+  ASSERT_EQ(Run().status, 0);
+  EXPECT_NE(fs::last_write_time(clipPath("a_0")), before["a_0.ogg"]);
+  EXPECT_FALSE(fs::exists(clipPath("a_1")));
+  EXPECT_EQ(fs::last_write_time(clipPath("b_0")), before["b_0.ogg"]);
+}
+
+TEST_F(VoicegenTest, MalformedDialogueFailsAndNamesTheFile) {
+  WriteText(dialogues() / "good.json", Dialogue({Line("Kavel", "سلام")}));
+  WriteText(dialogues() / "broken.json", R"({ "dialogueDetails": [ { "character": "Kavel", )");
+  const Result result = Run();
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("broken.json"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("good.json"), std::string::npos) << result.err;
+  // The good dialogue is still spoken.
+  EXPECT_TRUE(Decode(clipPath("good_0")).ok);
+}
+
+TEST_F(VoicegenTest, UnknownSpeakerNamesTheFileAndLine) {
+  WriteText(dialogues() / "who.json", Dialogue({Line("Kavel", "سلام"), Line("Nobody", "سلام")}));
+  const Result result = Run();
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("who.json: line 1"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Nobody"), std::string::npos) << result.err;
+}
+
+}  // namespace
