@@ -100,7 +100,11 @@ def walk(objs):
         for c in o.get("components", []):
             if c["type"] == "Zemo_DialogueTriggerManager":
                 c["dialoguesTrigger"] = c["dialoguesTrigger"][:5]
+            if c["type"] == "SkeletonAnimation" and o["name"] == "Look" and not walk.broke:
+                c["animation"] = "dance"
+                walk.broke = True
         walk(o.get("children", []))
+walk.broke = False
 walk(d["objects"]); json.dump(d, open(scene, "w"))
 PY
     set +e
@@ -110,6 +114,7 @@ PY
     [ "$code" = 2 ] || fail "--check-content exit $code on a broken story"
     grep -q -E "quests/$(python3 -c "import json;print(json.load(open('$assets/story/quests.json'))['quests'][1])").json: /afterBuyDialogues/0: no dialogue \"no_such_dialogue\"" "$work/err.txt" || fail "missing dialogue not named"
     grep -q -E 'dialogues/trigger_0.json: /dialogueDetails/1/character: expected one of' "$work/err.txt" || fail "unknown speaker not named"
+    grep -q -E 'GamePlay.json: /objects/[0-9/a-z]+/components/0/animation: skeleton "walk_[a-z_]+" has no animation "dance"' "$work/err.txt" || fail "unknown animation not named"
     grep -q -E 'GamePlay.json: /objects/[0-9]+/components/[0-9]+/dialoguesTrigger: the story activates triggers up to number 9; only 5 are listed' "$work/err.txt" || fail "short trigger list not named"
     ;;
   first-quests)

@@ -5,6 +5,20 @@
 #include "engine/skeleton/skeleton_asset_loading.h"
 #include "engine/world.h"
 
+
+namespace {
+// The skeleton a field names, for the content check; problems with the file itself are reported.
+std::shared_ptr<const engine::SkeletonData> CheckedSkeleton(
+    const engine::World& world, const std::string& name, const char* field,
+    const std::function<void(const std::string&, const std::string&)>& report) {
+  if (name.empty()) return nullptr;
+  std::vector<std::string> errors;
+  auto data = engine::LoadSkeletonData(world.assetsDir(), name, &errors);
+  for (const auto& e : errors) report(std::string("/") + field, e);
+  return data;
+}
+}  // namespace
+
 namespace engine {
 
 void SkeletonAnimation::LoadIfChanged() {
@@ -31,6 +45,16 @@ void SkeletonAnimation::Update() {
   if (!skeleton_.HasData()) return;
   skeleton_.Update(static_cast<float>(world().time.deltaTime) * timeScale);
   skeleton_.Apply();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SkeletonAnimation::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
+  auto data = CheckedSkeleton(world(), skeleton.name, "skeleton", report);
+  if (data && !animation.empty() && !Skeleton(data).HasAnimation(animation))
+    report("/animation", "skeleton \"" + skeleton.name + "\" has no animation \"" + animation + "\"");
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ class SkeletonAnimation : public Component {
   }
 
   void Awake() override;
+  void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
   void Start() override;
   void Update() override;
 

@@ -36,6 +36,7 @@ class SkeletonAnimator : public Component {
     v.Field("idle", idle);
   }
   void Start() override;
+  void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
   void Update() override;
   const std::string& Playing() const { return playing_; }
 
