@@ -41,6 +41,17 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::filesystem::path& file, std:
   return std::make_shared<AudioClip>(file.stem().string(), info.samplerate, info.channels, std::move(samples));
 }
 
+bool AudioFileReadable(const std::filesystem::path& file, std::string* error) {
+  SF_INFO info{};
+  SNDFILE* snd = sf_open(file.string().c_str(), SFM_READ, &info);
+  if (!snd) {
+    if (error) *error = sf_strerror(nullptr);
+    return false;
+  }
+  sf_close(snd);
+  return true;
+}
+
 float DecibelsToGain(float db) {
   if (std::isnan(db) || db <= -144.0f) return 0.0f;
   return std::pow(10.0f, db / 20.0f);

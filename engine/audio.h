@@ -42,6 +42,9 @@ class AudioClip {
 // Decodes a WAV or OGG file with libsndfile. On failure returns null and sets `error`.
 std::shared_ptr<AudioClip> LoadAudioClip(const std::filesystem::path& file, std::string* error);
 
+// Whether the file opens as a WAV or OGG sound (its header is read, nothing is decoded).
+bool AudioFileReadable(const std::filesystem::path& file, std::string* error);
+
 // Decibels to a linear gain; minus infinity (or anything at or below -144 dB) is silence.
 float DecibelsToGain(float db);
 // A linear slider value (0..1) to decibels, with 0 giving minus infinity.

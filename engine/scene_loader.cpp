@@ -195,6 +195,10 @@ class JsonReader final : public FieldVisitor {
       a.clip = nullptr;
       if (a.name.empty()) return;
       std::string problem;
+      if (world_.CheckingContent()) {
+        if (!SoundReadable(world_, a.name, problem)) Error(Where(name), problem);
+        return;
+      }
       a.clip = LoadSound(world_, a.name, problem);
       if (!a.clip) Error(Where(name), problem);
     }
@@ -284,6 +288,7 @@ class JsonReader final : public FieldVisitor {
   }
 
   static std::shared_ptr<const AudioClip> LoadSound(World& world, const std::string& name, std::string& problem);
+  static bool SoundReadable(World& world, const std::string& name, std::string& problem);
 
  private:
   bool Values() const { return phase_ == Phase::Values; }
@@ -332,6 +337,18 @@ class JsonReader final : public FieldVisitor {
   bool single_;
   std::set<std::string> used_;
 };
+
+bool JsonReader::SoundReadable(World& world, const std::string& name, std::string& problem) {
+  for (const auto& file : AssetCandidates(world, AssetKind::Sound, name)) {
+    if (!std::filesystem::exists(file)) continue;
+    std::string error;
+    if (AudioFileReadable(file, &error)) return true;
+    problem = "sound \"" + name + "\" cannot be decoded (" + file.string() + "): " + error;
+    return false;
+  }
+  problem = "missing sounds asset \"" + name + "\" (" + AssetCandidates(world, AssetKind::Sound, name).front().string() + ")";
+  return false;
+}
 
 std::shared_ptr<const AudioClip> JsonReader::LoadSound(World& world, const std::string& name, std::string& problem) {
   static std::map<std::filesystem::path, std::shared_ptr<const AudioClip>> cache;
@@ -528,6 +545,10 @@ void BuildObject(World& world, const json& j, const std::string& pointer, GameOb
 }
 
 }  // namespace
+
+bool SoundAssetReadable(World& world, const std::string& name, std::string& problem) {
+  return JsonReader::SoundReadable(world, name, problem);
+}
 
 std::shared_ptr<const AudioClip> LoadSoundAsset(World& world, const std::string& name, std::string& problem) {
   return JsonReader::LoadSound(world, name, problem);

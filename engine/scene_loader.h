@@ -53,6 +53,9 @@ std::vector<ContentError> ReadRecordFile(World& world, const std::filesystem::pa
 // A sound asset by name (decoded once per run); null with `problem` set when missing or broken.
 std::shared_ptr<const AudioClip> LoadSoundAsset(World& world, const std::string& name, std::string& problem);
 
+// Whether a sound asset exists and its file opens as sound, without decoding it.
+bool SoundAssetReadable(World& world, const std::string& name, std::string& problem);
+
 // Methods a component offers to events, by name.
 std::map<std::string, MethodEntry> MethodsOf(Component& component);
 

@@ -283,10 +283,12 @@ std::vector<ContentError> World::CheckContent() {
   auto dir = assetsDir_ / "scenes";
   if (!std::filesystem::exists(dir / "build.json"))
     all.push_back({(dir / "build.json").string(), "/", "the scene list is missing"});
+  checking_ = true;
   for (const auto& name : buildList_) {
     auto errors = SceneLoader::Check(*this, dir / (name + ".json"));
     all.insert(all.end(), errors.begin(), errors.end());
   }
+  checking_ = false;
   return all;
 }
 

@@ -137,6 +137,8 @@ class World {
   // Content checks without running anything: every scene of the build list is parsed, its
   // objects and components built and every field, reference and asset checked.
   std::vector<ContentError> CheckContent();
+  // True while CheckContent runs (nothing will play, so nothing needs decoding).
+  bool CheckingContent() const { return checking_; }
 
   // One frame (steps 1 to 6). `realDelta` is the real time since the previous frame.
   void Frame(double realDelta, const std::vector<InputEvent>& events);
@@ -192,6 +194,7 @@ class World {
   double fixedAccumulator_ = 0;
   int currentScene_ = 0;  // the scene that new objects join
   int building_ = 0;      // a scene is being built: lifecycle calls wait until it is whole
+  bool checking_ = false; // content is only checked: sounds are looked at, not decoded
   // Pointer state of on-screen controls.
   Ref<GameObject> pressedWidget_;
 };

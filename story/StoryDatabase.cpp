@@ -125,11 +125,13 @@ const Zemo_DialogueData* StoryDatabase::Dialogue(engine::World& world, const std
   for (size_t i = 0; i < dialogue->dialogueDetails.size(); ++i) {
     auto& line = dialogue->dialogueDetails[i];
     if (!line.dialogueClip.Empty()) continue;
+    // Voices are made by the build from the lines themselves and decoded when first spoken;
+    // here they need only exist.
     line.dialogueClip.name = "voice/" + name + "_" + std::to_string(i);
-    std::string problem;
-    line.dialogueClip.clip = engine::LoadSoundAsset(world, line.dialogueClip.name, problem);
-    if (!line.dialogueClip.clip)
-      problems.push_back({file.string(), "/dialogueDetails/" + std::to_string(i), problem});
+    auto voice = world.assetsDir() / "sounds" / (line.dialogueClip.name + ".ogg");
+    if (!std::filesystem::exists(voice))
+      problems.push_back({file.string(), "/dialogueDetails/" + std::to_string(i),
+                          "missing voice \"" + line.dialogueClip.name + "\" (" + voice.string() + ")"});
   }
   errors_.insert(errors_.end(), problems.begin(), problems.end());
   const Zemo_DialogueData* raw = dialogue.get();

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/SavedState.h"
 #include "engine/log.h"
+#include "engine/scene_loader.h"
 #include "engine/world.h"
 #include "story/StoryDatabase.h"
 #include "story/Zemo_CharacterManager.h"
@@ -166,7 +167,10 @@ void Zemo_DialogueManager::DisplayNextDialogue() {
   if (auto* gm = GameManager::Instance)
     if (auto* voice = gm->dialogueAudioSource.get()) {
       voice->Stop();
-      voice->SetClip(line->dialogueClip.clip);
+      std::shared_ptr<const engine::AudioClip> clip = line->dialogueClip.clip;
+      std::string problem;
+      if (!clip && !line->dialogueClip.Empty()) clip = engine::LoadSoundAsset(world(), line->dialogueClip.name, problem);
+      voice->SetClip(clip);
       voice->Play();
     }
   DisplayCharacter(line->character, line->direction);
