@@ -54,7 +54,10 @@ std::unique_ptr<FrameDrawer> FrameDrawer::Create(SDL_Renderer* renderer, const s
 
 FrameDrawer::FrameDrawer(Token, SDL_Renderer* renderer, const std::filesystem::path& assetsDir,
                          std::unique_ptr<TextRenderer> text)
-    : renderer_(renderer), text_(std::move(text)), images_(renderer, assetsDir / "images") {}
+    : renderer_(renderer), text_(std::move(text)), images_(renderer, assetsDir / "images") {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void FrameDrawer::Draw(World& world) {
   int w = 0, h = 0;
@@ -73,6 +76,7 @@ void FrameDrawer::Draw(World& world) {
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
   text_->EndFrame();
+  images_.EndFrame();
 }
 
 // ---- the world ---------------------------------------------------------------------------------
@@ -133,12 +137,24 @@ void FrameDrawer::DrawSprite(const Camera& camera, const Component* component) {
   // Facing left (a turn of 180 degrees about the vertical axis) shows the mirror image.
   bool mirror = sprite->flipX != (t.right().x < 0);
   if (scale.x < 0) mirror = !mirror;
+  SDL_Color c = ToSdl(sprite->color);
+  SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  if (software_ && !images_.IsMissing(sprite->image.name)) {
+    // The software renderer copies a texture of the right size and facing quickly and scales or
+    // mirrors one slowly, so it draws from copies made once at the drawn size.
+    SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+    if (SDL_Texture* sized = images_.GetSized(sprite->image.name, at.w, at.h, mirror)) {
+      SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(sized, c.a);
+      SDL_RenderCopy(renderer_, sized, nullptr, &at);
+      return;
+    }
+  }
   SDL_Texture* texture = images_.Get(sprite->image.name);
   if (!texture) return;
-  SDL_Color c = ToSdl(sprite->color);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
   SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
@@ -315,6 +331,16 @@ void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color col
     }
   }
   SDL_Color c = ToSdl(color);
+  if (software_ && !images_.IsMissing(name)) {
+    SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+    if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, false)) {
+      SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(sized, c.a);
+      SDL_RenderCopy(renderer_, sized, nullptr, &at);
+      return;
+    }
+  }
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   SDL_RenderCopyF(renderer_, texture, nullptr, &dst);

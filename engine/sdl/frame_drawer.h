@@ -94,6 +94,7 @@ class FrameDrawer {
   // Reused every frame so that drawing does not allocate once warmed up.
   std::vector<WorldItem> items_;
   DrawList skeletonList_;
+  bool software_ = false;  // the renderer draws in software: scaled copies are made once
   std::vector<SDL_Vertex> skeletonVertices_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

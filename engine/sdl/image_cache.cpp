@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace engine::sdl {
@@ -44,6 +46,49 @@ SDL_Texture* ImageCache::Get(const std::string& name) {
     it = textures_.emplace(name, std::move(t)).first;
   }
   return it->second ? it->second.get() : placeholder_.get();
+}
+
+SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored) {
+  if (width <= 0 || height <= 0) return nullptr;
+  std::string key = name + "|" + std::to_string(width) + "x" + std::to_string(height) + (mirrored ? "|m" : "");
+  if (auto it = sized_.find(key); it != sized_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+  }
+  if (IsMissing(name)) return nullptr;
+  auto src = surfaces_.find(name);
+  if (src == surfaces_.end()) {
+    auto file = dir_ / (name + ".png");
+    SurfacePtr loaded(IMG_Load(file.string().c_str()));
+    SurfacePtr argb(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    if (!argb) return nullptr;
+    src = surfaces_.emplace(name, std::move(argb)).first;
+  }
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!scaled) return nullptr;
+  SDL_SetSurfaceBlendMode(src->second.get(), SDL_BLENDMODE_NONE);
+  if (SDL_SoftStretchLinear(src->second.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
+  if (mirrored) {
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(scaled->pixels) + y * scaled->pitch);
+      std::reverse(row, row + width);
+    }
+  }
+  TexturePtr t(SDL_CreateTextureFromSurface(renderer_, scaled.get()));
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_Texture* raw = t.get();
+  sized_[key] = Sized{std::move(t), frame_};
+  return raw;
+}
+
+void ImageCache::EndFrame() {
+  ++frame_;
+  // Sizes change only when the window does or a sprite is resized; a copy left undrawn for a few
+  // seconds is not coming back soon.
+  if (frame_ % 60 != 0) return;
+  for (auto it = sized_.begin(); it != sized_.end();)
+    it = frame_ - it->second.lastUsed > 300 ? sized_.erase(it) : std::next(it);
 }
 
 bool ImageCache::IsMissing(const std::string& name) const {

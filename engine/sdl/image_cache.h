@@ -18,6 +18,12 @@ class ImageCache {
   // renderer cannot make textures at all.
   SDL_Texture* Get(const std::string& name);
   bool IsMissing(const std::string& name) const;
+  // For the software renderer, whose scaled and mirrored copies are slow: the image already at
+  // this pixel size (and mirrored if asked), made once and kept while it is drawn. Null when the
+  // image is missing or the size is empty.
+  SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored);
+  // Forgets sized copies that were not drawn for a while (call once a frame).
+  void EndFrame();
   SDL_Texture* placeholder() const { return placeholder_.get(); }
 
  private:
@@ -25,6 +31,13 @@ class ImageCache {
   std::filesystem::path dir_;
   TexturePtr placeholder_;
   std::unordered_map<std::string, TexturePtr> textures_;  // null: missing (already logged)
+  struct Sized {
+    TexturePtr texture;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::string, SurfacePtr> surfaces_;  // sources of sized copies
+  std::unordered_map<std::string, Sized> sized_;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace engine::sdl
