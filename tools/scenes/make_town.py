@@ -341,9 +341,9 @@ def ui():
         obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
                       {"type": "RtlText", "text": "مأموریت تازه", "fontSize": 64, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
-        obj("Picture", [rect((0.5, 0), (420, 300), (0, 150), (0.5, 0)),
-                        {"type": "Image", "color": "#ffffff"}]),
-        obj("Price", [rect((0.5, 0), (420, 100), (0, 470), (0.5, 0)),
+        obj("Picture", [rect((0.5, 0), (380, 270), (0, 150), (0.5, 0)),
+                        {"type": "Image", "color": "#ffffff", "preserveAspect": True}]),
+        obj("Price", [rect((0.5, 0), (380, 96), (0, 432), (0.5, 0)),
                       {"type": "Panel", "color": "#5a2e1a", "cornerRadius": 45}], [
             obj("Coin", [rect((1, 0.5), (72, 72), (-18, 0), (1, 0.5)), {"type": "Image", "image": "ui_coin"}]),
             obj("Text", [rect((0, 0.5), (300, 90), (30, 0), (0, 0.5)),
