@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "core/BlackScreen.h"
+
 #include "engine/log.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
@@ -100,19 +102,7 @@ void GameManager::Update() {
   }
 }
 
-engine::Routine GameManager::Fade() {
-  auto* b = blackScreen.get();
-  if (!b) co_return;
-  b->gameObject()->SetActive(true);
-  engine::Color c = b->color;
-  double elapsed = 0;
-  while (elapsed < fadeDuration) {
-    elapsed += world().time.deltaTime;
-    if (auto* screen = blackScreen.get())
-      screen->color = {c.r, c.g, c.b, engine::Clamp01(static_cast<float>(elapsed / fadeDuration))};
-    co_await engine::NextFrame();
-  }
-}
+engine::Routine GameManager::Fade() { return RaiseBlackScreen(world(), blackScreen, fadeDuration); }
 
 engine::Routine GameManager::FadeBlackScreenToStart() {
   co_await Fade();

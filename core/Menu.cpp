@@ -1,5 +1,7 @@
 #include "core/Menu.h"
 
+#include "core/BlackScreen.h"
+
 #include "core/CoinManager.h"
 #include "core/SavedState.h"
 #include "engine/world.h"
@@ -40,18 +42,7 @@ void Menu::OpenShagerdPanel() {
 }
 
 engine::Routine Menu::FadeBlackScreenToStart() {
-  auto* b = blackScreen.get();
-  if (b) {
-    b->gameObject()->SetActive(true);
-    engine::Color c = b->color;
-    double elapsed = 0;
-    while (elapsed < fadeDuration) {
-      elapsed += world().time.deltaTime;
-      if (auto* screen = blackScreen.get())
-        screen->color = {c.r, c.g, c.b, engine::Clamp01(static_cast<float>(elapsed / fadeDuration))};
-      co_await engine::NextFrame();
-    }
-  }
+  co_await RaiseBlackScreen(world(), blackScreen, fadeDuration);
   co_await engine::WaitSeconds(2);
   world().LoadScene("GamePlay");
 }

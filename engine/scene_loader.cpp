@@ -62,22 +62,7 @@ std::vector<std::filesystem::path> AssetCandidates(const World& world, AssetKind
   return {};
 }
 
-std::string Describe(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return "true/false";
-    case json::value_t::string:
-      return "a text";
-    case json::value_t::array:
-      return "a list";
-    case json::value_t::object:
-      return "an object";
-    default:
-      return "a number";
-  }
-}
+std::string Describe(const json& v) { return DescribeJsonValue(v); }
 
 // Reads fields from JSON. In the value phase it sets plain values and loads assets; in the
 // reference phase it binds references and event calls. Unknown keys are errors.
@@ -548,6 +533,23 @@ void BuildObject(World& world, const json& j, const std::string& pointer, GameOb
 
 bool SoundAssetReadable(World& world, const std::string& name, std::string& problem) {
   return JsonReader::SoundReadable(world, name, problem);
+}
+
+std::string DescribeJsonValue(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "true/false";
+    case json::value_t::string:
+      return "a text";
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
+  }
 }
 
 std::shared_ptr<const AudioClip> LoadSoundAsset(World& world, const std::string& name, std::string& problem) {

@@ -33,6 +33,9 @@ class SceneLoader {
   static nlohmann::json DumpObjects(const World& world);
 };
 
+// How a JSON value's kind reads in an error message ("a text", "a list", ...).
+std::string DescribeJsonValue(const nlohmann::json& value);
+
 // Reads an authored record (a JSON object) into a type with Fields(FieldVisitor&): values and
 // assets are checked, unknown keys are errors. Object references in records are not resolved.
 std::vector<ContentError> ReadRecord(World& world, const nlohmann::json& value, const std::string& file,

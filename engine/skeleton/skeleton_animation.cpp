@@ -6,18 +6,6 @@
 #include "engine/world.h"
 
 
-namespace {
-// The skeleton a field names, for the content check; problems with the file itself are reported.
-std::shared_ptr<const engine::SkeletonData> CheckedSkeleton(
-    const engine::World& world, const std::string& name, const char* field,
-    const std::function<void(const std::string&, const std::string&)>& report) {
-  if (name.empty()) return nullptr;
-  std::vector<std::string> errors;
-  auto data = engine::LoadSkeletonData(world.assetsDir(), name, &errors);
-  for (const auto& e : errors) report(std::string("/") + field, e);
-  return data;
-}
-}  // namespace
 
 namespace engine {
 
@@ -52,7 +40,7 @@ void SkeletonAnimation::Update() {
 namespace engine {
 
 void SkeletonAnimation::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
-  auto data = CheckedSkeleton(world(), skeleton.name, "skeleton", report);
+  auto data = CheckedSkeleton(*this, skeleton.name, "skeleton", report);
   if (data && !animation.empty() && !Skeleton(data).HasAnimation(animation))
     report("/animation", "skeleton \"" + skeleton.name + "\" has no animation \"" + animation + "\"");
 }

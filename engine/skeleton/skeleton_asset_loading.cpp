@@ -17,4 +17,14 @@ std::shared_ptr<const SkeletonData> LoadSkeletonFor(const Component& component, 
   return data;
 }
 
+std::shared_ptr<const SkeletonData> CheckedSkeleton(
+    const Component& component, const std::string& name, const char* field,
+    const std::function<void(const std::string&, const std::string&)>& report) {
+  if (name.empty()) return nullptr;
+  std::vector<std::string> errors;
+  auto data = LoadSkeletonData(component.world().assetsDir(), name, &errors);
+  for (const auto& e : errors) report(std::string("/") + field, e);
+  return data;
+}
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/skeleton/skeleton_data.h"
 
+#include "engine/scene_loader.h"
+
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -36,22 +38,7 @@ const AnimationData* SkeletonData::FindAnimation(std::string_view name) const {
 
 namespace {
 
-std::string Describe(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return "true/false";
-    case json::value_t::string:
-      return "a text";
-    case json::value_t::array:
-      return "a list";
-    case json::value_t::object:
-      return "an object";
-    default:
-      return "a number";
-  }
-}
+std::string Describe(const json& v) { return DescribeJsonValue(v); }
 
 // A JSON pointer step; '~' and '/' in keys are escaped as the pointer syntax requires.
 std::string Step(const std::string& base, std::string_view key) {

@@ -6,18 +6,6 @@
 #include "engine/world.h"
 
 
-namespace {
-// The skeleton a field names, for the content check; problems with the file itself are reported.
-std::shared_ptr<const engine::SkeletonData> CheckedSkeleton(
-    const engine::World& world, const std::string& name, const char* field,
-    const std::function<void(const std::string&, const std::string&)>& report) {
-  if (name.empty()) return nullptr;
-  std::vector<std::string> errors;
-  auto data = engine::LoadSkeletonData(world.assetsDir(), name, &errors);
-  for (const auto& e : errors) report(std::string("/") + field, e);
-  return data;
-}
-}  // namespace
 
 namespace engine {
 
@@ -67,7 +55,7 @@ void SkeletonGraphic::Play() {
 namespace engine {
 
 void SkeletonGraphic::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
-  auto data = CheckedSkeleton(world(), skeletonDataAsset.name, "skeletonDataAsset", report);
+  auto data = CheckedSkeleton(*this, skeletonDataAsset.name, "skeletonDataAsset", report);
   if (data && !startingAnimation.empty() && !Skeleton(data).HasAnimation(startingAnimation))
     report("/startingAnimation",
            "skeleton \"" + skeletonDataAsset.name + "\" has no animation \"" + startingAnimation + "\"");

@@ -152,3 +152,19 @@ TEST_F(TownTest, TheMenuStartsTheTownAfterItsFade) {
   EXPECT_FALSE(world->IsSceneLoaded("Menu"));
   EXPECT_EQ(Quests()->currentQuestIndex, 0);
 }
+
+TEST_F(TownTest, FadesDarkenOverTheirDurationAndAZeroFadeShowsNothing) {
+  SaveAt(1);
+  LoadTown();
+  auto* black = Town()->blackScreen.get();
+  Town()->fadeDuration = 1;
+  Town()->FadeToBlack();
+  StepSeconds(0.5);
+  EXPECT_TRUE(black->gameObject()->activeSelf());
+  EXPECT_NEAR(black->color.a, 0.5f, 0.05f);
+  StepSeconds(0.55);
+  EXPECT_FALSE(black->gameObject()->activeSelf()) << "the street shows again at once";
+  Town()->fadeDuration = 0;
+  Town()->FadeToBlack();
+  EXPECT_FALSE(black->gameObject()->activeSelf());
+}
