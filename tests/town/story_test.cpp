@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Menu.h"
+#include "engine/skeleton/skeleton_data.h"
 
 TEST_F(TownTest, ANewGameRingsForTheClipsLengthThenPlaysTheOpening) {
   LoadTown();
@@ -167,4 +168,48 @@ TEST_F(TownTest, FadesDarkenOverTheirDurationAndAZeroFadeShowsNothing) {
   Town()->fadeDuration = 0;
   Town()->FadeToBlack();
   EXPECT_FALSE(black->gameObject()->activeSelf());
+}
+
+TEST(Portraits, SpeakersAndFacesNameTheirSkeletonsAndAnimations) {
+  EXPECT_STREQ(PortraitSkeletonName(Character::Esmal), PortraitSkeletonName(Character::Esmal_Kotak));
+  EXPECT_STREQ(FaceAnimationName(FaceState::JavadIdle), "idle-adi-1");
+  EXPECT_STREQ(FaceAnimationName(FaceState::EsmalIdle), "idle-adi-1");
+  EXPECT_STREQ(FaceAnimationName(FaceState::EsmalIdle_Kotak), "idle-adi-2");
+  EXPECT_STREQ(FaceAnimationName(static_cast<FaceState>(9)), "idle-adi");
+}
+
+TEST_F(TownTest, APortraitTurnsForRightHandLinesAndBackForLeftHandOnes) {
+  SaveAt(1);
+  LoadTown();
+  Zemo_DialogueData d;
+  d.name = "sides";
+  for (auto [who, side] : {std::pair{Character::Mirza, Direction::Right}, {Character::Kavel, Direction::Left}}) {
+    DialogueDetails line;
+    line.character = who;
+    line.direction = side;
+    line.faceState = FaceState::Khoshhal;
+    line.dialogueText = "…";
+    d.dialogueDetails.push_back(line);
+  }
+  Dialogue()->StartDialogue({&d}, [] {});
+  auto* portrait = Dialogue()->skeletonGraphic.get();
+  ASSERT_TRUE(portrait->IsValid()) << "Mirza's portrait loads";
+  EXPECT_FLOAT_EQ(portrait->transform().localRotationY, 180);
+  EXPECT_EQ(portrait->GetSkeleton().CurrentAnimation(1), "idle-khande");
+  Tap(engine::Vec2{960, 300});
+  EXPECT_FLOAT_EQ(portrait->transform().localRotationY, 0);
+  EXPECT_EQ(portrait->GetSkeleton().Data(), engine::LoadSkeletonData(KAVEL_ASSETS_OUT, "Kavel_SkeletonData", nullptr));
+}
+
+TEST_F(TownTest, EndingADialogueShowsThePlacesTheStoryHasReached) {
+  for (int quest : {1, 3}) {
+    SaveAt(quest);
+    LoadTown();
+    Dialogue()->StartDialogue({}, [] {});  // an empty dialogue opens and ends at once
+    EXPECT_FALSE(Dialogue()->isDialogueActive);
+    EXPECT_EQ(Town()->shagerdPoint->activeSelf(), quest > 1) << quest;
+    EXPECT_EQ(Town()->gameplayPoint->activeSelf(), quest > 2) << quest;
+    EXPECT_TRUE(Quests()->questPoint->gameObject()->activeSelf());
+    Restart();
+  }
 }

@@ -216,3 +216,41 @@ TEST_F(TownTest, AFollowerRunsWhenThePlayerRuns) {
   EXPECT_TRUE(c->animator->GetBool("run"));
   EXPECT_FALSE(c->animator->GetBool("walk"));
 }
+
+TEST_F(TownTest, ATriggerFiresOnlyCloserThanItsDistance) {
+  SaveAt(0);
+  world->store.SetInt(SavedState::kCurrentIndex, 0);
+  LoadTown();
+  auto* t = Zemo_DialogueTriggerManager::Instance->TriggerAt(0);
+  ASSERT_TRUE(t->gameObject()->activeInHierarchy());
+  engine::Vec3 at = t->transform().position();
+  Player()->transform().SetPosition({at.x + t->activeDistance, at.y, at.z});
+  Step(2);
+  EXPECT_FALSE(Dialogue()->isDialogueActive) << "exactly at the distance";
+  Player()->transform().SetPosition({at.x + t->activeDistance - 0.01f, at.y, at.z});
+  Step();
+  EXPECT_TRUE(Dialogue()->isDialogueActive);
+  EXPECT_FALSE(t->gameObject()->activeSelf()) << "a fired trigger hides";
+  TapThroughDialogue();
+  EXPECT_EQ(Quests()->currentQuestIndex, 1);
+}
+
+TEST_F(TownTest, VanishingCharactersGoTogetherOnceOneIsFarFromThePlayer) {
+  int vanishing = QuestIndexOf([](const Zemo_QuestData& q) {
+    return q.isBecomingDestroy && q.spawnedCharacters.size() >= 2;
+  });
+  ASSERT_GE(vanishing, 0);
+  SaveAt(vanishing);
+  LoadTown();
+  auto* cm = Zemo_CharacterManager::Instance;
+  std::vector<engine::Ref<Zemo_CharacterBehaviour>> theirs = cm->_spawnedCharacter;
+  Player()->transform().SetPosition({theirs.front()->transform().position().x, -5.74f, 0});
+  Quests()->NextQuest();
+  Step();
+  for (auto& c : theirs) EXPECT_TRUE(c) << "still there while the player is near";
+  float x = theirs.front()->transform().position().x;
+  Player()->transform().SetPosition({x + cm->maxDistance + 1, -5.74f, 0});
+  Step(2);
+  for (auto& c : theirs) EXPECT_FALSE(c) << "all gone in the same frame";
+  EXPECT_TRUE(cm->_previousCharacter.empty());
+}
