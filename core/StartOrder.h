@@ -9,4 +9,6 @@ inline constexpr int kDialogueTriggerManager = -300;
 inline constexpr int kQuestManager = -200;
 inline constexpr int kGameManager = -100;
 inline constexpr int kDefault = 0;
+// Effect players are registered with the switch keeper once the keeper has read the switches.
+inline constexpr int kSFXManager = 10;
 }  // namespace StartOrder

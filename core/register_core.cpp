@@ -1,14 +1,25 @@
 #include "core/register_core.h"
 
 #include "core/CoinManager.h"
+#include "core/AudioManager.h"
 #include "core/Camera_Main.h"
 #include "core/Core.h"
 #include "core/GameManager.h"
 #include "core/Menu.h"
+#include "core/Pause_GamePlay.h"
 #include "core/PlayerMovement.h"
+#include "core/VolumeSetting.h"
+#include "core/Zemo_AudioManager.h"
 #include "core/StartOrder.h"
 
 void RegisterCoreComponents(engine::ComponentRegistry& r) {
+  r.Add<AudioManager>("AudioManager", StartOrder::kDefault);
+  r.Add<AudioManager_AI>("AudioManager_AI", StartOrder::kDefault);
+  r.Add<VolumeSetting>("VolumeSetting", StartOrder::kDefault);
+  r.Add<Zemo_AudioManager>("Zemo_AudioManager", StartOrder::kDefault);
+  r.Add<Zemo_SFXManager>("Zemo_SFXManager", StartOrder::kSFXManager);
+  r.Add<Pause_GamePlay>("Pause_GamePlay", StartOrder::kDefault);
+  r.Add<SettingPart>("SettingPart", StartOrder::kDefault);
   r.Add<CoinManager>("CoinManager", StartOrder::kDefault);
   r.Add<Core>("Core", StartOrder::kDefault);
   r.Add<GameManager>("GameManager", StartOrder::kGameManager);

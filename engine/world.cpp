@@ -460,8 +460,9 @@ namespace {
 // Depth-first in draw order; the last hit drawn is the top-most.
 void HitWidgets(GameObject* o, Vec2 p, GameObject*& top) {
   if (!o->activeInHierarchy() || o->IsDestroyed()) return;
-  for (auto* g : o->GetComponents<Graphic>())
-    if (g->raycastTarget && ScreenRect(o).Contains(p)) top = o;
+  bool takesHits = o->GetComponent<Selectable>() != nullptr;  // a control takes hits by its rectangle
+  for (auto* g : o->GetComponents<Graphic>()) takesHits |= g->raycastTarget;
+  if (takesHits && ScreenRect(o).Contains(p)) top = o;
   for (GameObject* c : o->children()) HitWidgets(c, p, top);
 }
 }  // namespace

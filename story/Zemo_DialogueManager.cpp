@@ -95,6 +95,8 @@ engine::Routine Zemo_DialogueManager::Opening() {
 }
 
 void Zemo_DialogueManager::Update() {
+  // A paused game (time scale 0) does not read on: the tap belongs to the pause panel.
+  if (world().time.timeScale <= 0) return;
   if (isDialogueActive && world().input.pointerPressedThisFrame()) DisplayNextDialogue();
 }
 

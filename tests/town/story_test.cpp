@@ -45,7 +45,7 @@ TEST_F(TownTest, EachTapShowsOneLineAndTheLastTapRunsTheCallbackOnce) {
   int calls = 0;
   Dialogue()->StartDialogue({&three}, [&] { ++calls; });
   EXPECT_EQ(ShownLine(), "یک");
-  Tap(engine::Vec2{100, 100});
+  Tap(engine::Vec2{700, 400});
   EXPECT_EQ(ShownLine(), "دو");
   Tap(engine::Vec2{1800, 900});  // anywhere, buttons included
   EXPECT_EQ(ShownLine(), "سه");

@@ -274,6 +274,8 @@ def movement_buttons(prefix, target, left_down, left_up, right_down, right_up, a
 
 
 def ui():
+    pause_button = button("PauseButton", (0, 0), (140, 110), "#5a2e1acc", "II", 56, position=(30, 30), pivot=(0, 0),
+                          rtl=False, on_click=[("UI", "Pause")])
     suitcase_controls = movement_buttons("ChamedanControls", "PlayerChamedan", "MoveLeft", "StopMovingLeft",
                                          "MoveRight", "StopMovingRight", active=False)
     # The controls' animator drives two groups: the walk buttons slide down out of the screen and
@@ -292,6 +294,7 @@ def ui():
         obj("Top", [rect(size=(1920, 1080)),
                     {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
                      "hiddenOffset": [0, -300]}], [
+            pause_button,
             obj("QuestTitle", [rect((0.5, 0), (980, 120), (0, 30), (0.5, 0)),
                                {"type": "Panel", "color": "#fff3dccc", "cornerRadius": 40, "border": "#3b1f12",
                                 "borderWidth": 4}], [
@@ -366,10 +369,37 @@ def ui():
                        {"type": "RtlText", "text": "ممنون که با کاول و قاسم در این شهر قدم زدید.",
                         "fontSize": 60, "alignment": "center", "color": "#f4e9d8"}]),
     ], active=False)
+    setting_rows = []
+    for i, (title, kind, name) in enumerate([("صدای موسیقی", "Slider", "MusicSlider"),
+                                             ("جلوه‌ها و گفت‌وگوها", "Slider", "SfxSlider"),
+                                             ("موسیقی", "Toggle", "MusicToggle"),
+                                             ("جلوه‌های صوتی", "Toggle", "SfxToggle")]):
+        y = 150 + i * 110
+        setting_rows.append(obj(name + "Label", [rect((1, 0), (420, 90), (-60, y), (1, 0)),
+                                                 {"type": "RtlText", "text": title, "fontSize": 42, "bold": True,
+                                                  "alignment": "right", "color": "#3b1f12"}]))
+        setting_rows.append(obj(name, [rect((0, 0), (420 if kind == "Slider" else 160, 70), (70, y + 10), (0, 0)),
+                                       {"type": kind}]))
+    pause_panel = obj("PausePanel", [rect(size=(960, 820)),
+                                     {"type": "AudioManager_AI", "musicSlider": "UI/PausePanel/MusicSlider",
+                                      "sfxSlider": "UI/PausePanel/SfxSlider"},
+                                     ], [
+        obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
+        obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+                      {"type": "RtlText", "text": "مکث", "fontSize": 64, "bold": True, "alignment": "center",
+                       "color": "#5a2e1a"}]),
+    ] + setting_rows + [
+        button("ResumeButton", (0.72, 1), (300, 110), "#3d7c47", "ادامه", 56, position=(0, -36), pivot=(0.5, 1),
+               on_click=[("UI", "Resume")]),
+        button("MenuButton", (0.28, 1), (300, 110), "#b5532f", "منو", 56, position=(0, -36), pivot=(0.5, 1),
+               on_click=[("UI", "BackToMenu")]),
+    ], active=False)
     black = obj("BlackScreen", [rect(stretch=True), {"type": "Image", "color": "#000000"}], active=False)
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
-                      {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"}],
-               [controls, dialogue_box, quest_panel, coin_pop, end_splash, black])
+                      {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"},
+                      {"type": "Pause_GamePlay", "pauseBG": "UI/PausePanel"}],
+               [controls, dialogue_box, quest_panel, coin_pop, end_splash, pause_panel, black])
 
 
 def interior(name, y, wall, room, furniture, canvas=None, active=False):
@@ -433,11 +463,11 @@ def town():
          "gameplayPoint": "Places/GameplayPoint", "gameplayTutorial": "Places/GameplayTutorial",
          "gameplayCapacity": None,
          "blackScreen": "UI/BlackScreen", "fadeDuration": 1.0,
-         "ringingAudioSource": "Audio/Ringing", "ringingClip": "ring",
-         "dialogueAudioSource": "Audio/Dialogue", "SFX_AudioSource": "Audio/Click",
-         "BuyAudioSource": "Audio/Buy", "gameplayCoin_Source": "Audio/Coin",
-         "coinCanvas": "UI/CoinPop", "MainMusic_Source": "Audio/MainMusic",
-         "HomeMusic_Source": "Audio/HomeMusic", "FootStep_Source": "Audio/FootStep",
+         "ringingAudioSource": "Audio/Effects/Ringing", "ringingClip": "ring",
+         "dialogueAudioSource": "Audio/Effects/Dialogue", "SFX_AudioSource": "Audio/Effects/Click",
+         "BuyAudioSource": "Audio/Effects/Buy", "gameplayCoin_Source": "Audio/Effects/Coin",
+         "coinCanvas": "UI/CoinPop", "MainMusic_Source": "Audio/Music/MainMusic",
+         "HomeMusic_Source": "Audio/Music/HomeMusic", "FootStep_Source": "Audio/Effects/FootStep",
          "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5,
          "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls"},
         {"type": "Zemo_QuestManager", "currentQuestIndex": 0, "player": "Player",
@@ -454,15 +484,20 @@ def town():
          "shagerdDialogueData_Buy": ["shagerd_dialogue_buy"],
          "shagerdDialogueData_DontBuy": ["shagerd_dialogue_dontbuy"]},
     ])
+    # Effect players register with the sound switch keeper; music players go by their group.
     audio = obj("Audio", children=[
-        sound("Ringing", "ring", "SFX"),
-        sound("Dialogue", "", "SFX"),
-        sound("Click", "click", "SFX"),
-        sound("Buy", "buy", "SFX"),
-        sound("Coin", "coin", "SFX"),
-        sound("MainMusic", "music_town", "Music", loop=True, volume=0.6),
-        sound("HomeMusic", "music_home", "Music", loop=True, play=True, volume=0.6),
-        sound("FootStep", "footstep", "SFX", loop=True, volume=0.7),
+        obj("Effects", [{"type": "Zemo_SFXManager"}], [
+            sound("Ringing", "ring", "SFX"),
+            sound("Dialogue", "", "SFX"),
+            sound("Click", "click", "SFX"),
+            sound("Buy", "buy", "SFX"),
+            sound("Coin", "coin", "SFX"),
+            sound("FootStep", "footstep", "SFX", loop=True, volume=0.7),
+        ]),
+        obj("Music", children=[
+            sound("MainMusic", "music_town", "Music", loop=True, volume=0.6),
+            sound("HomeMusic", "music_home", "Music", loop=True, play=True, volume=0.6),
+        ]),
     ])
     camera = obj("Main Camera", [
         {"type": "Camera", "orthographicSize": 5, "depth": 0, "background": "#9fd3f0"},
@@ -508,6 +543,10 @@ def town():
         shagerd, quest_point, places, taxi,
         obj("Triggers", children=[trigger(i) for i in range(len(TRIGGER_X))]),
         templates, ends, audio, managers, ui(),
+        # The scene's own switch keeper hands the pause panel's switches to the keeper that lives
+        # across scenes and removes itself, so it has an object of its own.
+        obj("SwitchKeeper", [{"type": "Zemo_AudioManager", "musicToggle": "UI/PausePanel/MusicToggle",
+                              "sfxToggle": "UI/PausePanel/SfxToggle"}]),
     ]}
 
 

@@ -1,0 +1,57 @@
+#include "core/Pause_GamePlay.h"
+
+#include "core/GameManager.h"
+#include "core/Menu.h"
+#include "engine/world.h"
+
+namespace {
+// The desktop's Escape and the phone's back button.
+bool BackPressed(engine::World& w) { return w.input.keyPressedThisFrame("Escape") || w.input.keyPressedThisFrame("Back"); }
+}  // namespace
+
+void Pause_GamePlay::Update() {
+  if (!BackPressed(world())) return;
+  if (pauseBG && pauseBG->activeSelf())
+    Resume();
+  else
+    Pause();
+}
+
+void Pause_GamePlay::Pause() {
+  if (auto* p = pauseBG.get()) p->SetActive(true);
+  world().time.timeScale = 0;
+  if (auto* gm = GameManager::Instance)
+    if (auto* s = gm->SFX_AudioSource.get()) s->Play();
+}
+
+void Pause_GamePlay::Resume() {
+  if (auto* p = pauseBG.get()) p->SetActive(false);
+  world().time.timeScale = 1;
+}
+
+void Pause_GamePlay::BackToMenu() {
+  if (auto* gm = GameManager::Instance) gm->FadeToBlack();
+  StartRoutine(LoadMenuAfterFade());
+  world().time.timeScale = 1;
+}
+
+engine::Routine Pause_GamePlay::LoadMenuAfterFade() {
+  co_await engine::WaitSeconds(2);
+  world().LoadScene("Menu");
+}
+
+void SettingPart::Update() {
+  if (SettingPanel && SettingPanel->activeSelf() &&
+      (world().input.keyPressedThisFrame("Escape") || world().input.keyPressedThisFrame("Back")))
+    CloseSettingPanel();
+}
+
+void SettingPart::OpenSettingPanel() {
+  if (auto* p = SettingPanel.get()) p->SetActive(true);
+  if (auto* m = Menu::Instance)
+    if (auto* s = m->UIClick_1_Source.get()) s->Play();
+}
+
+void SettingPart::CloseSettingPanel() {
+  if (auto* p = SettingPanel.get()) p->SetActive(false);
+}

@@ -1,0 +1,85 @@
+// Volumes, sound switches and the pause panel, on the real scenes.
+
+#include "town_fixture.h"
+
+#include "core/Pause_GamePlay.h"
+#include "core/Zemo_AudioManager.h"
+
+namespace {
+float Db(engine::World& w, const char* parameter) {
+  float db = 1234;
+  w.audio.GetFloat(parameter, db);
+  return db;
+}
+}  // namespace
+
+TEST_F(TownTest, ANewInstallHasFullVolumeAndBothSwitchesOn) {
+  ASSERT_TRUE(world->LoadSceneNow("Core").empty());
+  SaveAt(1);
+  LoadTown();
+  EXPECT_FLOAT_EQ(Db(*world, "MusicVolume"), 0);
+  EXPECT_FLOAT_EQ(Db(*world, "SFXVolume"), 0);
+  auto* keeper = Zemo_AudioManager::instance;
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_TRUE(keeper->musicOn() && keeper->sfxOn());
+  EXPECT_FALSE(Town()->BuyAudioSource->mute);
+  EXPECT_FALSE(Town()->MainMusic_Source->mute);
+  EXPECT_EQ(world->Find("SwitchKeeper"), nullptr) << "the town's own keeper gave way";
+}
+
+TEST_F(TownTest, TheEffectsSwitchMutesEffectsHereAndInScenesLoadedLater) {
+  ASSERT_TRUE(world->LoadSceneNow("Core").empty());
+  SaveAt(1);
+  LoadTown();
+  auto* keeper = Zemo_AudioManager::instance;
+  Tap("UI/Controls/Top/PauseButton");
+  ASSERT_TRUE(world->Find("UI/PausePanel")->activeSelf());
+  Tap("UI/PausePanel/SfxToggle");
+  EXPECT_FALSE(keeper->sfxOn());
+  EXPECT_EQ(world->store.GetInt(SavedState::kSFXEnabled), 0);
+  EXPECT_TRUE(Town()->BuyAudioSource->mute);
+  EXPECT_FALSE(Town()->MainMusic_Source->mute) << "music has its own switch";
+  // Another load of the town: its effect players are muted as they register.
+  ASSERT_TRUE(world->LoadSceneNow("GamePlay").empty());
+  Step();
+  EXPECT_EQ(Zemo_AudioManager::instance, keeper);
+  EXPECT_TRUE(Town()->BuyAudioSource->mute);
+  EXPECT_TRUE(Town()->ringingAudioSource->mute);
+}
+
+TEST_F(TownTest, AVolumeSliderSetsTheMixerInDecibelsAndIsStored) {
+  ASSERT_TRUE(world->LoadSceneNow("Core").empty());
+  SaveAt(1);
+  LoadTown();
+  Tap("UI/Controls/Top/PauseButton");
+  Step();  // the panel's sliders connect when it first shows
+  auto* slider = world->Find("UI/PausePanel/MusicSlider")->GetComponent<engine::Slider>();
+  ASSERT_NE(slider, nullptr);
+  EXPECT_FLOAT_EQ(slider->value, 1);
+  slider->SetValue(0.5f);
+  EXPECT_NEAR(Db(*world, "MusicVolume"), -6.0206f, 1e-3);
+  EXPECT_FLOAT_EQ(world->store.GetFloat(SavedState::kMusicVolume), 0.5f);
+  slider->SetValue(0);
+  EXPECT_TRUE(std::isinf(Db(*world, "MusicVolume")) && Db(*world, "MusicVolume") < 0) << "silence";
+}
+
+TEST_F(TownTest, PauseFreezesTheTownAndTheMenuButtonStillGetsThereInTwoSeconds) {
+  ASSERT_TRUE(world->LoadSceneNow("Core").empty());
+  SaveAt(1);
+  LoadTown();
+  Press("UI/Controls/Bottom/Movement/RightButton");
+  Step(10);
+  Send({engine::InputEvent::Type::KeyDown, {}, "Escape"});
+  Send({engine::InputEvent::Type::KeyUp, {}, "Escape"});
+  EXPECT_EQ(world->time.timeScale, 0);
+  float x = PlayerX();
+  Step(60);
+  EXPECT_FLOAT_EQ(PlayerX(), x) << "nothing moves while paused";
+  Release("UI/Controls/Bottom/Movement/RightButton");
+  Tap("UI/PausePanel/MenuButton");
+  EXPECT_EQ(world->time.timeScale, 1);
+  StepSeconds(1.9);
+  EXPECT_FALSE(world->IsSceneLoaded("Menu"));
+  StepSeconds(0.2);
+  EXPECT_TRUE(world->IsSceneLoaded("Menu"));
+}
