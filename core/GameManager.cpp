@@ -7,6 +7,7 @@
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPoint.h"
+#include "story/Zemo_QuestPointerShower.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
@@ -64,7 +65,7 @@ void GameManager::Start() {
     if (auto* t = qm->questShowerText.get()) t->gameObject()->SetActive(false);
     if (auto* t = qm->End_questText.get()) t->gameObject()->SetActive(true);
     if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
-    // The quest pointer's arrows are hidden by the pointer itself once it exists.
+    if (auto* pointer = Zemo_QuestPointerShower::Instance) pointer->HideCircles();
   }
   if (index > 0 && qm)
     if (auto* qp = qm->questPoint.get()) {

@@ -1,6 +1,7 @@
 #include "engine/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera.h"
 #include "engine/gameobject.h"
@@ -21,7 +22,10 @@ Rect ScreenRect(const GameObject* object) {
   if (rt->stretch) return parent;
   float ax = parent.x + rt->anchor.x * parent.w + rt->position.x;
   float ay = parent.y + rt->anchor.y * parent.h + rt->position.y;
-  return {ax - rt->pivot.x * rt->size.x, ay - rt->pivot.y * rt->size.y, rt->size.x, rt->size.y};
+  // A widget's own scale grows or shrinks it about its pivot (its children keep their layout).
+  const Vec3 scale = object->transform().localScale;
+  float w = rt->size.x * std::abs(scale.x), h = rt->size.y * std::abs(scale.y);
+  return {ax - rt->pivot.x * w, ay - rt->pivot.y * h, w, h};
 }
 
 void Slider::SetValue(float v) {

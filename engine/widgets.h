@@ -34,7 +34,7 @@ class Canvas : public Component {
 };
 
 // The screen rectangle of a widget object (the whole layer for a Canvas or an object without a
-// RectTransform).
+// RectTransform). The object's own transform scale sizes it about its pivot.
 Rect ScreenRect(const GameObject* object);
 // The canvas a widget object belongs to, or null when it is not on the on-screen layer.
 Canvas* CanvasOf(const GameObject* object);

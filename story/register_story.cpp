@@ -7,6 +7,7 @@
 #include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPanel.h"
 #include "story/Zemo_QuestPoint.h"
+#include "story/Zemo_QuestPointerShower.h"
 
 void RegisterStoryComponents(engine::ComponentRegistry& r) {
   r.Add<Zemo_DialogueTriggerManager>("Zemo_DialogueTriggerManager", StartOrder::kDialogueTriggerManager);
@@ -14,6 +15,7 @@ void RegisterStoryComponents(engine::ComponentRegistry& r) {
   r.Add<Zemo_DialogueManager>("Zemo_DialogueManager", StartOrder::kDefault);
   r.Add<Zemo_FirstDialogue>("Zemo_FirstDialogue", StartOrder::kDefault);
   r.Add<Zemo_QuestPoint>("Zemo_QuestPoint", StartOrder::kDefault);
+  r.Add<Zemo_QuestPointerShower>("Zemo_QuestPointerShower", StartOrder::kDefault);
   r.Add<Zemo_QuestPanel>("Zemo_QuestPanel", StartOrder::kDefault);
   r.Add<Zemo_DialogueTrigger>("Zemo_DialogueTrigger", StartOrder::kDefault);
   r.Add<Zemo_CharacterManager>("Zemo_CharacterManager", StartOrder::kDefault);

@@ -23,6 +23,7 @@
 #include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPanel.h"
 #include "story/Zemo_QuestPoint.h"
+#include "story/Zemo_QuestPointerShower.h"
 
 class TownTest : public ::testing::Test {
  protected:

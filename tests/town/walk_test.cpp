@@ -254,3 +254,41 @@ TEST_F(TownTest, VanishingCharactersGoTogetherOnceOneIsFarFromThePlayer) {
   for (auto& c : theirs) EXPECT_FALSE(c) << "all gone in the same frame";
   EXPECT_TRUE(cm->_previousCharacter.empty());
 }
+
+TEST_F(TownTest, AnArrowPointsToAQuestOutOfViewAndGrowsAsThePlayerNears) {
+  SaveAt(1);
+  LoadTown();
+  auto* pointer = Zemo_QuestPointerShower::Instance;
+  ASSERT_NE(pointer, nullptr);
+  struct Case {
+    float distance;
+    float size;
+  } sizes[] = {{0, pointer->maxSize}, {pointer->maxDistance, pointer->minSize},
+               {pointer->maxDistance * 2, pointer->minSize},
+               {pointer->maxDistance / 2, (pointer->maxSize + pointer->minSize) / 2}};
+  for (const auto& c : sizes) EXPECT_NEAR(pointer->SizeFor(c.distance), c.size, 1e-5) << c.distance;
+
+  float qx = Quests()->currentQuest->questPos.x;
+  auto* cam = Town()->mainCamera.get();
+  // The camera stands still where it is put when the player is far from the street's ends.
+  Player()->transform().SetPosition({qx - 30, -5.74f, 0});
+  StepSeconds(3);
+  EXPECT_TRUE(pointer->rightCircle->gameObject()->activeSelf());
+  EXPECT_FALSE(pointer->leftCircle->gameObject()->activeSelf());
+  Player()->transform().SetPosition({qx + 30, -5.74f, 0});
+  StepSeconds(3);
+  EXPECT_TRUE(pointer->leftCircle->gameObject()->activeSelf());
+  EXPECT_FALSE(pointer->rightCircle->gameObject()->activeSelf());
+  // A target exactly at the right edge is on screen.
+  Player()->transform().SetPosition({qx, -5.74f, 0});
+  StepSeconds(3);
+  cam->_smoothFactor = 0;
+  cam->transform().SetPosition({qx - cam->_width / 2, cam->transform().position().y, -10});
+  Step();
+  EXPECT_FALSE(pointer->rightCircle->gameObject()->activeSelf());
+  EXPECT_FALSE(pointer->leftCircle->gameObject()->activeSelf());
+  cam->transform().SetPosition({qx - cam->_width / 2 - 0.01f, cam->transform().position().y, -10});
+  Step();
+  EXPECT_TRUE(pointer->rightCircle->gameObject()->activeSelf());
+  EXPECT_FALSE(pointer->rightGameplayShown()) << "no delivery arrow before quest 3";
+}

@@ -395,11 +395,25 @@ def ui():
         button("MenuButton", (0.28, 1), (300, 110), "#b5532f", "منو", 56, position=(0, -36), pivot=(0.5, 1),
                on_click=[("UI", "BackToMenu")]),
     ], active=False)
+    def pointer(name, image, anchor, pivot, colour):
+        return obj(name, [rect(anchor, (150, 150), (0, 0), pivot),
+                          {"type": "Image", "image": image, "color": colour, "raycastTarget": False}], active=False)
+    pointers = obj("Pointers", [rect(size=(1920, 1080)),
+                                {"type": "Zemo_QuestPointerShower",
+                                 "rightCircle": "UI/Pointers/QuestRight", "leftCircle": "UI/Pointers/QuestLeft",
+                                 "rightCircleGameplay": "UI/Pointers/GameplayRight",
+                                 "leftCircleGameplay": "UI/Pointers/GameplayLeft",
+                                 "maxSize": 1.15, "minSize": 0.65, "maxDistance": 60}], [
+        pointer("QuestRight", "ui_arrow_right", (1, 0.42), (1, 0.5), "#ffd76a"),
+        pointer("QuestLeft", "ui_arrow_left", (0, 0.42), (0, 0.5), "#ffd76a"),
+        pointer("GameplayRight", "ui_arrow_right", (1, 0.6), (1, 0.5), "#9fe08a"),
+        pointer("GameplayLeft", "ui_arrow_left", (0, 0.6), (0, 0.5), "#9fe08a"),
+    ])
     black = obj("BlackScreen", [rect(stretch=True), {"type": "Image", "color": "#000000"}], active=False)
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
                       {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"},
                       {"type": "Pause_GamePlay", "pauseBG": "UI/PausePanel"}],
-               [controls, dialogue_box, quest_panel, coin_pop, end_splash, pause_panel, black])
+               [pointers, controls, dialogue_box, quest_panel, coin_pop, end_splash, pause_panel, black])
 
 
 def interior(name, y, wall, room, furniture, canvas=None, active=False):

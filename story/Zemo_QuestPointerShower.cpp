@@ -1,0 +1,69 @@
+#include "story/Zemo_QuestPointerShower.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "engine/world.h"
+#include "story/Zemo_QuestManager.h"
+
+namespace {
+void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
+  if (auto* i = image.get()) i->gameObject()->SetActive(shown);
+}
+}  // namespace
+
+void Zemo_QuestPointerShower::Show(const engine::Ref<engine::Image>& shown, const engine::Ref<engine::Image>& hidden) {
+  SetShown(shown, true);
+  SetShown(hidden, false);
+}
+
+void Zemo_QuestPointerShower::Show(std::nullptr_t, const engine::Ref<engine::Image>& a,
+                                   const engine::Ref<engine::Image>& b) {
+  SetShown(a, false);
+  SetShown(b, false);
+}
+
+float Zemo_QuestPointerShower::SizeFor(float distance) const {
+  float t = maxDistance > 0 ? std::clamp(distance / maxDistance, 0.0f, 1.0f) : 1.0f;
+  return maxSize + (minSize - maxSize) * t;
+}
+
+bool Zemo_QuestPointerShower::Point(engine::Vec3 target, const engine::Ref<engine::Image>& right,
+                                    const engine::Ref<engine::Image>& left, bool gameplay) {
+  auto* gm = GameManager::Instance;
+  if (!gm || !gm->mainCamera || !gm->playerMovement) return false;
+  const engine::Ref<engine::Image>* chosen = nullptr;
+  if (gm->mainCamera->GetRight().x < target.x) {
+    gameplay ? ActivateRightCircleGameplay() : ActivateRightCircle();
+    chosen = &right;
+  } else if (gm->mainCamera->GetLeft().x > target.x) {
+    gameplay ? ActivateLeftCircleGameplay() : ActivateLeftCircle();
+    chosen = &left;
+  } else {
+    return false;
+  }
+  float size = SizeFor(engine::Vec3::Distance(gm->playerMovement->transform().position(), target));
+  if (auto* image = chosen->get()) image->transform().localScale = {size, size, size};
+  return true;
+}
+
+void Zemo_QuestPointerShower::Update() {
+  auto* qm = Zemo_QuestManager::Instance;
+  if (!qm) return;
+  int index = qm->currentQuestIndex;
+  bool storyOver = index >= static_cast<int>(qm->allQuests.size());
+  if (storyOver || !qm->currentQuest) {
+    HideCircles();
+  } else {
+    engine::Vec3 target{qm->currentQuest->questPos.x, qm->currentQuest->questPos.y, 0};
+    if (!Point(target, rightCircle, leftCircle, false)) HideCircles();
+  }
+  // The street delivery point has its own pair once the delivery game runs (from quest 3 on).
+  auto* gm = GameManager::Instance;
+  if (index < 3 || !gm || !gm->gameplayPoint || !gm->gameplayPoint->activeInHierarchy()) {
+    HideGameplayCircles();
+    return;
+  }
+  if (!Point(gm->gameplayPoint->transform().position(), rightCircleGameplay, leftCircleGameplay, true))
+    HideGameplayCircles();
+}
