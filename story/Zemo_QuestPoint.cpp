@@ -131,11 +131,10 @@ void Zemo_QuestPoint::BackToMain() {
   if (auto* s = gm->HomeMusic_Source.get()) s->Stop();
 }
 
-engine::Routine Zemo_QuestPoint::StartDialogue() {
-  co_await engine::WaitSeconds(2);
-  Zemo_QuestData* quest = CurrentQuest();
-  if (quest && quest->isAtHome) {
-    Show(agahiCamera, true);
+void Zemo_QuestPoint::PlayAfterBuyIn(const engine::Ref<engine::GameObject>& view, Zemo_QuestData* quest,
+                                     bool showView) {
+  if (showView) {
+    Show(view, true);
     Show(mainCamera, false);
     ResetBlackScreen();
   }
@@ -146,20 +145,17 @@ engine::Routine Zemo_QuestPoint::StartDialogue() {
     });
 }
 
+engine::Routine Zemo_QuestPoint::StartDialogue() {
+  co_await engine::WaitSeconds(2);
+  Zemo_QuestData* quest = CurrentQuest();
+  PlayAfterBuyIn(agahiCamera, quest, quest && quest->isAtHome);
+}
+
 engine::Routine Zemo_QuestPoint::StartDialogue_Cafe() {
   co_await engine::NextFrame();
   auto* qm = Zemo_QuestManager::Instance;
   Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
-  if (quest && quest->isAtCafe) {
-    Show(carsCamera, true);
-    Show(mainCamera, false);
-    ResetBlackScreen();
-  }
-  engine::Ref<Zemo_QuestPoint> self(this);
-  if (auto* dm = Zemo_DialogueManager::Instance)
-    dm->StartDialogue(quest ? quest->afterBuyDialogues : DialogueList{}, [self] {
-      if (auto* qp = self.get()) qp->BackToMain();
-    });
+  PlayAfterBuyIn(carsCamera, quest, quest && quest->isAtCafe);
 }
 
 engine::Routine Zemo_QuestPoint::ChangeCameraToMain() {

@@ -7,6 +7,8 @@
 #include "engine/component.h"
 #include "engine/gameobject.h"
 
+struct Zemo_QuestData;
+
 class Zemo_QuestPoint : public engine::Component {
  public:
   engine::Ref<engine::GameObject> questPosition;
@@ -37,4 +39,7 @@ class Zemo_QuestPoint : public engine::Component {
   void Arrive();
   void BackToMain();
   void ResetBlackScreen();
+  // Shows a view (home or cafe) when asked and plays the quest's after-buy dialogue there; its end
+  // goes back to the street.
+  void PlayAfterBuyIn(const engine::Ref<engine::GameObject>& view, Zemo_QuestData* quest, bool showView);
 };
