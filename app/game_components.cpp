@@ -1,5 +1,6 @@
 #include "app/game_components.h"
 
+#include "apprentice/register_apprentice.h"
 #include "core/register_core.h"
 #include "engine/skeleton/register_skeleton.h"
 #include "story/register_story.h"
@@ -9,6 +10,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   engine::RegisterEngineComponents(registry);
   RegisterCoreComponents(registry);
   RegisterStoryComponents(registry);
+  RegisterApprenticeComponents(registry);
   engine::RegisterSkeletonComponents(registry);
   RegisterTextComponents(registry);
 }

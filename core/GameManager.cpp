@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "apprentice/Zemo_NewShagerdManager.h"
+
 #include "core/BlackScreen.h"
 
 #include "engine/log.h"
@@ -77,6 +79,7 @@ void GameManager::Start() {
     Show(gameplayCapacity, true);
     Show(shagerdObj, true);
   }
+  if (auto* apprentice = Zemo_NewShagerdManager::Instance) apprentice->LoadShagerd();
   if (index > 0 && qm && index - 1 < count) qm->previousQuest = qm->allQuests[static_cast<size_t>(index - 1)];
   Show(shagerdPoint, index > 2);
   if (auto* b = blackScreen.get()) {

@@ -1,5 +1,7 @@
 #include "core/Menu.h"
 
+#include "apprentice/Zemo_NewShagerdManager.h"
+
 #include "core/BlackScreen.h"
 
 #include "core/CoinManager.h"
@@ -23,7 +25,8 @@ void Menu::Fields(engine::FieldVisitor& v) {
 
 void Menu::Start() {
   questIndex_ = world().store.GetInt(SavedState::kCurrentQuestIndex, 0);
-  // The gift service's collected event and the apprentice's income join here once they exist.
+  // The gift service's collected event joins here once the phone exists.
+  if (auto* apprentice = Zemo_NewShagerdManager::Instance) apprentice->LoadShagerd();
   if (auto* b = blackScreen.get()) {
     b->color = engine::Color::Black();
     b->gameObject()->SetActive(false);
@@ -55,9 +58,11 @@ void Menu::FetchGifts_OnCollected(int categoryIndex, int item) {
       if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
       break;
     }
-    case kGiftNormalApprentice:
     case kGiftVipApprentice:
-      // Granted by the apprentice's hiring once it is part of the game.
+      if (auto* apprentice = Zemo_NewShagerdManager::Instance) apprentice->BuyVIPShagerd();
+      break;
+    case kGiftNormalApprentice:
+      if (auto* apprentice = Zemo_NewShagerdManager::Instance) apprentice->BuyNormalShagerd();
       break;
     default:
       break;

@@ -24,6 +24,7 @@
 #include "story/Zemo_QuestPanel.h"
 #include "story/Zemo_QuestPoint.h"
 #include "story/Zemo_QuestPointerShower.h"
+#include "apprentice/ClickablePoint_Shagerd.h"
 
 class TownTest : public ::testing::Test {
  protected:

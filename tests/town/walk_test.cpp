@@ -292,3 +292,44 @@ TEST_F(TownTest, AnArrowPointsToAQuestOutOfViewAndGrowsAsThePlayerNears) {
   EXPECT_TRUE(pointer->rightCircle->gameObject()->activeSelf());
   EXPECT_FALSE(pointer->rightGameplayShown()) << "no delivery arrow before quest 3";
 }
+
+TEST_F(TownTest, TheApprenticeIntroducesHimselfIsHiredAndLaterHandsOverHisCoins) {
+  SaveAt(4);
+  LoadTown();
+  auto* point = world->Find("Places/ShagerdPoint");
+  ASSERT_TRUE(point->activeInHierarchy()) << "the apprentice's place shows from quest 3 on";
+  Player()->transform().SetPosition({point->transform().position().x + 1, -5.74f, 0});
+  Step();
+  point->GetComponent<ClickablePoint_Shagerd>()->OnClick();
+  Step();  // arrives at once: the introduction follows 0.3 s later
+  EXPECT_FALSE(Dialogue()->isDialogueActive);
+  StepSeconds(0.35);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  TapThroughDialogue();
+  auto* panel = world->Find("UI/ShagerdPanel");
+  EXPECT_FALSE(panel->activeSelf());
+  StepSeconds(0.35);
+  ASSERT_TRUE(panel->activeSelf()) << "the hiring panel opens 0.3 s after the introduction";
+  Step();
+  Tap("UI/ShagerdPanel/VIP");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(world->store.GetString(SavedState::kShagerdType), "VIP");
+  EXPECT_TRUE(world->Find("UI/ShagerdPanel/VIP/Hired")->activeSelf());
+
+  // An hour later the town is entered again: the apprentice greets and hands over 3600 coins.
+  world->clock.Advance(3600);
+  Restart();
+  world->clock.SetStart({2026, 12, 22, 11, 0, 0});
+  LoadTown();
+  int before = world->store.GetInt(SavedState::kCoins);
+  point = world->Find("Places/ShagerdPoint");
+  Player()->transform().SetPosition({point->transform().position().x, -5.74f, 0});
+  Step();
+  point->GetComponent<ClickablePoint_Shagerd>()->OnClick();
+  Step();
+  ASSERT_TRUE(Dialogue()->isDialogueActive) << "the greeting";
+  TapThroughDialogue();
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), before + 3600);
+  EXPECT_TRUE(Town()->shagerdActivePanel->activeSelf());
+  EXPECT_EQ(Town()->collectedCoinText->text, "3600");
+}

@@ -273,6 +273,49 @@ def movement_buttons(prefix, target, left_down, left_up, right_down, right_up, a
     ], active=active)
 
 
+def apprentice_panels(canvas, manager):
+    """The hiring panel (two kinds of apprentice) and the panel that shows what he handed over."""
+    def choice(name, x, title, cap, colour, method):
+        return obj(name, [rect((x, 0.5), (360, 300), (0, 20)),
+                          {"type": "Panel", "color": colour, "cornerRadius": 40, "border": "#3b1f12", "borderWidth": 5},
+                          {"type": "Button", "onClick": [{"target": canvas + "/ShagerdPanel", "method": method}]}], [
+            obj("Title", [rect((0.5, 0.3), (340, 90)),
+                          {"type": "RtlText", "text": title, "fontSize": 50, "bold": True, "alignment": "center",
+                           "color": "#fff6e8"}]),
+            obj("Cap", [rect((0.5, 0.62), (340, 80)),
+                        {"type": "RtlText", "text": "تا %s سکه جمع می‌کند" % cap, "fontSize": 34,
+                         "alignment": "center", "color": "#fff6e8"}]),
+            obj("Hired", [rect((0.5, 0.88), (300, 60)),
+                          {"type": "Panel", "color": "#fff6e8", "cornerRadius": 30}], [
+                obj("Text", [rect(stretch=True),
+                             {"type": "RtlText", "text": "استخدام شده", "fontSize": 34, "bold": True,
+                              "alignment": "center", "color": "#3d7c47"}])], active=False),
+        ])
+    panel = obj("ShagerdPanel", [rect(size=(960, 700)), {"type": "ShagerdPanel", "shagerdPanel": canvas + "/ShagerdPanel"}], [
+        obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
+        obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+                      {"type": "RtlText", "text": "استخدام شاگرد", "fontSize": 62, "bold": True, "alignment": "center",
+                       "color": "#5a2e1a"}]),
+        choice("Normal", 0.71, "شاگرد معمولی", "۲۰٬۰۰۰", "#3d7c47", "ChooseNormal"),
+        choice("VIP", 0.29, "شاگرد ویژه", "۵۰٬۰۰۰", "#c8553d", "ChooseVIP"),
+        button("CloseButton", (0.5, 1), (300, 110), "#5a2e1a", "بستن", 56, position=(0, -36), pivot=(0.5, 1),
+               on_click=[(canvas + "/ShagerdPanel", "CancelPanel")]),
+    ], active=False)
+    active = obj("ShagerdActivePanel", [rect(size=(900, 460))], [
+        obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+                      {"type": "RtlText", "text": "شاگردت برایت سکه جمع کرده", "fontSize": 52, "bold": True,
+                       "alignment": "center", "color": "#5a2e1a"}]),
+        obj("Amount", [rect((0.5, 0.5), (500, 120)),
+                       {"type": "RtlText", "text": "0", "fontSize": 90, "bold": True, "alignment": "center",
+                        "color": "#b8860b"}]),
+        button("OkButton", (0.5, 1), (300, 110), "#3d7c47", "باشه", 56, position=(0, -30), pivot=(0.5, 1),
+               on_click=[(manager, "CancelShagerdActivePanel")]),
+    ], active=False)
+    return panel, active
+
+
 def ui():
     pause_button = button("PauseButton", (0, 0), (140, 110), "#5a2e1acc", "II", 56, position=(30, 30), pivot=(0, 0),
                           rtl=False, on_click=[("UI", "Pause")])
@@ -409,11 +452,13 @@ def ui():
         pointer("GameplayRight", "ui_arrow_right", (1, 0.6), (1, 0.5), "#9fe08a"),
         pointer("GameplayLeft", "ui_arrow_left", (0, 0.6), (0, 0.5), "#9fe08a"),
     ])
+    shagerd_panel, shagerd_active = apprentice_panels("UI", "GameManager")
     black = obj("BlackScreen", [rect(stretch=True), {"type": "Image", "color": "#000000"}], active=False)
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
                       {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"},
                       {"type": "Pause_GamePlay", "pauseBG": "UI/PausePanel"}],
-               [pointers, controls, dialogue_box, quest_panel, coin_pop, end_splash, pause_panel, black])
+               [pointers, controls, dialogue_box, quest_panel, shagerd_panel, shagerd_active, coin_pop, end_splash,
+                pause_panel, black])
 
 
 def interior(name, y, wall, room, furniture, canvas=None, active=False):
@@ -483,7 +528,12 @@ def town():
          "coinCanvas": "UI/CoinPop", "MainMusic_Source": "Audio/Music/MainMusic",
          "HomeMusic_Source": "Audio/Music/HomeMusic", "FootStep_Source": "Audio/Effects/FootStep",
          "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5,
+         "shagerdActivePanel": "UI/ShagerdActivePanel", "collectedCoinText": "UI/ShagerdActivePanel/Amount",
          "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls"},
+        {"type": "ShagerdManager", "shagerdPanel": "UI/ShagerdPanel", "shagerdPoint": "Places/ShagerdPoint",
+         "shagerdPointerPos": [10, GROUND_Y, 0]},
+        {"type": "Zemo_NewShagerdManager", "coinsPerSecond": 1,
+         "hiredMarks": ["UI/ShagerdPanel/Normal/Hired", "UI/ShagerdPanel/VIP/Hired"]},
         {"type": "Zemo_QuestManager", "currentQuestIndex": 0, "player": "Player",
          "questShowerText": "UI/Controls/Top/QuestTitle/Text", "End_questText": "UI/Controls/Top/EndQuestText",
          "questPanel": "UI/QuestPanel", "questPoint": "QuestPoint"},
@@ -528,7 +578,8 @@ def town():
         picture("Star", "quest_marker", (1.5, 1.5), 36, (0, 4.7)),
     ], position=(10, GROUND_Y, 0))
     places = obj("Places", children=[
-        obj("ShagerdPoint", [{"type": "Collider2D", "size": [2, 3], "offset": [0, 1.5]}],
+        obj("ShagerdPoint", [{"type": "Collider2D", "size": [2.4, 4], "offset": [0, 2]},
+                             {"type": "ClickablePoint_Shagerd", "stopDistance": 3.2, "shagerdManager": "GameManager"}],
             [picture("Stall", "apprentice_spot", (2.2, 1.7), 12, (0, 0.85))],
             position=(10, GROUND_Y, 0), active=False),
         obj("MelvraPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],

@@ -1,0 +1,84 @@
+#include "apprentice/ClickablePoint_Shagerd.h"
+
+#include <cmath>
+
+#include "apprentice/Zemo_NewShagerdManager.h"
+#include "core/GameManager.h"
+#include "engine/world.h"
+#include "story/Zemo_DialogueManager.h"
+
+void ShagerdPanel::OpenShagerdPanel() {
+  if (auto* p = shagerdPanel.get()) p->SetActive(true);
+}
+
+void ShagerdPanel::CancelPanel() {
+  if (auto* p = shagerdPanel.get()) p->SetActive(false);
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->StartDialogue_Shagerd_DontBuy([] {});
+}
+
+void ShagerdPanel::Choose(bool vip) {
+  if (auto* p = shagerdPanel.get()) p->SetActive(false);
+  if (auto* m = Zemo_NewShagerdManager::Instance) vip ? m->BuyVIPShagerd() : m->BuyNormalShagerd();
+}
+
+void ClickablePoint_Shagerd::OnClick() {
+  if (auto* m = shagerdManager.get()) shagerdPos = m->shagerdPointerPos.xy();
+  isMoving = true;
+}
+
+void ClickablePoint_Shagerd::Update() {
+  auto* dm = Zemo_DialogueManager::Instance;
+  if (dm && dm->isDialogueActive) {
+    // Shown again by the dialogue manager when the dialogue ends.
+    gameObject()->SetActive(false);
+    return;
+  }
+  if (!isMoving) return;
+  auto* gm = GameManager::Instance;
+  PlayerMovement* pm = gm ? gm->playerMovement.get() : nullptr;
+  engine::Transform* body = pm ? pm->playerTransform() : nullptr;
+  auto* manager = shagerdManager.get();
+  if (!body || !manager) {
+    isMoving = false;
+    return;
+  }
+  float px = body->position().x;
+  if (std::fabs(px - manager->shagerdPointerPos.x) > stopDistance) {
+    bool right = px < shagerdPos.x;
+    body->SetRotationY(right ? 0 : 180);
+    if (auto* apprentice = gm->shagerdObj.get()) apprentice->transform().SetRotationY(right ? 180 : 0);
+    float step = pm->_speed * static_cast<float>(world().time.deltaTime);
+    float nx = right ? std::min(px + step, shagerdPos.x) : std::max(px - step, shagerdPos.x);
+    body->SetPosition({nx, body->position().y, 0});
+    if (auto* a = pm->_animator.get()) a->SetBool("walk", true);
+    return;
+  }
+  isMoving = false;
+  if (auto* a = pm->_animator.get()) a->SetBool("walk", false);
+  auto* apprentice = Zemo_NewShagerdManager::Instance;
+  if (apprentice && apprentice->CurrentShagerd.Type != ShagerdType::None) {
+    if (dm)
+      dm->StartDialogue_Shagerd_IsActive([] {
+        if (auto* m = Zemo_NewShagerdManager::Instance) m->CheckAndAddCoins();
+      });
+  } else {
+    StartRoutine(StartDialogueWithDelay());
+  }
+}
+
+engine::Routine ClickablePoint_Shagerd::StartDialogueWithDelay() {
+  co_await engine::WaitSeconds(0.3);
+  engine::Ref<ClickablePoint_Shagerd> self(this);
+  if (auto* dm = Zemo_DialogueManager::Instance)
+    dm->StartDialogue_Shagerd([self] {
+      // The point is hidden while the dialogue plays; the wait runs on the town controller.
+      if (auto* p = self.get())
+        if (auto* gm = GameManager::Instance) gm->StartRoutine(p->OpenShagerdWindowWithDelay());
+    });
+}
+
+engine::Routine ClickablePoint_Shagerd::OpenShagerdWindowWithDelay() {
+  co_await engine::WaitSeconds(0.3);
+  if (auto* m = shagerdManager.get())
+    if (auto* panel = m->shagerdPanel.get()) panel->OpenShagerdPanel();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The apprentice's place in the town. A tap walks the player there; on arrival a hired apprentice
+// greets the player and hands over his coins, and without one the player hears his introduction
+// and the hiring panel opens.
+
+#include "engine/component.h"
+#include "engine/gameobject.h"
+
+class ShagerdPanel;
+
+class ShagerdManager : public engine::Component {
+ public:
+  engine::Ref<ShagerdPanel> shagerdPanel;
+  engine::Ref<engine::GameObject> shagerdPoint;
+  engine::Vec3 shagerdPointerPos;
+
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("shagerdPanel", shagerdPanel);
+    v.Field("shagerdPoint", shagerdPoint);
+    v.Field("shagerdPointerPos", shagerdPointerPos);
+  }
+  void Start() override { InstantiateShagerdPointer(); }
+  void InstantiateShagerdPointer() {
+    if (auto* p = shagerdPoint.get()) p->transform().SetPosition(shagerdPointerPos);
+  }
+};
+
+class ShagerdPanel : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> shagerdPanel;
+
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("shagerdPanel", shagerdPanel);
+    v.Method("OpenShagerdPanel", [this] { OpenShagerdPanel(); });
+    v.Method("CancelPanel", [this] { CancelPanel(); });
+    v.Method("ChooseNormal", [this] { Choose(false); });
+    v.Method("ChooseVIP", [this] { Choose(true); });
+  }
+  void OpenShagerdPanel();
+  void CancelPanel();
+  // A choice hides the panel first, then hires that kind of apprentice.
+  void Choose(bool vip);
+};
+
+class ClickablePoint_Shagerd : public engine::Component {
+ public:
+  bool isMoving = false;
+  float stopDistance = 3.2f;
+  engine::Vec2 shagerdPos;
+  engine::Ref<ShagerdManager> shagerdManager;
+
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("stopDistance", stopDistance);
+    v.Field("shagerdManager", shagerdManager);
+  }
+  void OnClick() override;
+  void Update() override;
+  void MoveToShagerdPointPosition(engine::Vec2 _pos) {
+    shagerdPos = _pos;
+    isMoving = true;
+  }
+  engine::Routine StartDialogueWithDelay();
+  engine::Routine OpenShagerdWindowWithDelay();
+};

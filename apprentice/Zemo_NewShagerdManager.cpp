@@ -1,0 +1,112 @@
+#include "apprentice/Zemo_NewShagerdManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/CoinManager.h"
+#include "core/GameManager.h"
+#include "core/SavedState.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+int32_t Zemo_NewShagerdManager::CapOf(ShagerdType type) {
+  switch (type) {
+    case ShagerdType::Normal:
+      return kNormalCap;
+    case ShagerdType::VIP:
+      return kVipCap;
+    case ShagerdType::None:
+      break;
+  }
+  return 0;
+}
+
+int32_t Zemo_NewShagerdManager::Earned(double seconds, int32_t perSecond, int32_t cap) {
+  double whole = std::trunc(seconds);
+  whole = std::clamp(whole, -2147483648.0, 2147483647.0);
+  // Multiplied as the 32-bit integers they are, wrapping on overflow.
+  auto earned = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(whole)) * static_cast<uint32_t>(perSecond));
+  return static_cast<int32_t>(std::min(static_cast<float>(earned), static_cast<float>(cap)));
+}
+
+void Zemo_NewShagerdManager::ShowMarks(bool shown) {
+  for (auto& m : hiredMarks)
+    if (auto* o = m.get()) o->SetActive(shown);
+}
+
+void Zemo_NewShagerdManager::LoadShagerd() {
+  auto& store = world().store;
+  std::string typeText = store.GetString(SavedState::kShagerdType);
+  if (typeText.empty()) {
+    ShowMarks(false);
+    return;
+  }
+  ShowMarks(true);
+  std::string lastExit = store.GetString(SavedState::kLastExitTime);
+  if (lastExit.empty()) return;
+  auto since = engine::ParseTimeText(lastExit);
+  // A moment that does not read back is no reference moment: nothing is counted from it.
+  if (!since) {
+    engine::Log::Errorf("apprentice: the stored moment \"%s\" cannot be read; no coins counted", lastExit.c_str());
+    return;
+  }
+  double seconds = static_cast<double>(world().clock.Now().ToSeconds() - since->ToSeconds());
+  ShagerdType type = ShagerdType::None;
+  const auto& names = engine::EnumNames<ShagerdType>::names;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (typeText == names[i]) type = static_cast<ShagerdType>(i);
+  CurrentShagerd.Type = type;
+  CurrentShagerd.MaxCoins = CapOf(type);
+  CurrentShagerd.CollectedCoins = Earned(seconds, coinsPerSecond, CurrentShagerd.MaxCoins);
+  ShowMarks(true);
+}
+
+void Zemo_NewShagerdManager::BuyNormalShagerd() {
+  CurrentShagerd.Type = ShagerdType::Normal;
+  CurrentShagerd.MaxCoins = kNormalCap;
+  SaveShagerd();
+}
+
+void Zemo_NewShagerdManager::BuyVIPShagerd() {
+  CurrentShagerd.Type = ShagerdType::VIP;
+  CurrentShagerd.MaxCoins = kVipCap;
+  SaveShagerd();
+}
+
+void Zemo_NewShagerdManager::SaveShagerd() {
+  auto& store = world().store;
+  SavedState::WriteTime(store, SavedState::kLastExitTime, world().clock.Now());
+  store.SetString(SavedState::kShagerdType,
+                  engine::EnumNames<ShagerdType>::names[static_cast<size_t>(CurrentShagerd.Type)]);
+  store.SetInt(SavedState::kCollectedCoins, CurrentShagerd.CollectedCoins);
+  store.Save();
+  ShowMarks(true);
+}
+
+void Zemo_NewShagerdManager::AddToWallet() {
+  auto& store = world().store;
+  CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), CurrentShagerd.CollectedCoins));
+  if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
+  CurrentShagerd.CollectedCoins = 0;
+}
+
+void Zemo_NewShagerdManager::CheckAndAddCoins() {
+  if (CurrentShagerd.CollectedCoins <= 0) return;
+  if (auto* gm = GameManager::Instance) {
+    if (auto* panel = gm->shagerdActivePanel.get()) panel->SetActive(true);
+    if (auto* text = gm->collectedCoinText.get()) text->text = std::to_string(CurrentShagerd.CollectedCoins);
+  }
+  AddToWallet();
+}
+
+void Zemo_NewShagerdManager::CheckCoins() {
+  if (CurrentShagerd.Type == ShagerdType::None) return;
+  AddToWallet();
+  engine::Log::Infof("سکه‌ها اضافه شدند. سکه‌های فعلی: %d", TotalCoins);
+}
+
+void Zemo_NewShagerdManager::CancelShagerdActivePanel() {
+  if (auto* gm = GameManager::Instance)
+    if (auto* panel = gm->shagerdActivePanel.get()) panel->SetActive(false);
+}
