@@ -4,6 +4,7 @@
 #include "core/register_core.h"
 #include "engine/skeleton/register_skeleton.h"
 #include "story/register_story.h"
+#include "street/register_street.h"
 #include "text/register_text.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -11,6 +12,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterCoreComponents(registry);
   RegisterStoryComponents(registry);
   RegisterApprenticeComponents(registry);
+  RegisterStreetComponents(registry);
   engine::RegisterSkeletonComponents(registry);
   RegisterTextComponents(registry);
 }

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "apprentice/Zemo_NewShagerdManager.h"
+#include "street/NewGameplay.h"
 
 #include "core/BlackScreen.h"
 
@@ -75,7 +76,7 @@ void GameManager::Start() {
       Show(qp->agahiCamera, false);
     }
   if (index > 2) {
-    // The street gameplay's spawning starts with its own component; its capacity shows now.
+    if (auto* street = NewGameplay::Instance) street->SpawnManager();
     Show(gameplayCapacity, true);
     Show(shagerdObj, true);
   }

@@ -7,6 +7,9 @@
 namespace StartOrder {
 inline constexpr int kDialogueTriggerManager = -300;
 inline constexpr int kQuestManager = -200;
+// The street game's components reset their capacity and markers before the town controller may
+// place the first target.
+inline constexpr int kStreetGameplay = -150;
 inline constexpr int kGameManager = -100;
 inline constexpr int kDefault = 0;
 // Effect players are registered with the switch keeper once the keeper has read the switches.

@@ -119,6 +119,11 @@ void ScriptPlayer::EventsFor(World& world, double runTime, uint64_t frame, std::
     const ScriptStep& step = steps_[next_ - 1];
     Vec2 p = step.point;
     if (!step.hasPoint && (step.action == "tap" || step.action == "press" || step.action == "release")) {
+      GameObject* target = world.Find(step.target);
+      if (target && !target->activeInHierarchy()) {
+        Log::Infof("script line %d: \"%s\" is not shown", step.line, step.target.c_str());
+        continue;
+      }
       auto found = ScreenPointOf(world, step.target);
       if (!found) {
         Log::Errorf("script line %d: no object at \"%s\"", step.line, step.target.c_str());

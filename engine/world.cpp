@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -473,6 +474,19 @@ GameObject* World::HitTestWidgets(Vec2 screenPoint) const {
   return top;
 }
 
+namespace {
+// The highest sorting order drawn by an object and what it holds: a tappable marker is on top
+// when its pictures are.
+int DrawnOrder(const GameObject* o) {
+  int order = std::numeric_limits<int>::min();
+  for (auto* s : o->GetComponents<SpriteRenderer>()) order = std::max(order, s->sortingOrder);
+  for (auto* s : o->GetComponents<ShapeRenderer>()) order = std::max(order, s->sortingOrder);
+  for (const GameObject* c : o->children())
+    if (c->activeInHierarchy()) order = std::max(order, DrawnOrder(c));
+  return order == std::numeric_limits<int>::min() ? 0 : order;
+}
+}  // namespace
+
 GameObject* World::HitTestWorld(Vec2 screenPoint) const {
   Camera* cam = ActiveCamera();
   if (!cam) return nullptr;
@@ -483,9 +497,7 @@ GameObject* World::HitTestWorld(Vec2 screenPoint) const {
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     auto* col = o->GetComponent<Collider2D>();
     if (!col || !col->OverlapPoint(w)) continue;
-    int order = 0;
-    if (auto* s = o->GetComponent<SpriteRenderer>()) order = s->sortingOrder;
-    else if (auto* sh = o->GetComponent<ShapeRenderer>()) order = sh->sortingOrder;
+    int order = DrawnOrder(o.get());
     if (!best || order >= bestOrder) {
       best = o.get();
       bestOrder = order;

@@ -12,6 +12,7 @@
 #include "story/Zemo_CharacterManager.h"
 #include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPoint.h"
+#include "street/NewGameplay.h"
 
 void Zemo_DialogueManager::Fields(engine::FieldVisitor& v) {
   v.Field("animator", animator);
@@ -266,11 +267,16 @@ engine::Routine Zemo_DialogueManager::DisplayDialogueSequence() {
     if (auto* c = gm->coinCanvas.get()) c->SetActive(true);
     if (auto* s = gm->gameplayCoin_Source.get()) s->Play();
   }
+  if (auto* street = NewGameplay::Instance) {
+    street->lastAber = street->currentAber;
+    street->distanceToDelete = 20;
+  }
   co_await engine::WaitSeconds(0.5);
   EndDialogueGameplay();
 }
 
 void Zemo_DialogueManager::EndDialogueGameplay() {
+  if (auto* street = NewGameplay::Instance) street->SpawnManager();
   auto* gm = GameManager::Instance;
   if (gm) gm->ShowPlaces(false, true, false);
   if (auto* qm = Zemo_QuestManager::Instance)

@@ -10,6 +10,7 @@
 #include "story/Zemo_DialogueTrigger.h"
 #include "story/Zemo_QuestPanel.h"
 #include "story/Zemo_QuestPoint.h"
+#include "street/NewGameplay.h"
 
 namespace {
 constexpr int kEpisodeTwoStart = 20;
@@ -159,9 +160,8 @@ void Zemo_QuestManager::ActivateTrigger(int index) {
 
 void Zemo_QuestManager::NextQuest() {
   auto& store = world().store;
-  if (currentQuestIndex == kStreetGameplayQuest) {
-    // The street delivery game starts spawning here once it exists in the town.
-  }
+  if (currentQuestIndex == kStreetGameplayQuest)
+    if (auto* street = NewGameplay::Instance) street->SpawnManager();
   SavedState::WriteTime(store, SavedState::kLastExitTime, world().clock.Now());
   int count = static_cast<int>(allQuests.size());
   if (currentQuestIndex < count) {

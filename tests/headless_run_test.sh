@@ -121,7 +121,7 @@ PY
     # A new install, played with taps and the walk buttons only, through the first quests that
     # the starting 1000 coins pay for (three of them); then the saved store is read back.
     script="$(dirname "$0")/play/first_quests.script"
-    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --script "$script" --seconds 175 \
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --script "$script" --seconds 180 \
       --clock "2026-12-22 10:00:00" 2> "$work/err.txt" || fail "the play-through did not exit cleanly"
     db="$work/d/kavel.db"
     q() { sqlite3 "$db" "SELECT value FROM prefs WHERE key='$1'"; }

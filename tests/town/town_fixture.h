@@ -25,6 +25,7 @@
 #include "story/Zemo_QuestPoint.h"
 #include "story/Zemo_QuestPointerShower.h"
 #include "apprentice/ClickablePoint_Shagerd.h"
+#include "street/NewGameplay.h"
 
 class TownTest : public ::testing::Test {
  protected:

@@ -333,3 +333,59 @@ TEST_F(TownTest, TheApprenticeIntroducesHimselfIsHiredAndLaterHandsOverHisCoins)
   EXPECT_TRUE(Town()->shagerdActivePanel->activeSelf());
   EXPECT_EQ(Town()->collectedCoinText->text, "3600");
 }
+
+TEST_F(TownTest, DeliveriesNeedOrdersFromTheCrateAndPayTwentyCoinsEach) {
+  SaveAt(4);
+  LoadTown();
+  auto* street = NewGameplay::Instance;
+  ASSERT_NE(street, nullptr);
+  auto* capacity = street->gameplayCapacity.get();
+  auto* marker = Town()->gameplayPoint.get();
+  ASSERT_TRUE(marker->activeInHierarchy()) << "a target is placed when the town starts past quest 2";
+  world->store.SetInt(SavedState::kCoins, 0);
+  auto deliver = [&] {
+    Player()->transform().SetPosition({marker->transform().position().x, -5.74f, 0});
+    Step();
+    marker->GetComponent<ClickablePoint_GamePlay>()->OnClick();
+    Step(2);
+  };
+  deliver();
+  EXPECT_TRUE(capacity->panelEmpty->activeSelf()) << "the capacity starts empty";
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 0);
+  StepSeconds(1.6);
+  EXPECT_FALSE(capacity->panelEmpty->activeSelf());
+
+  auto* crate = world->Find("Places/RefreshPoint");
+  Player()->transform().SetPosition({crate->transform().position().x, -5.74f, 0});
+  Step();
+  crate->GetComponent<ClickablePoint_RefreshPoints>()->OnClick();
+  Step(2);
+  for (auto& c : capacity->fullCircles) EXPECT_TRUE(c->activeSelf());
+
+  for (int order = 0; order < 3; ++order) {
+    deliver();
+    StepSeconds(0.6);
+    EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 20 * (order + 1));
+    EXPECT_EQ(capacity->currentIndex, order + 1) << "circles are used from the first";
+  }
+  EXPECT_TRUE(capacity->AreAllObjectsInactive());
+  deliver();
+  EXPECT_TRUE(capacity->panelEmpty->activeSelf());
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 60);
+}
+
+TEST_F(TownTest, PasserByTargetsNeverRepeatTheirSpotNorStandNextToThePlayer) {
+  SaveAt(4);
+  LoadTown();
+  auto* street = NewGameplay::Instance;
+  engine::GameObject* previous = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    street->SpawnAber();
+    auto* spot = street->lastAberSpawnPos.get();
+    ASSERT_NE(spot, nullptr);
+    EXPECT_NE(spot, previous);
+    EXPECT_GE(engine::Vec3::Distance(spot->transform().position(), Player()->transform().position()),
+              street->distanceFromPlayer);
+    previous = spot;
+  }
+}

@@ -338,6 +338,23 @@ def ui():
                     {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
                      "hiddenOffset": [0, -300]}], [
             pause_button,
+            obj("Capacity", [rect((0, 0), (330, 90), (190, 40), (0, 0)),
+                             {"type": "Panel", "color": "#5a2e1acc", "cornerRadius": 45},
+                             {"type": "GameplayCapacity",
+                              "fullCircles": ["UI/Controls/Top/Capacity/Order%d" % i for i in range(3)],
+                              "panelEmpty": "UI/Controls/Top/Capacity/Empty"}], [
+                obj("Slot%d" % i, [rect((0, 0.5), (62, 62), (30 + i * 76, 0), (0, 0.5)),
+                                   {"type": "Panel", "color": "#fff6e833", "cornerRadius": 31}]) for i in range(3)] + [
+                obj("Order%d" % i, [rect((0, 0.5), (62, 62), (30 + i * 76, 0), (0, 0.5)),
+                                    {"type": "Panel", "color": "#c68642", "cornerRadius": 31, "border": "#fff6e8",
+                                     "borderWidth": 4}], active=False) for i in range(3)] + [
+                obj("Empty", [rect((0, 1), (620, 100), (0, 20), (0, 0)),
+                              {"type": "Panel", "color": "#b5532fee", "cornerRadius": 40}], [
+                    obj("Text", [rect(stretch=True),
+                                 {"type": "RtlText", "text": "سفارشی نمانده؛ از جعبهٔ سفارش‌ها بردار",
+                                  "fontSize": 38, "bold": True, "alignment": "center", "color": "#fff6e8"}])],
+                    active=False),
+            ], active=False),
             obj("QuestTitle", [rect((0.5, 0), (980, 120), (0, 30), (0.5, 0)),
                                {"type": "Panel", "color": "#fff3dccc", "cornerRadius": 40, "border": "#3b1f12",
                                 "borderWidth": 4}], [
@@ -453,12 +470,24 @@ def ui():
         pointer("GameplayLeft", "ui_arrow_left", (0, 0.6), (0, 0.5), "#9fe08a"),
     ])
     shagerd_panel, shagerd_active = apprentice_panels("UI", "GameManager")
+    tutorial = obj("GameplayTutorial", [rect(size=(1000, 560))], [
+        obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
+        obj("Title", [rect((0.5, 0), (900, 110), (0, 30), (0.5, 0)),
+                      {"type": "RtlText", "text": "سفارش‌های محله", "fontSize": 60, "bold": True,
+                       "alignment": "center", "color": "#5a2e1a"}]),
+        obj("Text", [rect((0.5, 0.5), (860, 260), (0, 10)),
+                     {"type": "RtlText", "text": "از جعبهٔ کنار بقالی سفارش بردار و به خانه‌ها و رهگذرهایی که "
+                                                 "نشانهٔ بسته بالای سرشان است برسان. هر سفارش ۲۰ سکه!",
+                      "fontSize": 40, "alignment": "center", "color": "#3b1f12", "lineSpacing": 1.4}]),
+        button("OkButton", (0.5, 1), (300, 110), "#3d7c47", "باشه", 56, position=(0, -30), pivot=(0.5, 1),
+               on_click=[("GameManager", "CloseTutorial")]),
+    ], active=False)
     black = obj("BlackScreen", [rect(stretch=True), {"type": "Image", "color": "#000000"}], active=False)
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
                       {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"},
                       {"type": "Pause_GamePlay", "pauseBG": "UI/PausePanel"}],
-               [pointers, controls, dialogue_box, quest_panel, shagerd_panel, shagerd_active, coin_pop, end_splash,
-                pause_panel, black])
+               [pointers, controls, dialogue_box, quest_panel, shagerd_panel, shagerd_active, tutorial, coin_pop,
+                end_splash, pause_panel, black])
 
 
 def interior(name, y, wall, room, furniture, canvas=None, active=False):
@@ -513,14 +542,38 @@ def player(name, movement, walk, run, x, suitcase=False, active=True):
     ], [person_look("Kavel", order=40, suitcase=suitcase)], position=(x, GROUND_Y, 0), active=active)
 
 
+# Where the delivery game's targets stand: beside passers-by on the pavement, or at house doors
+# (the houses' doors are in the middle of their facades).
+STAND_X = [-196, -160, -132, -100, -84, -50, -36, -14, 6, 28, 40]
+
+
+def house_doors():
+    doors = []
+    for b in street()[-1]["children"]:
+        if b["name"].startswith("House") or b["name"] == "KavelHome":
+            doors.append(round(b["position"][0], 2))
+    return doors
+
+
+DOOR_X = []
+
+
+def passerby(i):
+    return obj("Aber%d" % i, [
+        {"type": "Animator", "parameters": [{"name": "walk"}, {"name": "run"}]},
+    ], [obj("Look", [{"type": "SkeletonAnimation", "skeleton": "walk_passerby%d" % i, "animation": "idle",
+                      "scale": WALK_SCALE, "sortingOrder": 20},
+                     {"type": "SkeletonAnimator"}])], position=(0, GROUND_Y, 0))
+
+
 def town():
     managers = obj("GameManager", [
         {"type": "GameManager",
          "mainCamera": "Main Camera", "playerMovement": "Player",
          "shagerdPoint": "Places/ShagerdPoint", "melvraPoint": "Places/MelvraPoint",
          "dornikPoint": "Places/DornikPoint", "karvoPoint": "Places/KarvoPoint",
-         "gameplayPoint": "Places/GameplayPoint", "gameplayTutorial": "Places/GameplayTutorial",
-         "gameplayCapacity": None,
+         "gameplayPoint": "Places/GameplayPoint", "gameplayTutorial": "UI/GameplayTutorial",
+         "gameplayCapacity": "UI/Controls/Top/Capacity",
          "blackScreen": "UI/BlackScreen", "fadeDuration": 1.0,
          "ringingAudioSource": "Audio/Effects/Ringing", "ringingClip": "ring",
          "dialogueAudioSource": "Audio/Effects/Dialogue", "SFX_AudioSource": "Audio/Effects/Click",
@@ -530,6 +583,15 @@ def town():
          "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5,
          "shagerdActivePanel": "UI/ShagerdActivePanel", "collectedCoinText": "UI/ShagerdActivePanel/Amount",
          "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls"},
+        {"type": "GameplayManager", "gameplayPoint": "Places/GameplayPoint",
+         "gameplayPointRefreshPoint": "Places/RefreshPoint", "gameplayTutorial": "UI/GameplayTutorial",
+         "gameplayPointerPos": [15, GROUND_Y, 0], "gameplayPointerRefreshCircle": [16, GROUND_Y, 0]},
+        {"type": "NewGameplay", "aberY": GROUND_Y, "distanceFromPlayer": 8,
+         "refreshOrders_ASource": "Audio/Effects/Whoosh", "clickEmptyOrder_ASource": "Audio/Effects/Click",
+         "clickablePoint": "Places/GameplayPoint", "gameplayCapacity": "UI/Controls/Top/Capacity",
+         "abers": ["Passersby/Aber%d" % i for i in range(1, 5)],
+         "aberSpawnPos": ["StreetSpots/Stand%d" % i for i in range(len(STAND_X))],
+         "homeSpawnPos": ["StreetSpots/Door%d" % i for i in range(len(DOOR_X))]},
         {"type": "ShagerdManager", "shagerdPanel": "UI/ShagerdPanel", "shagerdPoint": "Places/ShagerdPoint",
          "shagerdPointerPos": [10, GROUND_Y, 0]},
         {"type": "Zemo_NewShagerdManager", "coinsPerSecond": 1,
@@ -557,6 +619,7 @@ def town():
             sound("Buy", "buy", "SFX"),
             sound("Coin", "coin", "SFX"),
             sound("FootStep", "footstep", "SFX", loop=True, volume=0.7),
+            sound("Whoosh", "whoosh", "SFX"),
         ]),
         obj("Music", children=[
             sound("MainMusic", "music_town", "Music", loop=True, volume=0.6),
@@ -588,8 +651,21 @@ def town():
             [picture("Board", "promo_board_2", (2.6, 3.4), 12, (0, 1.7))], position=(-80, GROUND_Y, 0)),
         obj("KarvoPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
             [picture("Board", "promo_board_3", (2.6, 3.4), 12, (0, 1.7))], position=(-140, GROUND_Y, 0)),
-        obj("GameplayPoint", position=(15, GROUND_Y, 0), active=False),
-        obj("GameplayTutorial", position=(15, GROUND_Y, 0), active=False),
+        obj("GameplayPoint", [{"type": "Collider2D", "size": [2.4, 4.4], "offset": [0, 2.6]},
+                              {"type": "ClickablePoint_GamePlay", "stopDistance": 3.2}], [
+            sprite_part("Glow", "circle", (1.5, 1.5), "#9fe08a66", 33, (0, 4.2)),
+            sprite_part("Box", "roundedRect", (0.9, 0.75), "#c68642", 34, (0, 4.1), cornerRadius=0.12),
+            sprite_part("Ribbon", "rect", (0.16, 0.75), "#c0392b", 35, (0, 4.1)),
+            sprite_part("RibbonX", "rect", (0.9, 0.14), "#c0392b", 35, (0, 4.2)),
+        ], position=(15, GROUND_Y, 0), active=False),
+        obj("RefreshPoint", [{"type": "Collider2D", "size": [2.4, 3], "offset": [0, 1.5]},
+                             {"type": "ClickablePoint_RefreshPoints", "stopDistance": 3.2}], [
+            sprite_part("Crate", "roundedRect", (1.8, 1.0), "#8b5a2b", 14, (0, 0.5), cornerRadius=0.1),
+            sprite_part("Parcel1", "roundedRect", (0.6, 0.5), "#c68642", 15, (-0.45, 1.25), cornerRadius=0.08),
+            sprite_part("Parcel2", "roundedRect", (0.6, 0.5), "#d9a066", 15, (0.35, 1.25), cornerRadius=0.08),
+            sprite_part("Parcel3", "roundedRect", (0.6, 0.5), "#c68642", 15, (-0.05, 1.75), cornerRadius=0.08),
+            sprite_part("Tag", "circle", (0.9, 0.9), "#9fe08a99", 16, (0, 2.8)),
+        ], position=(16, GROUND_Y, 0), active=False),
     ])
     taxi = obj("Taxi", [], [
         picture("Body", "taxi", (5.2, 2.3), 25, (0, 1.15)),
@@ -608,6 +684,9 @@ def town():
         shagerd, quest_point, places, taxi,
         obj("Triggers", children=[trigger(i) for i in range(len(TRIGGER_X))]),
         templates, ends, audio, managers, ui(),
+        obj("Passersby", children=[passerby(i) for i in range(1, 5)], active=False),
+        obj("StreetSpots", children=[obj("Stand%d" % i, position=(x, GROUND_Y, 0)) for i, x in enumerate(STAND_X)] +
+            [obj("Door%d" % i, position=(x, GROUND_Y, 0)) for i, x in enumerate(DOOR_X)]),
         # The scene's own switch keeper hands the pause panel's switches to the keeper that lives
         # across scenes and removes itself, so it has an object of its own.
         obj("SwitchKeeper", [{"type": "Zemo_AudioManager", "musicToggle": "UI/PausePanel/MusicToggle",
@@ -616,6 +695,7 @@ def town():
 
 
 def main():
+    DOOR_X.extend(house_doors())
     text = json.dumps(town(), ensure_ascii=False, indent=1) + "\n"
     if "--check" in sys.argv:
         if not OUT.exists() or OUT.read_text(encoding="utf-8") != text:

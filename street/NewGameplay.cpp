@@ -1,0 +1,221 @@
+#include "street/NewGameplay.h"
+
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "engine/world.h"
+#include "story/Zemo_DialogueManager.h"
+#include "story/Zemo_QuestManager.h"
+#include "story/Zemo_QuestPoint.h"
+#include "story/Zemo_QuestPointerShower.h"
+
+namespace {
+constexpr int kFirstDeliveryQuest = 3;  // the street game runs from the advance out of quest 2 on
+
+int QuestIndex() {
+  auto* qm = Zemo_QuestManager::Instance;
+  return qm ? qm->currentQuestIndex : 0;
+}
+}  // namespace
+
+void NewGameplay::Fields(engine::FieldVisitor& v) {
+  v.Field("aberY", aberY);
+  v.Field("distanceFromPlayer", distanceFromPlayer);
+  v.Field("refreshOrders_ASource", refreshOrders_ASource);
+  v.Field("clickEmptyOrder_ASource", clickEmptyOrder_ASource);
+  v.Field("clickablePoint", clickablePoint);
+  v.Field("gameplayCapacity", gameplayCapacity);
+  v.Field("abers", abers);
+  v.Field("aberSpawnPos", aberSpawnPos);
+  v.Field("homeSpawnPos", homeSpawnPos);
+}
+
+void NewGameplay::Start() {
+  if (auto* c = gameplayCapacity.get()) c->SetCirclesEmpty();
+}
+
+engine::GameObject* NewGameplay::Marker() const {
+  auto* gm = GameManager::Instance;
+  return gm ? gm->gameplayPoint.get() : nullptr;
+}
+
+engine::Vec3 NewGameplay::PlayerPosition() const {
+  auto* gm = GameManager::Instance;
+  return gm && gm->playerMovement ? gm->playerMovement->transform().position() : engine::Vec3{};
+}
+
+void NewGameplay::SpawnManager() {
+  if (auto* p = clickablePoint.get()) p->gameObject()->SetActive(true);
+  if (auto* m = Marker()) m->SetActive(true);
+  if (auto* pointer = Zemo_QuestPointerShower::Instance) {
+    if (auto* c = pointer->rightCircleGameplay.get()) c->gameObject()->SetActive(true);
+    if (auto* c = pointer->leftCircleGameplay.get()) c->gameObject()->SetActive(true);
+  }
+  if (world().random.Range(0.0f, 1.0f) <= 0.25f)
+    SpawnAber();
+  else
+    HomePosSpawn();
+}
+
+void NewGameplay::SpawnAber() {
+  if (abers.empty() || aberSpawnPos.empty()) {
+    HomePosSpawn();
+    return;
+  }
+  engine::GameObject* templ = abers[static_cast<size_t>(world().random.Range(static_cast<int>(abers.size())))].get();
+  engine::GameObject* spot = nullptr;
+  for (int draw = 0; draw <= kMaxRedraws; ++draw) {
+    auto* candidate = aberSpawnPos[static_cast<size_t>(world().random.Range(static_cast<int>(aberSpawnPos.size())))].get();
+    if (!candidate || candidate == lastAberSpawnPos.get()) continue;
+    if (engine::Vec3::Distance(candidate->transform().position(), PlayerPosition()) < distanceFromPlayer) continue;
+    spot = candidate;
+    break;
+  }
+  if (!templ || !spot) {
+    HomePosSpawn();
+    return;
+  }
+  engine::Vec3 at = spot->transform().position();
+  engine::GameObject* aber = world().Instantiate(templ, at);
+  aber->SetActive(true);
+  aber->transform().SetRotationY(spot->transform().rotationY());
+  currentAber = aber;
+  lastAberSpawnPos = spot;
+  if (auto* m = Marker()) m->transform().SetPosition({at.x, aberY, at.z});
+}
+
+void NewGameplay::HomePosSpawn() {
+  if (homeSpawnPos.empty()) return;
+  auto* door = homeSpawnPos[static_cast<size_t>(world().random.Range(static_cast<int>(homeSpawnPos.size())))].get();
+  if (!door) return;
+  engine::Vec3 at = door->transform().position();
+  if (auto* m = Marker()) m->transform().SetPosition({at.x, aberY, at.z});
+}
+
+void NewGameplay::CheckDistanceToDelete() {
+  auto* last = lastAber.get();
+  if (!last) return;
+  if (engine::Vec3::Distance(last->transform().position(), PlayerPosition()) > distanceToDelete) {
+    world().Destroy(last);
+    lastAber = nullptr;
+  }
+}
+
+void NewGameplay::CheckAberRotation() {
+  auto* aber = currentAber.get();
+  if (!aber) return;
+  aber->transform().SetRotationY(aber->transform().position().x < PlayerPosition().x ? 0 : 180);
+}
+
+void GameplayCapacity::SetCirclesEmpty() {
+  currentIndex = 0;
+  for (auto& c : fullCircles)
+    if (auto* o = c.get()) o->SetActive(false);
+}
+
+void GameplayCapacity::RefreshCircles() {
+  currentIndex = 0;
+  if (auto* g = NewGameplay::Instance)
+    if (auto* s = g->refreshOrders_ASource.get()) s->Play();
+  for (auto& c : fullCircles)
+    if (auto* o = c.get()) o->SetActive(true);
+}
+
+void GameplayCapacity::DisappearFulls() {
+  auto* gm = GameManager::Instance;
+  if (auto* g = gm ? gm->gameObject()->GetComponent<GameplayManager>() : nullptr)
+    if (auto* r = g->gameplayPointRefreshPoint.get()) r->SetActive(false);
+  if (QuestIndex() == 2) {
+    if (auto* qm = Zemo_QuestManager::Instance)
+      if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
+    if (auto* pointer = Zemo_QuestPointerShower::Instance) pointer->HideCircles();
+  }
+  if (currentIndex < 0 || currentIndex >= static_cast<int>(fullCircles.size())) return;
+  auto* circle = fullCircles[static_cast<size_t>(currentIndex)].get();
+  if (!circle || !circle->activeSelf()) return;
+  circle->SetActive(false);
+  ++currentIndex;
+}
+
+bool GameplayCapacity::AreAllObjectsInactive() const {
+  for (const auto& c : fullCircles)
+    if (c && c->activeSelf()) return false;
+  return true;
+}
+
+engine::Routine GameplayCapacity::ShowErrorEmpty() {
+  if (auto* p = panelEmpty.get()) p->SetActive(true);
+  co_await engine::WaitSeconds(1.5);
+  if (auto* p = panelEmpty.get()) p->SetActive(false);
+}
+
+void GameplayManager::ShowRefreshPoint() {
+  if (auto* r = gameplayPointRefreshPoint.get()) r->SetActive(QuestIndex() >= kFirstDeliveryQuest);
+}
+
+void GameplayManager::Start() {
+  if (auto* p = gameplayPoint.get()) p->SetActive(false);
+  InstantiateGameplayPointer();
+  InstantiateGameplayPointerRefreshPoint();
+  if (auto* t = gameplayTutorial.get()) t->SetActive(false);
+  ShowRefreshPoint();
+}
+
+void GameplayManager::Update() { ShowRefreshPoint(); }
+
+void ClickablePointWalk::OnClick() {
+  aberPos = transform().position().xy();
+  isMoving = true;
+}
+
+void ClickablePointWalk::Update() {
+  if (HidesDuringDialogues()) {
+    auto* dm = Zemo_DialogueManager::Instance;
+    if (dm && dm->isDialogueActive) {
+      gameObject()->SetActive(false);
+      return;
+    }
+  }
+  if (!isMoving) return;
+  auto* gm = GameManager::Instance;
+  PlayerMovement* pm = gm ? gm->playerMovement.get() : nullptr;
+  engine::Transform* body = pm ? pm->playerTransform() : nullptr;
+  if (!body) {
+    isMoving = false;
+    return;
+  }
+  float px = body->position().x;
+  float mx = transform().position().x;
+  if (std::fabs(px - mx) > stopDistance) {
+    bool right = px < aberPos.x;
+    body->SetRotationY(right ? 0 : 180);
+    float step = pm->_speed * static_cast<float>(world().time.deltaTime);
+    float nx = right ? std::min(px + step, aberPos.x) : std::max(px - step, aberPos.x);
+    body->SetPosition({nx, body->position().y, 0});
+    if (auto* a = pm->_animator.get()) a->SetBool("walk", true);
+    WalkingFrame();
+    return;
+  }
+  isMoving = false;
+  if (auto* a = pm->_animator.get()) a->SetBool("walk", false);
+  if (auto* g = NewGameplay::Instance) g->CheckAberRotation();
+  Arrive();
+}
+
+void ClickablePoint_GamePlay::Arrive() {
+  auto* g = NewGameplay::Instance;
+  auto* capacity = g ? g->gameplayCapacity.get() : nullptr;
+  if (!capacity) return;
+  if (capacity->AreAllObjectsInactive()) {
+    if (auto* s = g->clickEmptyOrder_ASource.get()) s->Play();
+    capacity->StartRoutine(capacity->ShowErrorEmpty());
+    return;
+  }
+  capacity->DisappearFulls();
+  if (auto* dm = Zemo_DialogueManager::Instance) StartRoutine(dm->DisplayDialogueSequence());
+}
+
+void ClickablePoint_RefreshPoints::Arrive() {
+  auto* g = NewGameplay::Instance;
+  if (auto* capacity = g ? g->gameplayCapacity.get() : nullptr) capacity->RefreshCircles();
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The street delivery game: the player carries a few orders (the capacity bar's circles) and hands
+// one over at the gameplay point, a marker at a house door or beside a passer-by, for 20 coins.
+// Used up orders are refilled at the refresh point.
+
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/gameobject.h"
+
+class ClickablePoint_GamePlay;
+class GameplayCapacity;
+
+class NewGameplay : public engine::Component {
+ public:
+  static inline NewGameplay* Instance = nullptr;
+  // A passer-by target's spawn position is redrawn at most this many times before a house door
+  // is used instead (every position may be too close to the player).
+  static constexpr int kMaxRedraws = 101;
+
+  float aberY = -0.5f;
+  float distanceFromPlayer = 8;
+  float distanceToDelete = 1000;
+  engine::Ref<engine::AudioSource> refreshOrders_ASource, clickEmptyOrder_ASource;
+  engine::Ref<ClickablePoint_GamePlay> clickablePoint;
+  engine::Ref<GameplayCapacity> gameplayCapacity;
+  std::vector<engine::Ref<engine::GameObject>> abers;         // passer-by templates
+  std::vector<engine::Ref<engine::GameObject>> aberSpawnPos;  // where a passer-by may stand
+  std::vector<engine::Ref<engine::GameObject>> homeSpawnPos;  // house doors
+  engine::Ref<engine::GameObject> currentAber, lastAber, lastAberSpawnPos;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Awake() override {
+    Instance = this;
+    distanceToDelete = 1000;
+  }
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+  void Start() override;
+
+  void SpawnManager();
+  void SpawnAber();
+  void HomePosSpawn();
+  void CheckDistanceToDelete();
+  void CheckAberRotation();
+
+ private:
+  engine::GameObject* Marker() const;
+  engine::Vec3 PlayerPosition() const;
+};
+
+// The order circles: a shown circle is an order in hand, used from the first to the last.
+class GameplayCapacity : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::GameObject>> fullCircles;
+  engine::Ref<engine::GameObject> panelEmpty;
+  int currentIndex = 0;
+
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("fullCircles", fullCircles);
+    v.Field("panelEmpty", panelEmpty);
+  }
+  void SetCirclesEmpty();
+  void RefreshCircles();
+  void DisappearFulls();
+  bool AreAllObjectsInactive() const;
+  engine::Routine ShowErrorEmpty();
+};
+
+// The two markers' starting places and the refresh point's visibility.
+class GameplayManager : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> gameplayPoint, gameplayPointRefreshPoint, gameplayTutorial;
+  engine::Vec3 gameplayPointerPos, gameplayPointerRefreshCircle;
+
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("gameplayPoint", gameplayPoint);
+    v.Field("gameplayPointRefreshPoint", gameplayPointRefreshPoint);
+    v.Field("gameplayTutorial", gameplayTutorial);
+    v.Field("gameplayPointerPos", gameplayPointerPos);
+    v.Field("gameplayPointerRefreshCircle", gameplayPointerRefreshCircle);
+    v.Method("CloseTutorial", [this] {
+      if (auto* t = gameplayTutorial.get()) t->SetActive(false);
+    });
+  }
+  void Start() override;
+  void Update() override;
+  void InstantiateGameplayPointer() {
+    if (auto* p = gameplayPoint.get()) p->transform().SetPosition(gameplayPointerPos);
+  }
+  void InstantiateGameplayPointerRefreshPoint() {
+    if (auto* p = gameplayPointRefreshPoint.get()) p->transform().SetPosition(gameplayPointerRefreshCircle);
+  }
+
+ private:
+  void ShowRefreshPoint();
+};
+
+// Tap, walk and arrival at the gameplay point (a delivery) and at the refresh point (a refill).
+class ClickablePointWalk : public engine::Component {
+ public:
+  bool isMoving = false;
+  float stopDistance = 3.2f;
+  engine::Vec2 aberPos;
+
+  void Fields(engine::FieldVisitor& v) override { v.Field("stopDistance", stopDistance); }
+  void OnClick() override;
+  void Update() override;
+
+ protected:
+  virtual void Arrive() = 0;
+  virtual bool HidesDuringDialogues() const = 0;
+  virtual void WalkingFrame() {}
+};
+
+class ClickablePoint_GamePlay : public ClickablePointWalk {
+ public:
+  void MoveToGameplayPointPosition(engine::Vec2 _pos) {
+    aberPos = _pos;
+    isMoving = true;
+  }
+
+ protected:
+  void Arrive() override;
+  bool HidesDuringDialogues() const override { return true; }
+  void WalkingFrame() override {
+    if (auto* g = NewGameplay::Instance) g->CheckDistanceToDelete();
+  }
+};
+
+class ClickablePoint_RefreshPoints : public ClickablePointWalk {
+ public:
+  void MoveToGameplayPointRefreshPosition(engine::Vec2 _pos) {
+    aberPos = _pos;
+    isMoving = true;
+  }
+
+ protected:
+  void Arrive() override;
+  bool HidesDuringDialogues() const override { return false; }
+};

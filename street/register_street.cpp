@@ -1,0 +1,12 @@
+#include "street/register_street.h"
+
+#include "core/StartOrder.h"
+#include "street/NewGameplay.h"
+
+void RegisterStreetComponents(engine::ComponentRegistry& r) {
+  r.Add<NewGameplay>("NewGameplay", StartOrder::kStreetGameplay);
+  r.Add<GameplayCapacity>("GameplayCapacity", StartOrder::kStreetGameplay);
+  r.Add<GameplayManager>("GameplayManager", StartOrder::kStreetGameplay);
+  r.Add<ClickablePoint_GamePlay>("ClickablePoint_GamePlay", StartOrder::kDefault);
+  r.Add<ClickablePoint_RefreshPoints>("ClickablePoint_RefreshPoints", StartOrder::kDefault);
+}
