@@ -338,7 +338,7 @@ def ui():
                     {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
                      "hiddenOffset": [0, -300]}], [
             pause_button,
-            obj("Capacity", [rect((0, 0), (330, 90), (190, 40), (0, 0)),
+            obj("Capacity", [rect((0, 0), (262, 90), (186, 40), (0, 0)),
                              {"type": "Panel", "color": "#5a2e1acc", "cornerRadius": 45},
                              {"type": "GameplayCapacity",
                               "fullCircles": ["UI/Controls/Top/Capacity/Order%d" % i for i in range(3)],
