@@ -3,6 +3,7 @@
 #include "apprentice/register_apprentice.h"
 #include "core/register_core.h"
 #include "engine/skeleton/register_skeleton.h"
+#include "promo/PromoPoints.h"
 #include "story/register_story.h"
 #include "street/register_street.h"
 #include "text/register_text.h"
@@ -13,6 +14,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterStoryComponents(registry);
   RegisterApprenticeComponents(registry);
   RegisterStreetComponents(registry);
+  RegisterPromoComponents(registry);
   engine::RegisterSkeletonComponents(registry);
   RegisterTextComponents(registry);
 }

@@ -419,6 +419,13 @@ void World::Frame(double realDelta, const std::vector<InputEvent>& events) {
   ApplySceneLoads();
 }
 
+bool World::OpenUrl(const std::string& address) {
+  openedUrls.push_back(address);
+  if (openUrl) return openUrl(address);
+  Log::Infof("open address: %s", address.c_str());
+  return false;
+}
+
 void World::Quit() {
   for (const auto& o : objects_)
     for (const auto& c : o->components_)

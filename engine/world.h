@@ -147,6 +147,11 @@ class World {
   // The app goes to the background (true) or comes back (false); the store commits on leaving.
   void SetPaused(bool paused);
   bool quitRequested = false;
+  // Opens an address in the store app or the browser. The front end sets it (SDL_OpenURL on a
+  // device); without one the address is only logged. Every request is kept, for tests and dumps.
+  std::function<bool(const std::string&)> openUrl;
+  std::vector<std::string> openedUrls;
+  bool OpenUrl(const std::string& address);
 
   // The camera that draws: the active one with the highest depth.
   Camera* ActiveCamera() const;

@@ -93,6 +93,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
   Log::Infof("drawing with the %s renderer%s", info.name ? info.name : "?", vsync ? " (vsync)" : "");
 
   if (options.sound) p->audio_ = AudioDevice::Open(world.audio);
+  world.openUrl = [](const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) == 0) return true;
+    Log::Errorf("cannot open %s: %s", address.c_str(), SDL_GetError());
+    return false;
+  };
   return p;
 }
 

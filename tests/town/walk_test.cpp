@@ -389,3 +389,32 @@ TEST_F(TownTest, PasserByTargetsNeverRepeatTheirSpotNorStandNextToThePlayer) {
     previous = spot;
   }
 }
+
+TEST_F(TownTest, APromotionBoardOpensItsPanelAndTheStorePageOfItsGame) {
+  SaveAt(4);
+  LoadTown();
+  struct Case {
+    const char* point;
+    const char* panel;
+    const char* page;
+  } cases[] = {{"Places/DornikPoint", "UI/DornikPanel", "https://cafebazaar.ir/app/ir.kavelstudio.dornik"},
+               {"Places/MelvraPoint", "UI/MelvraPanel", "https://cafebazaar.ir/app/ir.kavelstudio.melvra"},
+               {"Places/KarvoPoint", "UI/KarvoPanel", "https://cafebazaar.ir/app/ir.kavelstudio.karvo"}};
+  for (const auto& c : cases) {
+    auto* point = world->Find(c.point);
+    Player()->transform().SetPosition({point->transform().position().x + 2, -5.74f, 0});
+    Step();
+    point->GetComponent<PromoPoint>()->OnClick();
+    Step();
+    auto* panel = world->Find(c.panel);
+    EXPECT_FALSE(panel->activeSelf()) << c.panel;
+    StepSeconds(0.55);
+    ASSERT_TRUE(panel->activeSelf()) << c.panel << " opens half a second after arrival";
+    Step();
+    world->openedUrls.clear();
+    Tap(std::string(c.panel) + "/StoreButton");
+    EXPECT_EQ(world->openedUrls, (std::vector<std::string>{c.page}));
+    Tap(std::string(c.panel) + "/CloseButton");
+    EXPECT_FALSE(panel->activeSelf());
+  }
+}

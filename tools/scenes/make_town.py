@@ -486,8 +486,8 @@ def ui():
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
                       {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"},
                       {"type": "Pause_GamePlay", "pauseBG": "UI/PausePanel"}],
-               [pointers, controls, dialogue_box, quest_panel, shagerd_panel, shagerd_active, tutorial, coin_pop,
-                end_splash, pause_panel, black])
+               [pointers, controls, dialogue_box, quest_panel, shagerd_panel, shagerd_active, tutorial, coin_pop]
+               + promo_panels() + [end_splash, pause_panel, black])
 
 
 def interior(name, y, wall, room, furniture, canvas=None, active=False):
@@ -564,6 +564,56 @@ def passerby(i):
     ], [obj("Look", [{"type": "SkeletonAnimation", "skeleton": "walk_passerby%d" % i, "animation": "idle",
                       "scale": WALK_SCALE, "sortingOrder": 20},
                      {"type": "SkeletonAnimator"}])], position=(0, GROUND_Y, 0))
+
+
+def promo_host(skeleton, x):
+    return obj("Host", [{"type": "SkeletonAnimation", "skeleton": skeleton, "animation": "idle", "scale": WALK_SCALE,
+                         "sortingOrder": 18}], position=(x, 0, 0))
+
+
+# The studio's other games, advertised at the three boards: name, title, line, colour.
+PROMO_GAMES = [
+    ("Dornik", "دورنیک", "معمایی برای آدم‌های کنجکاو: درِ هر اتاق با یک راز باز می‌شود.", "#2f6fb0"),
+    ("Melvra", "ملورا", "آشپزخانهٔ شلوغ مادربزرگ: غذاها را به‌موقع به مهمان‌ها برسان.", "#8e5ea2"),
+    ("Karvo", "کاروو", "مسابقهٔ ماشین‌های کوچک در کوچه‌های شهر.", "#3f8f6b"),
+]
+
+
+def promo():
+    """The three boards' holders, and the addresses of the games' pages in the two stores."""
+    holders = [obj(name, [{"type": name + "Manager", "panel": "UI/%sPanel" % name,
+                           name.lower() + "Point": "Places/%sPoint" % name,
+                           name.lower() + "PointerPos": [x, GROUND_Y, 0]}])
+               for (name, _, _, _), x in zip(PROMO_GAMES, (-80, 35, -140))]
+    urls = {"type": "OpenURL_Manager", "_Market": "CafeBazaar"}
+    for name, _, _, _ in PROMO_GAMES:
+        page = "ir.kavelstudio." + name.lower()
+        urls[name.lower() + "Myket"] = "https://myket.ir/app/" + page
+        urls[name.lower() + "CafeBazaar"] = "https://cafebazaar.ir/app/" + page
+    return obj("Promo", children=holders + [obj("Urls", [urls])])
+
+
+def promo_panels():
+    panels = []
+    for name, title, line, colour in PROMO_GAMES:
+        path = "UI/%sPanel" % name
+        panels.append(obj("%sPanel" % name, [rect(size=(960, 620)),
+                                             {"type": name + "Panel", name.lower() + "Panel": path}], [
+            obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000077", "cornerRadius": 0}]),
+            obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
+            obj("Badge", [rect((0.5, 0), (420, 140), (0, 40), (0.5, 0)),
+                          {"type": "Panel", "color": colour, "cornerRadius": 50}], [
+                obj("Title", [rect(stretch=True), {"type": "RtlText", "text": title, "fontSize": 80, "bold": True,
+                                                   "alignment": "center", "color": "#fff6e8"}])]),
+            obj("Line", [rect((0.5, 0.52), (820, 180)),
+                         {"type": "RtlText", "text": line, "fontSize": 44, "alignment": "center",
+                          "color": "#3b1f12", "lineSpacing": 1.4}]),
+            button("StoreButton", (0.72, 1), (340, 110), "#3d7c47", "دریافت بازی", 50, position=(0, -36),
+                   pivot=(0.5, 1), on_click=[("Promo/Urls", name + "_URL")]),
+            button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -36), pivot=(0.5, 1),
+                   on_click=[(path, "CancelPanel")]),
+        ], active=False))
+    return panels
 
 
 def town():
@@ -645,11 +695,16 @@ def town():
                              {"type": "ClickablePoint_Shagerd", "stopDistance": 3.2, "shagerdManager": "GameManager"}],
             [picture("Stall", "apprentice_spot", (2.2, 1.7), 12, (0, 0.85))],
             position=(10, GROUND_Y, 0), active=False),
-        obj("MelvraPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
-            [picture("Board", "promo_board_1", (2.6, 3.4), 12, (0, 1.7))], position=(35, GROUND_Y, 0)),
-        obj("DornikPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
-            [picture("Board", "promo_board_2", (2.6, 3.4), 12, (0, 1.7))], position=(-80, GROUND_Y, 0)),
-        obj("KarvoPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]}],
+        obj("MelvraPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]},
+                        {"type": "ClickablePoint_Melvra", "stopDistance": 3.2, "manager": "Promo/Melvra", "melvra": "Places/MelvraPoint/Host"}],
+            [picture("Board", "promo_board_1", (2.6, 3.4), 12, (0, 1.7)), promo_host("promo_1", 1.9)],
+            position=(35, GROUND_Y, 0)),
+        obj("DornikPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]},
+                        {"type": "ClickablePoint_Dornik", "stopDistance": 3.2, "manager": "Promo/Dornik", "dornik": "Places/DornikPoint/Host"}],
+            [picture("Board", "promo_board_2", (2.6, 3.4), 12, (0, 1.7)), promo_host("promo_2", -1.9)],
+            position=(-80, GROUND_Y, 0)),
+        obj("KarvoPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]},
+                        {"type": "ClickablePoint_Karvo", "stopDistance": 3.2, "manager": "Promo/Karvo"}],
             [picture("Board", "promo_board_3", (2.6, 3.4), 12, (0, 1.7))], position=(-140, GROUND_Y, 0)),
         obj("GameplayPoint", [{"type": "Collider2D", "size": [2.4, 4.4], "offset": [0, 2.6]},
                               {"type": "ClickablePoint_GamePlay", "stopDistance": 3.2}], [
@@ -683,7 +738,7 @@ def town():
                -192.0, suitcase=True),
         shagerd, quest_point, places, taxi,
         obj("Triggers", children=[trigger(i) for i in range(len(TRIGGER_X))]),
-        templates, ends, audio, managers, ui(),
+        templates, ends, audio, managers, ui(), promo(),
         obj("Passersby", children=[passerby(i) for i in range(1, 5)], active=False),
         obj("StreetSpots", children=[obj("Stand%d" % i, position=(x, GROUND_Y, 0)) for i, x in enumerate(STAND_X)] +
             [obj("Door%d" % i, position=(x, GROUND_Y, 0)) for i, x in enumerate(DOOR_X)]),

@@ -1,0 +1,113 @@
+#include "promo/PromoPoints.h"
+
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "core/StartOrder.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+
+void PromoPanel::Fields(engine::FieldVisitor& v) {
+  v.Field(PanelField(), panel);
+  v.Method(OpenMethod(), [this] { Open(); });
+  v.Method("CancelPanel", [this] { CancelPanel(); });
+  v.Method("DownloadGame", [this] { DownloadGame(); });
+  v.Method("KarvoActive", [this] { DownloadGame(); });
+}
+
+void PromoPanel::Open() {
+  if (auto* p = panel.get()) p->SetActive(true);
+}
+
+void PromoPanel::CancelPanel() {
+  if (auto* p = panel.get()) p->SetActive(false);
+}
+
+void PromoPanel::DownloadGame() { engine::Log::Infof("%s: download asked for", Game()); }
+
+void PromoManager::Fields(engine::FieldVisitor& v) {
+  std::string name = Name();
+  v.Field("panel", panel);
+  v.Field((name + "Point").c_str(), point);
+  v.Field((name + "PointerPos").c_str(), pointerPos);
+}
+
+void PromoPoint::Fields(engine::FieldVisitor& v) {
+  if (*CharacterField()) v.Field(CharacterField(), character);
+  v.Field("stopDistance", stopDistance);
+  v.Field("manager", manager);
+}
+
+void PromoPoint::OnClick() {
+  if (auto* m = manager.get()) target = m->pointerPos.xy();
+  isMoving = true;
+}
+
+void PromoPoint::Update() {
+  if (!isMoving) return;
+  auto* gm = GameManager::Instance;
+  PlayerMovement* pm = gm ? gm->playerMovement.get() : nullptr;
+  engine::Transform* body = pm ? pm->playerTransform() : nullptr;
+  auto* m = manager.get();
+  if (!body || !m) {
+    isMoving = false;
+    return;
+  }
+  float px = body->position().x;
+  if (std::fabs(px - m->pointerPos.x) <= stopDistance) {
+    isMoving = false;
+    StartRoutine(OpenWindowWithDelay());
+    return;
+  }
+  bool right = px < target.x;
+  body->SetRotationY(right ? 0 : 180);
+  if (auto* c = character.get()) c->transform().SetRotationY(right ? 180 : 0);
+  float step = pm->_speed * static_cast<float>(world().time.deltaTime);
+  float nx = right ? std::min(px + step, target.x) : std::max(px - step, target.x);
+  body->SetPosition({nx, body->position().y, 0});
+  if (auto* a = pm->_animator.get()) a->SetBool("walk", true);
+}
+
+engine::Routine PromoPoint::OpenWindowWithDelay() {
+  co_await engine::WaitSeconds(0.5);
+  if (auto* m = manager.get())
+    if (auto* p = m->panel.get()) p->Open();
+}
+
+void OpenURL_Manager::Fields(engine::FieldVisitor& v) {
+  v.Field("_Market", _Market);
+  v.Field("dornikMyket", dornikMyket);
+  v.Field("dornikCafeBazaar", dornikCafeBazaar);
+  v.Field("melvraMyket", melvraMyket);
+  v.Field("melvraCafeBazaar", melvraCafeBazaar);
+  v.Field("karvoMyket", karvoMyket);
+  v.Field("karvoCafeBazaar", karvoCafeBazaar);
+  v.Method("Dornik_URL", [this] { Dornik_URL(); });
+  v.Method("Melvra_URL", [this] { Melvra_URL(); });
+  v.Method("Karvo_URL", [this] { Karvo_URL(); });
+}
+
+void OpenURL_Manager::Open(const std::string& myket, const std::string& cafeBazaar) {
+  switch (_Market) {
+    case Market::Myket:
+      world().OpenUrl(myket);
+      break;
+    case Market::CafeBazaar:
+      world().OpenUrl(cafeBazaar);
+      break;
+  }
+}
+
+void RegisterPromoComponents(engine::ComponentRegistry& r) {
+  r.Add<DornikPanel>("DornikPanel", StartOrder::kDefault);
+  r.Add<MelvraPanel>("MelvraPanel", StartOrder::kDefault);
+  r.Add<KarvoPanel>("KarvoPanel", StartOrder::kDefault);
+  r.Add<DornikManager>("DornikManager", StartOrder::kDefault);
+  r.Add<MelvraManager>("MelvraManager", StartOrder::kDefault);
+  r.Add<KarvoManager>("KarvoManager", StartOrder::kDefault);
+  r.Add<ClickablePoint_Dornik>("ClickablePoint_Dornik", StartOrder::kDefault);
+  r.Add<ClickablePoint_Melvra>("ClickablePoint_Melvra", StartOrder::kDefault);
+  r.Add<ClickablePoint_Karvo>("ClickablePoint_Karvo", StartOrder::kDefault);
+  r.Add<OpenURL_Manager>("OpenURL_Manager", StartOrder::kDefault);
+}
