@@ -26,6 +26,7 @@
 #include "story/Zemo_QuestPointerShower.h"
 #include "apprentice/ClickablePoint_Shagerd.h"
 #include "street/NewGameplay.h"
+#include "street/Traffic.h"
 #include "promo/PromoPoints.h"
 
 class TownTest : public ::testing::Test {

@@ -418,3 +418,29 @@ TEST_F(TownTest, APromotionBoardOpensItsPanelAndTheStorePageOfItsGame) {
     EXPECT_FALSE(panel->activeSelf());
   }
 }
+
+TEST_F(TownTest, PassersByAndCarsCrossTheStreetOneAtATime) {
+  SaveAt(4);
+  LoadTown();
+  auto* people = AberManager::Instance;
+  auto* cars = CarManager::Instance;
+  ASSERT_TRUE(people && cars);
+  auto* walker = people->selectedCharacter.get();
+  ASSERT_NE(walker, nullptr);
+  EXPECT_NE(people->lastAber, 0) << "the first crossing avoids the first entry";
+  float x0 = walker->transform().position().x;
+  StepSeconds(2.4);
+  EXPECT_FLOAT_EQ(walker->transform().position().x, x0) << "stands for the first seconds";
+  StepSeconds(0.5);
+  EXPECT_NE(walker->transform().position().x, x0);
+  EXPECT_TRUE(walker->animator->GetBool("walk"));
+  world->time.timeScale = 0;
+  float held = walker->transform().position().x;
+  Step(120);
+  world->time.timeScale = 1;
+  Step();
+  EXPECT_NEAR(walker->transform().position().x, held, walker->aberSpeed / 30) << "a pause does not make him jump";
+  int shown = 0;
+  for (auto& c : cars->carTransform) shown += c->gameObject()->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 1) << "one car at a time";
+}

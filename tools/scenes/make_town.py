@@ -616,6 +616,37 @@ def promo_panels():
     return panels
 
 
+def traffic():
+    """Passers-by and cars that cross the street by themselves."""
+    walkers = []
+    for i in range(1, 5):
+        path = "Traffic/Walker%d" % i
+        walkers.append(obj("Walker%d" % i, [
+            {"type": "Animator", "parameters": [{"name": "walk"}, {"name": "run"}]},
+            {"type": "AberTransform", "aberSpeed": 2.0 + 0.25 * i, "animator": path, "aberPos": path},
+        ], [obj("Look", [{"type": "SkeletonAnimation", "skeleton": "walk_passerby%d" % i, "animation": "idle",
+                          "scale": WALK_SCALE, "sortingOrder": 19},
+                         {"type": "SkeletonAnimator"}])], position=(STREET_LEFT - 2, GROUND_Y, 0.5), active=False))
+    cars = []
+    for i in range(1, 3):
+        path = "Traffic/Car%d" % i
+        # The car pictures face right; turned 0 degrees a car here faces left.
+        cars.append(obj("Car%d" % i, [{"type": "CarTransform", "carSpeed": 7.0 + i, "carPos": path}], [
+            obj("Look", [{"type": "SkeletonAnimation", "skeleton": "car_%d" % i, "animation": "drive",
+                          "scale": WALK_SCALE, "sortingOrder": 8, "flipX": True}])],
+            position=(STREET_RIGHT + 2, GROUND_Y - 0.35, 2), active=False))
+    return obj("Traffic", [
+        {"type": "AberManager", "aberLeftPos": "StreetEnds/Left", "aberRightPos": "StreetEnds/Right",
+         "aberTransform": ["Traffic/Walker%d" % i for i in range(1, 5)]},
+        {"type": "CarManager", "delayTime": 6, "carLeftPos": "Traffic/LaneLeft", "carRightPos": "Traffic/LaneRight",
+         "carTransform": ["Traffic/Car%d" % i for i in range(1, 3)]},
+    ], walkers + cars + [
+        # The cars' lane runs in front of the pavement.
+        obj("LaneLeft", position=(STREET_LEFT - 4, GROUND_Y - 0.35, 2)),
+        obj("LaneRight", position=(STREET_RIGHT + 4, GROUND_Y - 0.35, 2)),
+    ])
+
+
 def town():
     managers = obj("GameManager", [
         {"type": "GameManager",
@@ -738,7 +769,7 @@ def town():
                -192.0, suitcase=True),
         shagerd, quest_point, places, taxi,
         obj("Triggers", children=[trigger(i) for i in range(len(TRIGGER_X))]),
-        templates, ends, audio, managers, ui(), promo(),
+        templates, ends, audio, managers, ui(), promo(), traffic(),
         obj("Passersby", children=[passerby(i) for i in range(1, 5)], active=False),
         obj("StreetSpots", children=[obj("Stand%d" % i, position=(x, GROUND_Y, 0)) for i, x in enumerate(STAND_X)] +
             [obj("Door%d" % i, position=(x, GROUND_Y, 0)) for i, x in enumerate(DOOR_X)]),
