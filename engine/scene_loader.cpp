@@ -684,9 +684,8 @@ GameObject* SceneLoader::Clone(World& world, GameObject* original, GameObject* p
     std::vector<GameObject*> roots = world.Roots();
     Resolver resolver{world, roots};
     json fields = DumpFields(*from);
+    // References were bound above; only the events are read here.
     JsonReader events(world, fields, "/", "(copy)", JsonReader::Phase::References, errors, &resolver);
-    RefCopier keep;  // references were bound above; only events are read here
-    (void)keep;
     struct EventsOnly final : FieldVisitor {
       JsonReader& r;
       explicit EventsOnly(JsonReader& reader) : r(reader) {}
