@@ -3,6 +3,7 @@
 #include "apprentice/register_apprentice.h"
 #include "core/register_core.h"
 #include "engine/skeleton/register_skeleton.h"
+#include "gifts/Gifts.h"
 #include "promo/PromoPoints.h"
 #include "story/register_story.h"
 #include "street/register_street.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterApprenticeComponents(registry);
   RegisterStreetComponents(registry);
   RegisterPromoComponents(registry);
+  Pellor::RegisterGiftComponents(registry);
   engine::RegisterSkeletonComponents(registry);
   RegisterTextComponents(registry);
 }

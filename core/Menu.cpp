@@ -1,6 +1,7 @@
 #include "core/Menu.h"
 
 #include "apprentice/Zemo_NewShagerdManager.h"
+#include "gifts/Gifts.h"
 
 #include "core/BlackScreen.h"
 
@@ -25,13 +26,19 @@ void Menu::Fields(engine::FieldVisitor& v) {
 
 void Menu::Start() {
   questIndex_ = world().store.GetInt(SavedState::kCurrentQuestIndex, 0);
-  // The gift service's collected event joins here once the phone exists.
+  giftListener_ = Pellor::FetchGifts::OnCollected().AddListener(
+      [this](int categoryIndex, int item) { FetchGifts_OnCollected(categoryIndex, item); });
   if (auto* apprentice = Zemo_NewShagerdManager::Instance) apprentice->LoadShagerd();
   if (auto* b = blackScreen.get()) {
     b->color = engine::Color::Black();
     b->gameObject()->SetActive(false);
   }
   if (auto* lock = e2_LockedPanel.get()) lock->SetActive(questIndex_ < kEpisodeTwoUnlockIndex);
+}
+
+void Menu::OnDestroy() {
+  if (giftListener_) Pellor::FetchGifts::OnCollected().RemoveListener(giftListener_);
+  if (Instance == this) Instance = nullptr;
 }
 
 void Menu::PlayGame() {

@@ -27,9 +27,7 @@ class Menu : public engine::Component {
 
   void Fields(engine::FieldVisitor& v) override;
   void Awake() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  void OnDestroy() override;
   void Start() override;
 
   void PlayGame();
@@ -42,4 +40,5 @@ class Menu : public engine::Component {
  private:
   engine::Routine FadeBlackScreenToStart();
   int questIndex_ = 0;
+  int giftListener_ = 0;  // exactly one menu listens to collected gifts while the menu is open
 };

@@ -409,6 +409,7 @@ void World::Frame(double realDelta, const std::vector<InputEvent>& events) {
   if (audio.headless) audio.Advance(real);
   scheduler.SetNow(time.time, time.realtime, time.frameCount);
 
+  http.Poll();
   ProcessStarts();
   RunFixedSteps();
   ProcessStarts();

@@ -25,6 +25,7 @@
 #include "engine/clock.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/registry.h"
@@ -77,6 +78,7 @@ class World {
   Scheduler scheduler;
   AudioMixer audio;
   Store store;
+  HttpClient http;
   const ComponentRegistry& registry() const { return registry_; }
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
 

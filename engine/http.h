@@ -1,0 +1,63 @@
+#pragma once
+// Form posts over HTTP(S) with libcurl on worker threads. The answer (the body, or one error
+// text) is handed back on the main loop by Poll(), which the frame loop calls every frame.
+// Every failure reaches the caller as one text: libcurl's own ("Could not resolve host: NAME",
+// "Failed to connect to ..."), or for an HTTP status of 400 or more the status line
+// ("HTTP/1.1 404 Not Found").
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+struct HttpResult {
+  bool ok = false;
+  long status = 0;
+  std::string body;   // when ok
+  std::string error;  // when not
+};
+
+struct HttpSettings {
+  long connectTimeoutSeconds = 10;
+  long totalTimeoutSeconds = 30;
+  size_t maxBodyBytes = 1 << 20;
+  bool verifyTls = true;
+};
+
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  HttpSettings settings;
+
+  // Posts the fields URL-encoded (UTF-8); `done` runs later on the main loop, from Poll().
+  void PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                std::function<void(const HttpResult&)> done);
+  // Hands finished answers to their callbacks (main thread).
+  void Poll();
+  size_t Pending() const;
+
+  // The blocking request itself (a worker runs it); public for tests of the error texts.
+  static HttpResult PostFormNow(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                                const HttpSettings& settings);
+
+ private:
+  struct Job {
+    std::thread worker;
+    bool finished = false;
+    HttpResult result;
+    std::function<void(const HttpResult&)> done;
+  };
+  mutable std::mutex mutex_;
+  std::vector<std::unique_ptr<Job>> jobs_;
+};
+
+}  // namespace engine

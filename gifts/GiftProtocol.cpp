@@ -1,0 +1,83 @@
+#include "gifts/GiftProtocol.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <vector>
+
+namespace Pellor {
+namespace {
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+std::optional<int32_t> ReadInt(std::string_view line) {
+  line = Trim(line);
+  if (!line.empty() && line.front() == '+') line.remove_prefix(1);
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+  if (ec != std::errc() || end != line.data() + line.size() || line.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<GiftList> ParseGifts(std::string_view body) {
+  auto lines = Lines(body);
+  if (lines.empty() || Lower(Trim(lines[0])).rfind("done", 0) != 0) return std::nullopt;
+  GiftList gifts{};
+  size_t at = 1;
+  for (size_t n = 0; n < kMaxGifts && at < lines.size(); ++n) {
+    auto category = ReadInt(lines[at]);
+    auto item = at + 1 < lines.size() ? ReadInt(lines[at + 1]) : std::nullopt;
+    if (!category || !item) break;
+    at += 2;
+    std::string reason;
+    bool closed = false;
+    for (; at < lines.size(); ++at) {
+      if (lines[at].rfind("---", 0) == 0) {
+        closed = true;
+        ++at;
+        break;
+      }
+      if (!reason.empty()) reason += '\n';
+      reason += lines[at];
+    }
+    if (!closed) break;
+    gifts[n] = GiftStruct{*category, *item, reason, true};
+  }
+  return gifts;
+}
+
+GiftError ClassifyError(std::string_view errorText) {
+  std::string text = Lower(errorText);
+  if (text.find("resolve") != std::string::npos) return GiftError::NoInternet;
+  if (text.find("couldn't connect") != std::string::npos || text.find("not found") != std::string::npos ||
+      text.find("notfound") != std::string::npos)
+    return GiftError::ServerNotAvailable;
+  return GiftError::General;
+}
+
+}  // namespace Pellor

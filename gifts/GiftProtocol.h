@@ -1,0 +1,35 @@
+#pragma once
+// The gift service's answer and its error texts, as plain functions.
+//
+// The answer is text in lines: the first line (trimmed, any case) begins with "done", then gift
+// blocks follow: a category line, an item line (decimal 32-bit integers), any number of reason
+// lines, and a line beginning with "---". At most 10 gifts are read.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Pellor {
+
+struct GiftStruct {
+  int32_t CategoryID = 0;
+  int32_t ItemID = 0;
+  std::string Reason;
+  bool isFull = false;
+};
+
+inline constexpr size_t kMaxGifts = 10;
+using GiftList = std::array<GiftStruct, kMaxGifts>;
+
+// The gifts of an answer, or nothing when its first line does not begin with "done". A block cut
+// short (no "---" line, or a number line that is not a whole number) ends the list there; the
+// gifts read before it stand.
+std::optional<GiftList> ParseGifts(std::string_view body);
+
+// Which of the three messages fits a transport error text.
+enum class GiftError { NoInternet, ServerNotAvailable, General };
+GiftError ClassifyError(std::string_view errorText);
+
+}  // namespace Pellor

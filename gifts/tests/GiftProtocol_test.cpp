@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "gifts/GiftProtocol.h"
+
+using Pellor::ClassifyError;
+using Pellor::GiftError;
+using Pellor::ParseGifts;
+
+TEST(GiftAnswer, DoneOpensTheListInAnyCaseAndBlocksFillIt) {
+  EXPECT_FALSE(ParseGifts(""));
+  EXPECT_FALSE(ParseGifts("error\n-1\n5\n---\n"));
+  for (const char* done : {"done", "Done", "  DONE  ", "done and more"}) {
+    auto gifts = ParseGifts(done);
+    ASSERT_TRUE(gifts) << done;
+    EXPECT_FALSE((*gifts)[0].isFull);
+  }
+  auto one = ParseGifts("done\r\n-1\r\n 500 \r\nfor the new year\r\nfrom the studio\r\n--- end\r\n");
+  ASSERT_TRUE(one);
+  EXPECT_TRUE((*one)[0].isFull);
+  EXPECT_EQ((*one)[0].CategoryID, -1);
+  EXPECT_EQ((*one)[0].ItemID, 500);
+  EXPECT_EQ((*one)[0].Reason, "for the new year\nfrom the studio");
+  EXPECT_FALSE((*one)[1].isFull);
+}
+
+TEST(GiftAnswer, ReasonsKeepInnerEmptyLinesAndDropLeadingOnes) {
+  struct Case {
+    const char* body;
+    const char* reason;
+  } cases[] = {
+      {"done\n703\n1\nfirst\n\nthird\n---\n", "first\n\nthird"},
+      {"done\n703\n1\n\nsecond\n---\n", "second"},
+      {"done\n703\n1\n---\n", ""},
+  };
+  for (const auto& c : cases) {
+    auto gifts = ParseGifts(c.body);
+    ASSERT_TRUE(gifts && (*gifts)[0].isFull) << c.body;
+    EXPECT_EQ((*gifts)[0].Reason, c.reason);
+  }
+}
+
+TEST(GiftAnswer, AtMostTenGiftsAndABrokenBlockEndsTheList) {
+  std::string twelve = "done\n";
+  for (int i = 0; i < 12; ++i) twelve += "-1\n" + std::to_string(i + 1) + "\nwhy\n---\n";
+  auto gifts = ParseGifts(twelve);
+  ASSERT_TRUE(gifts);
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ((*gifts)[i].ItemID, static_cast<int>(i + 1));
+  auto cut = ParseGifts("done\n-1\n5\n---\n702\nseven\n---\n");
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE((*cut)[0].isFull);
+  EXPECT_FALSE((*cut)[1].isFull) << "a number that is not a number ends the list";
+  auto open = ParseGifts("done\n-1\n5\nno end line\n");
+  ASSERT_TRUE(open);
+  EXPECT_FALSE((*open)[0].isFull) << "a block without its --- line is not a gift";
+}
+
+TEST(GiftAnswer, ErrorTextsChooseTheirMessage) {
+  struct Case {
+    const char* text;
+    GiftError kind;
+  } cases[] = {
+      {"Could not resolve host: gifts.example", GiftError::NoInternet},
+      {"RESOLVE failed: Not Found", GiftError::NoInternet},
+      {"Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server", GiftError::ServerNotAvailable},
+      {"HTTP/1.1 404 Not Found", GiftError::ServerNotAvailable},
+      {"NotFound", GiftError::ServerNotAvailable},
+      {"Operation timed out after 30000 milliseconds", GiftError::General},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassifyError(c.text), c.kind) << c.text;
+}

@@ -1,0 +1,147 @@
+// The menu's gift phone against a real HTTP server on 127.0.0.1 that the test starts.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/game_components.h"
+#include "core/CoinManager.h"
+#include "core/SavedState.h"
+#include "engine/runner.h"
+#include "engine/world.h"
+#include "gifts/Gifts.h"
+
+namespace {
+
+class GiftPhone : public ::testing::Test {
+ protected:
+  GiftPhone() {
+    RegisterGameComponents(registry);
+    server.Post("/gifts", [this](const httplib::Request& req, httplib::Response& res) {
+      lastCode = req.has_param("email") ? req.get_param_value("email") : "";
+      if (delay.count() > 0) std::this_thread::sleep_for(delay);
+      res.status = status;
+      res.set_content(body, "text/plain");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    serverThread = std::thread([this] { server.listen_after_bind(); });
+    world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
+    world->store.OpenInMemory();
+    world->store.SetInt(SavedState::kIsFirstTime, 1);
+    world->store.SetInt(SavedState::kCoins, 100);
+    auto errors = world->LoadSceneNow("Menu");
+    EXPECT_TRUE(errors.empty());
+    Step();
+    Pellor::FetchGifts::Instance->webserviceUrl = "http://127.0.0.1:" + std::to_string(port) + "/gifts";
+  }
+  ~GiftPhone() override {
+    world.reset();
+    server.stop();
+    serverThread.join();
+  }
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) world->Frame(1.0 / 60, {});
+  }
+  void Tap(const std::string& path) {
+    auto p = engine::ScreenPointOf(*world, path);
+    ASSERT_TRUE(p) << path;
+    world->Frame(1.0 / 60, {{engine::InputEvent::Type::PointerDown, *p, {}}});
+    world->Frame(1.0 / 60, {{engine::InputEvent::Type::PointerUp, *p, {}}});
+  }
+  void Dial(const std::string& code) {
+    Tap("MenuCanvas/PhoneButton");
+    for (char c : code) Tap(std::string("MenuCanvas/Phone/Key") + (c == '*' ? "Star" : c == '#' ? "Hash" : std::string(1, c)));
+    Tap("MenuCanvas/Phone/Dial");
+  }
+  // Frames until the answer has been handled (bounded: the server is on this machine).
+  void WaitForAnswer() {
+    for (int i = 0; i < 500 && world->http.Pending() > 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Step();
+    }
+    Step();
+  }
+  bool Shown(const std::string& path) { return world->Find(path)->activeInHierarchy(); }
+  std::string Text(const std::string& path) { return world->Find(path)->GetComponent<engine::RtlText>()->text; }
+
+  engine::ComponentRegistry registry;
+  httplib::Server server;
+  int port = 0;
+  std::thread serverThread;
+  std::string body = "done\n";
+  int status = 200;
+  std::chrono::milliseconds delay{0};
+  std::string lastCode;
+  std::unique_ptr<engine::World> world;
+};
+
+}  // namespace
+
+TEST_F(GiftPhone, CollectedGiftsAreShownOneByOneAndGranted) {
+  body = "done\n-1\n500\nهدیهٔ سال نو\n---\n-1\n20\nیک هدیهٔ کوچک\n---\n";
+  Dial("*1404");
+  EXPECT_TRUE(Shown("MenuCanvas/GiftsWindow/Downloading"));
+  WaitForAnswer();
+  EXPECT_EQ(lastCode, "*1404") << "the code is sent as typed, star included";
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Gift"));
+  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Name"), "500 سکه");
+  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Reason"), "هدیهٔ سال نو");
+  Tap("MenuCanvas/GiftsWindow/Gift/CollectButton");
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 600);
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Gift")) << "the next gift in the same place";
+  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Name"), "20 سکه");
+  Tap("MenuCanvas/GiftsWindow/Gift/CollectButton");
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 620);
+  EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow")) << "the last gift closes the window";
+}
+
+TEST_F(GiftPhone, FailuresShowTheirMessageAndRetryAsksAgain) {
+  auto* fetch = Pellor::FetchGifts::Instance;
+  status = 404;
+  Dial("*5");
+  WaitForAnswer();
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Error"));
+  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Error/Text"), fetch->serverNotAvailableErrorMessage);
+  status = 200;
+  body = "DONE\n";
+  Tap("MenuCanvas/GiftsWindow/Error/RetryButton");
+  WaitForAnswer();
+  EXPECT_TRUE(Shown("MenuCanvas/GiftsWindow/NoGifts"));
+  // Nobody listens on the next port: the connection is refused.
+  fetch->webserviceUrl = "http://127.0.0.1:1/gifts";
+  Tap("MenuCanvas/GiftsWindow/CloseButton");
+  Dial("*5");
+  WaitForAnswer();
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Error"));
+  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Error/Text"), fetch->serverNotAvailableErrorMessage);
+}
+
+TEST_F(GiftPhone, AnAnswerAfterTheWindowClosedChangesNothing) {
+  body = "done\n-1\n500\nlate\n---\n";
+  delay = std::chrono::milliseconds(200);
+  Dial("*1404");
+  Tap("MenuCanvas/GiftsWindow/CloseButton");  // hidden while downloading: nothing to press
+  world->Find("MenuCanvas/GiftsWindow")->GetComponent<Pellor::GiftsWindow>()->CloseButton_Click();
+  WaitForAnswer();
+  EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow"));
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 100);
+}
+
+TEST_F(GiftPhone, TheKeypadHoldsTwentyCharactersAndOtherNumbersGoToTheDialEvent) {
+  auto* phone = world->Find("MenuCanvas/Phone")->GetComponent<Pellor::Phone>();
+  std::string dialled = "none";
+  phone->OnDial.AddListener([&](std::string s) { dialled = s; });
+  Tap("MenuCanvas/PhoneButton");
+  for (int i = 0; i < 21; ++i) phone->KeypadButton_Click("7");
+  EXPECT_EQ(phone->Screen().size(), 20u);
+  phone->BackSpaceButton_Click();
+  EXPECT_EQ(phone->Screen().size(), 19u);
+  phone->DialButton_Click();
+  EXPECT_EQ(dialled, std::string(19, '7'));
+  EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow"));
+  phone->ResetButton_Click();
+  EXPECT_EQ(phone->Screen(), "");
+}
