@@ -44,13 +44,8 @@ void ClickablePoint_Shagerd::Update() {
   }
   float px = body->position().x;
   if (std::fabs(px - manager->shagerdPointerPos.x) > stopDistance) {
-    bool right = px < shagerdPos.x;
-    body->SetRotationY(right ? 0 : 180);
+    bool right = pm->StepToward(shagerdPos.x);
     if (auto* apprentice = gm->shagerdObj.get()) apprentice->transform().SetRotationY(right ? 180 : 0);
-    float step = pm->_speed * static_cast<float>(world().time.deltaTime);
-    float nx = right ? std::min(px + step, shagerdPos.x) : std::max(px - step, shagerdPos.x);
-    body->SetPosition({nx, body->position().y, 0});
-    if (auto* a = pm->_animator.get()) a->SetBool("walk", true);
     return;
   }
   isMoving = false;

@@ -34,6 +34,19 @@ void PlayerMovement::GoPos(engine::Vec3 _pos, std::function<void()> onEnd) {
   isAutoMove = true;
 }
 
+bool PlayerMovement::StepToward(float targetX) {
+  engine::Transform* body = playerTransform();
+  if (!body) return true;
+  float px = body->position().x;
+  bool right = px < targetX;
+  body->SetRotationY(right ? 0 : 180);
+  float step = _speed * static_cast<float>(world().time.deltaTime);
+  float nx = right ? std::min(px + step, targetX) : std::max(px - step, targetX);
+  body->SetPosition({nx, body->position().y, 0});
+  SetFlag("walk", true);
+  return right;
+}
+
 void PlayerMovement::Cancel() {
   isAutoMove = false;
   _moveLeft = _moveRight = false;

@@ -60,13 +60,8 @@ void PromoPoint::Update() {
     StartRoutine(OpenWindowWithDelay());
     return;
   }
-  bool right = px < target.x;
-  body->SetRotationY(right ? 0 : 180);
+  bool right = pm->StepToward(target.x);
   if (auto* c = character.get()) c->transform().SetRotationY(right ? 180 : 0);
-  float step = pm->_speed * static_cast<float>(world().time.deltaTime);
-  float nx = right ? std::min(px + step, target.x) : std::max(px - step, target.x);
-  body->SetPosition({nx, body->position().y, 0});
-  if (auto* a = pm->_animator.get()) a->SetBool("walk", true);
 }
 
 engine::Routine PromoPoint::OpenWindowWithDelay() {

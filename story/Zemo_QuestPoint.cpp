@@ -47,10 +47,7 @@ void Zemo_QuestPoint::Update() {
   float px = body.position().x, qx = quest->questPos.x;
   if (std::fabs(px - qx) > stopDistance) {
     FaceEachOther(px, qx);
-    float step = pm->_speed * static_cast<float>(world().time.deltaTime);
-    float nx = px < qx ? std::min(px + step, qx) : std::max(px - step, qx);
-    body.SetPosition({nx, body.position().y, 0});
-    if (auto* a = pm->_animator.get()) a->SetBool("walk", true);
+    pm->StepToward(qx);
     return;
   }
   isMoving = false;

@@ -187,12 +187,7 @@ void ClickablePointWalk::Update() {
   float px = body->position().x;
   float mx = transform().position().x;
   if (std::fabs(px - mx) > stopDistance) {
-    bool right = px < aberPos.x;
-    body->SetRotationY(right ? 0 : 180);
-    float step = pm->_speed * static_cast<float>(world().time.deltaTime);
-    float nx = right ? std::min(px + step, aberPos.x) : std::max(px - step, aberPos.x);
-    body->SetPosition({nx, body->position().y, 0});
-    if (auto* a = pm->_animator.get()) a->SetBool("walk", true);
+    pm->StepToward(aberPos.x);
     WalkingFrame();
     return;
   }
