@@ -35,7 +35,7 @@ void ClickablePoint_Shagerd::Update() {
   }
   if (!isMoving) return;
   auto* gm = GameManager::Instance;
-  PlayerMovement* pm = gm ? gm->playerMovement.get() : nullptr;
+  PlayerMovement* pm = GameManager::ActivePlayer();
   engine::Transform* body = pm ? pm->playerTransform() : nullptr;
   auto* manager = shagerdManager.get();
   if (!body || !manager) {

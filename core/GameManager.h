@@ -58,6 +58,11 @@ class GameManager : public engine::Component {
   engine::Routine FadeBlackScreenToStartGame();
   engine::Routine FadeBlackScreenToDelete();
   void GoTargetPos(engine::Vec3 target, std::function<void()> onEnd);
+  // The town's active player movement when it has a body to move, or null (no town, no player).
+  static PlayerMovement* ActivePlayer() {
+    auto* pm = Instance ? Instance->playerMovement.get() : nullptr;
+    return pm && pm->playerTransform() ? pm : nullptr;
+  }
 
   void MoveLeft() { Press(true); }
   void MoveRight() { Press(false); }

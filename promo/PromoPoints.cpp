@@ -46,8 +46,7 @@ void PromoPoint::OnClick() {
 
 void PromoPoint::Update() {
   if (!isMoving) return;
-  auto* gm = GameManager::Instance;
-  PlayerMovement* pm = gm ? gm->playerMovement.get() : nullptr;
+  PlayerMovement* pm = GameManager::ActivePlayer();
   engine::Transform* body = pm ? pm->playerTransform() : nullptr;
   auto* m = manager.get();
   if (!body || !m) {

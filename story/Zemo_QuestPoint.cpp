@@ -36,9 +36,8 @@ void Zemo_QuestPoint::FaceEachOther(float px, float qx) {
 
 void Zemo_QuestPoint::Update() {
   if (!isMoving) return;
-  auto* gm = GameManager::Instance;
   Zemo_QuestData* quest = CurrentQuest();
-  PlayerMovement* pm = gm ? gm->playerMovement.get() : nullptr;
+  PlayerMovement* pm = GameManager::ActivePlayer();
   if (!quest || !pm || !pm->playerTransform()) {
     isMoving = false;
     return;

@@ -177,8 +177,7 @@ void ClickablePointWalk::Update() {
     }
   }
   if (!isMoving) return;
-  auto* gm = GameManager::Instance;
-  PlayerMovement* pm = gm ? gm->playerMovement.get() : nullptr;
+  PlayerMovement* pm = GameManager::ActivePlayer();
   engine::Transform* body = pm ? pm->playerTransform() : nullptr;
   if (!body) {
     isMoving = false;
