@@ -4,6 +4,7 @@
 #include "core/register_core.h"
 #include "engine/skeleton/register_skeleton.h"
 #include "gifts/Gifts.h"
+#include "grocery/register_grocery.h"
 #include "promo/PromoPoints.h"
 #include "story/register_story.h"
 #include "street/register_street.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterStoryComponents(registry);
   RegisterApprenticeComponents(registry);
   RegisterStreetComponents(registry);
+  RegisterGroceryComponents(registry);
   RegisterPromoComponents(registry);
   Pellor::RegisterGiftComponents(registry);
   engine::RegisterSkeletonComponents(registry);

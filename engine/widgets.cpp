@@ -32,7 +32,35 @@ void Slider::SetValue(float v) {
   float clamped = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
   if (clamped == value) return;
   value = clamped;
+  UpdateFill();
   onValueChanged.Invoke(value);
+}
+
+void Slider::SetMaxValue(float max) {
+  maxValue = max;
+  float clamped = std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  if (clamped != value) {
+    value = clamped;
+    onValueChanged.Invoke(value);
+  }
+  UpdateFill();
+}
+
+float Slider::NormalizedValue() const {
+  float range = maxValue - minValue;
+  return range != 0 ? std::clamp((value - minValue) / range, 0.0f, 1.0f) : 0.0f;
+}
+
+void Slider::UpdateFill() {
+  GameObject* fill = fillRect.get();
+  if (!fill || !gameObject()) return;
+  auto* own = gameObject()->GetComponent<RectTransform>();
+  auto* rt = fill->GetComponent<RectTransform>();
+  if (!own || !rt) return;
+  rt->anchor = {0, 0.5f};
+  rt->pivot = {0, 0.5f};
+  rt->stretch = false;
+  rt->size.x = own->size.x * NormalizedValue();
 }
 
 void Slider::PointerDrag(Vec2 p) {

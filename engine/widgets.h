@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/gameobject.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -150,19 +151,31 @@ class Button : public Selectable {
   }
 };
 
+// A value in a range, dragged along the widget. With a `fillRect` (a child widget anchored at the
+// slider's left edge) the slider draws nothing of its own and sizes the fill to the value, so the
+// fill's own picture and colour show the value (patience bars).
 class Slider : public Selectable {
  public:
   float value = 1, minValue = 0, maxValue = 1;
+  Ref<GameObject> fillRect;
   Event<float> onValueChanged;
   void Fields(FieldVisitor& v) override {
     Selectable::Fields(v);
     v.Field("value", value);
     v.Field("minValue", minValue);
     v.Field("maxValue", maxValue);
+    v.Field("fillRect", fillRect);
     v.Field("onValueChanged", onValueChanged);
   }
+  void Start() override { UpdateFill(); }
   // Sets the value (limited to the range) and tells the listeners when it changed.
   void SetValue(float v);
+  // Sets the largest value; the value is limited to the new range.
+  void SetMaxValue(float max);
+  // The value as a fraction of the range, 0..1.
+  float NormalizedValue() const;
+  // Sizes the fill widget to the value.
+  void UpdateFill();
   void PointerDown(Vec2 p) override { PointerDrag(p); }
   void PointerDrag(Vec2 p) override;
 };

@@ -349,7 +349,7 @@ void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color col
 void FrameDrawer::DrawSliderAndToggle(const GameObject* object, const Rect& r) {
   const Tint tint = TintOf(object);
   const Color white = Scaled({1, 1, 1, 1}, tint.rgb, tint.alpha);
-  if (const auto* slider = object->GetComponent<Slider>()) {
+  if (const auto* slider = object->GetComponent<Slider>(); slider && !slider->fillRect) {
     float range = slider->maxValue - slider->minValue;
     float t = range != 0 ? Clamp01((slider->value - slider->minValue) / range) : 0;
     float trackH = std::max(4.0f, r.h * 0.3f);

@@ -1,0 +1,80 @@
+#pragma once
+// The grocery shift: three customers at the counter, each in an order box with the item they want
+// and a patience bar. A tap on a shelf item serves the lowest box that wants it: the item flies to
+// the box, a coin pops up, the shift's count rises and a new customer takes the place. A customer
+// whose patience runs out is replaced, or complains first.
+
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/widgets.h"
+#include "grocery/MarketBox.h"
+#include "grocery/MarketCustomers.h"
+#include "grocery/MarketItems.h"
+
+class Timer;
+
+class MarketManager : public engine::Component {
+ public:
+  static inline MarketManager* Instance = nullptr;
+  // Orders on display at once; every draw is of this many.
+  static constexpr int kDisplayed = 3;
+  // A draw that keeps landing on what is on display accepts its pick after this many redraws,
+  // so no pool can hang the shift (the content check refuses pools too small to draw from).
+  static constexpr int kMaxRedraws = 101;
+  // Seconds after a change before a box shows its new item and face.
+  static constexpr double kShowDelay = 0.7;
+  // Seconds after a serve before the coin sound and the coin pop-up.
+  static constexpr double kCoinDelay = 0.65;
+
+  float minTime = 7, maxTime = 12;  // a customer's patience, seconds
+  float itemSpeed = 20;             // world units per second of a served item's flight
+  engine::Ref<Timer> timer;
+  engine::Ref<engine::Animator> animatorCoin;  // "CoinAppear"
+  engine::Ref<engine::AudioSource> items_audioSource;
+  engine::Ref<engine::AudioSource> getCoins;
+  std::vector<engine::Ref<engine::Slider>> timerSlider;
+  std::vector<engine::Ref<MarketItems>> items;
+  std::vector<engine::Ref<MarketCustomers>> customers;
+  std::vector<engine::Ref<MarketBox>> boxes;
+
+  // The shift's state: what each box wants and who stands there, in box order.
+  std::vector<engine::Ref<MarketItems>> previousItems;
+  std::vector<engine::Ref<MarketCustomers>> previousCustomers;
+  std::vector<float> boxTimers;    // seconds of the current customer's wait, from -1
+  std::vector<float> randomTimes;  // the current customer's patience
+  bool isTheCorrectItem = false;   // a serve has happened: the flight step runs
+  engine::Ref<MarketItems> _clickedItem;
+  engine::Ref<MarketBox> _relatedBox;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
+  void Awake() override;
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+  void Start() override { DisplayNewItemsAndCustomers(); }
+  void Update() override;
+
+  void DisplayNewItemsAndCustomers();
+  void OnClickItem(MarketItems* clickedItem);
+  void ReplaceItemAndCustomer(int index);
+  std::vector<engine::Ref<MarketItems>> GetNewRandomItems();
+  std::vector<engine::Ref<MarketCustomers>> GetNewRandomCustomers();
+  engine::Routine ShowItems(std::vector<engine::Ref<MarketItems>> shown);
+  engine::Routine ShowCustomers(std::vector<engine::Ref<MarketCustomers>> shown);
+  engine::Routine Play_GetCoinsClip();
+  engine::Routine PlayGetCoinAnim();
+  // The shift is over: the customers fall silent.
+  void GameIsOver();
+
+  // Patience bar colours, by the time left of a patience T.
+  static engine::Color BarColour(double remaining, double T);
+
+ private:
+  void NewPatience(int index);
+  void StepFlight();
+  int BoxCount() const { return static_cast<int>(boxes.size()); }
+};

@@ -1,0 +1,26 @@
+#include "grocery/Torvan_CoinManager.h"
+
+#include <string>
+
+#include "core/CoinManager.h"
+#include "core/SavedState.h"
+#include "engine/world.h"
+
+int32_t Torvan_CoinManager::GameplayCoins() const { return world().store.GetInt(SavedState::kGameplayCoins, 0); }
+
+void Torvan_CoinManager::SetGameplayCoins(int32_t coins) { world().store.SetInt(SavedState::kGameplayCoins, coins); }
+
+void Torvan_CoinManager::Start() {
+  SetGameplayCoins(0);
+  if (auto* t = coinText.get()) t->text = std::to_string(GameplayCoins());
+}
+
+void Torvan_CoinManager::AddCoin() {
+  SetGameplayCoins(CoinManager::AddClamped(GameplayCoins(), itemsPrice));
+  if (auto* t = coinText.get()) t->text = std::to_string(GameplayCoins());
+}
+
+void Torvan_CoinManager::AddToMainCoins() {
+  auto& store = world().store;
+  CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), GameplayCoins()));
+}
