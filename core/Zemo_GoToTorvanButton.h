@@ -5,6 +5,8 @@
 
 class Zemo_GoToTorvanButton : public engine::Component {
  public:
-  void Fields(engine::FieldVisitor& v) override { v.Method("GoToTorvan", [this] { GoToTorvan(); }); }
+  void Fields(engine::FieldVisitor& v) override {
+    v.Method("GoToTorvan", [this] { GoToTorvan(); });
+  }
   void GoToTorvan();
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/ClickablePoint_Work.h"
 #include "core/MissionCharacter.h"
 #include "core/WorkManager.h"
 #include "town_fixture.h"
@@ -102,6 +103,20 @@ TEST_F(WorkTest, TappingThePointerWalksThereAndOpensThePanelOnArrival) {
   }
 }
 
+TEST_F(WorkTest, AWalkToAShopTargetAwayFromThePointerEndsOnTheTarget) {
+  SaveAt(kAwayFromTheShop);
+  LoadTown();
+  StandAt(-5.0f);
+  auto* shop = world->Find(kShop)->GetComponent<ClickablePoint_Work>();
+  float target = PointerX() - 10;  // farther from the pointer than the stop distance
+  shop->MoveToWorkPointPosition({target, -5.74f});
+  StepSeconds(2);
+  EXPECT_FLOAT_EQ(PlayerX(), target);
+  EXPECT_FALSE(shop->isMoving) << "not walking on the spot";
+  Step(2);
+  EXPECT_FALSE(Player()->_animator->GetBool("walk"));
+}
+
 TEST_F(WorkTest, ATapOnThePointerThatLandsOnTheScreensControlsDoesNotWalk) {
   SaveAt(kAwayFromTheShop);
   LoadTown();
@@ -120,8 +135,8 @@ TEST_F(WorkTest, ATapOnThePointerThatLandsOnTheScreensControlsDoesNotWalk) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.over);
     engine::Vec2 target = c.over == std::string("UI/WorkPanel/Dim") ? engine::Vec2{300, 600} : PointOf(c.over);
-    engine::Vec3 shift = world->ActiveCamera()->ScreenToWorld(BadgePoint()) -
-                         world->ActiveCamera()->ScreenToWorld(target);
+    engine::Vec3 shift =
+        world->ActiveCamera()->ScreenToWorld(BadgePoint()) - world->ActiveCamera()->ScreenToWorld(target);
     engine::Vec3 p = cam->transform().position();
     cam->transform().SetPosition({p.x + shift.x, p.y + shift.y, p.z});
     Step();
@@ -269,4 +284,16 @@ TEST_F(WorkTest, AGroupWalksTogetherAndStopsWhenTheFirstArrives) {
     world->Destroy(group);
     Step();
   }
+  // A walk of no length ends in its first frame, at its end.
+  auto* group = world->CreateObject("Group");
+  auto* mission = group->AddComponent<MissionCharacter>();
+  auto* who = world->CreateObject("Walker", group);
+  mission->characters.emplace_back(who);
+  mission->animator.emplace_back(who->AddComponent<engine::Animator>());
+  Step();
+  mission->Move(group->transform().position());
+  Step();
+  EXPECT_FALSE(mission->isMoving);
+  EXPECT_FALSE(mission->animator[0]->GetBool("walk"));
+  EXPECT_EQ(who->transform().position().x, group->transform().position().x);
 }
