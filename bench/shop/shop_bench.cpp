@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -42,10 +43,11 @@ struct Shop {
   }
 };
 
-void Report(benchmark::State& state, const Shop& shop) {
+// The frame's share of a 60 Hz display's 16.7 ms, as a plain fraction.
+void Report(benchmark::State& state, const Shop& shop, std::chrono::steady_clock::duration spent) {
   state.counters["objects"] = static_cast<double>(shop.world->ObjectCount());
-  state.counters["budget_fraction"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) / (1000.0 / 16.7), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const double perFrame = std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
+  state.counters["budget_fraction"] = perFrame / (1.0 / 60);
 }
 
 void BM_ShopFrameDuringABusyShift(benchmark::State& state) {
@@ -54,8 +56,9 @@ void BM_ShopFrameDuringABusyShift(benchmark::State& state) {
     state.SkipWithError("the shop scene does not load");
     return;
   }
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) shop.Frame();
-  Report(state, shop);
+  Report(state, shop, std::chrono::steady_clock::now() - start);
 }
 BENCHMARK(BM_ShopFrameDuringABusyShift)->Unit(benchmark::kMicrosecond);
 
@@ -76,11 +79,12 @@ void BM_ShopFrameDrawnInSoftware(benchmark::State& state) {
     state.SkipWithError("no SDL window");
     return;
   }
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     shop.Frame();
     platform->Present(*shop.world);
   }
-  Report(state, shop);
+  Report(state, shop, std::chrono::steady_clock::now() - start);
   platform.reset();
 }
 BENCHMARK(BM_ShopFrameDrawnInSoftware)->Unit(benchmark::kMillisecond);
