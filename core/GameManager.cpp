@@ -21,10 +21,12 @@ void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
 void GameManager::Fields(engine::FieldVisitor& v) {
   v.Field("mainCamera", mainCamera);
   v.Field("playerMovement", playerMovement);
+  v.Field("workManager", workManager);
   v.Field("shagerdPoint", shagerdPoint);
   v.Field("melvraPoint", melvraPoint);
   v.Field("dornikPoint", dornikPoint);
   v.Field("karvoPoint", karvoPoint);
+  v.Field("workPoint", workPoint);
   v.Field("gameplayPoint", gameplayPoint);
   v.Field("gameplayTutorial", gameplayTutorial);
   v.Field("gameplayCapacity", gameplayCapacity);
@@ -187,22 +189,22 @@ void GameManager::Release(bool left) {
   if (auto* rb = pm->_rb.get()) rb->velocity = {0, 0};
 }
 
+void GameManager::ShowTownPlaces(bool shown) {
+  Show(melvraPoint, shown);
+  Show(dornikPoint, shown);
+  Show(karvoPoint, shown);
+  Show(workPoint, shown);
+  if (auto* wm = workManager.get()) Show(wm->workPointerPrefab, shown);
+}
+
 void GameManager::ShowPlaces(bool apprentice, bool promotions, bool gameplay) {
   if (apprentice) Show(shagerdPoint, true);
-  if (promotions) {
-    Show(melvraPoint, true);
-    Show(dornikPoint, true);
-    Show(karvoPoint, true);
-  }
+  if (promotions) ShowTownPlaces(true);
   if (gameplay) Show(gameplayPoint, true);
 }
 
 void GameManager::HidePlaces(bool apprentice, bool promotions, bool gameplay) {
   if (apprentice) Show(shagerdPoint, false);
-  if (promotions) {
-    Show(melvraPoint, false);
-    Show(dornikPoint, false);
-    Show(karvoPoint, false);
-  }
+  if (promotions) ShowTownPlaces(false);
   if (gameplay) Show(gameplayPoint, false);
 }

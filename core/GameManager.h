@@ -7,6 +7,7 @@
 
 #include "core/Camera_Main.h"
 #include "core/PlayerMovement.h"
+#include "core/WorkManager.h"
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/widgets.h"
@@ -17,10 +18,13 @@ class GameManager : public engine::Component {
 
   engine::Ref<Camera_Main> mainCamera;
   engine::Ref<PlayerMovement> playerMovement;
+  engine::Ref<WorkManager> workManager;
   // The tappable places that dialogues hide: the apprentice point, the three promotion points,
-  // the street gameplay point with its tutorial and capacity display, and the work point.
+  // the street gameplay point with its tutorial and capacity display, and the work point (the
+  // shop's tap target here, its pointer through `workManager`).
   engine::Ref<engine::GameObject> shagerdPoint;
   engine::Ref<engine::GameObject> melvraPoint, dornikPoint, karvoPoint;
+  engine::Ref<engine::GameObject> workPoint;
   engine::Ref<engine::GameObject> gameplayPoint, gameplayTutorial, gameplayCapacity;
   engine::Ref<engine::Image> blackScreen;
   float fadeDuration = 1;
@@ -70,11 +74,12 @@ class GameManager : public engine::Component {
   void StopMovingRight() { Release(false); }
 
   // Shows the places a dialogue hid (or hides them): the apprentice point from quest 2 on, the
-  // street gameplay point from quest 3 on, the promotion points always.
+  // street gameplay point from quest 3 on, the promotion points and the work point always.
   void ShowPlaces(bool apprentice, bool promotions, bool gameplay);
   void HidePlaces(bool apprentice, bool promotions, bool gameplay);
 
  private:
+  void ShowTownPlaces(bool shown);
   engine::Routine Fade();
   engine::Routine ResetTapCounter();
   void Press(bool left);

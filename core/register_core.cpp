@@ -1,5 +1,7 @@
 #include "core/register_core.h"
 
+#include "core/ClickablePoint_Work.h"
+#include "core/ClickableWorkPointer.h"
 #include "core/CoinManager.h"
 #include "core/AudioManager.h"
 #include "core/Camera_Main.h"
@@ -8,7 +10,11 @@
 #include "core/Menu.h"
 #include "core/Pause_GamePlay.h"
 #include "core/PlayerMovement.h"
+#include "core/MissionCharacter.h"
 #include "core/VolumeSetting.h"
+#include "core/WorkManager.h"
+#include "core/WorkPanel.h"
+#include "core/Zemo_GoToTorvanButton.h"
 #include "core/Zemo_AudioManager.h"
 #include "core/StartOrder.h"
 
@@ -29,4 +35,10 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
   r.Add<CharacterBehaviour>("CharacterBehaviour", StartOrder::kDefault);
   r.Add<Camera_Main>("Camera_Main", StartOrder::kDefault);
   r.Add<MainManager>("MainManager", StartOrder::kDefault);
+  r.Add<WorkManager>("WorkManager", StartOrder::kDefault);
+  r.Add<WorkPanel>("WorkPanel", StartOrder::kDefault);
+  r.Add<ClickablePoint_Work>("ClickablePoint_Work", StartOrder::kDefault);
+  r.Add<ClickableWorkPointer>("ClickableWorkPointer", StartOrder::kDefault);
+  r.Add<MissionCharacter>("MissionCharacter", StartOrder::kDefault);
+  r.Add<Zemo_GoToTorvanButton>("Zemo_GoToTorvanButton", StartOrder::kDefault);
 }

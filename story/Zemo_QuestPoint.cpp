@@ -93,14 +93,9 @@ engine::Routine Zemo_QuestPoint::StartDialogueBeforeGoToWork() {
   Zemo_QuestData* quest = CurrentQuest();
   if (auto* dm = Zemo_DialogueManager::Instance)
     dm->StartDialogue(quest ? quest->beforeBuyDialogues : DialogueList{}, [] {
-      // The work panel's trip to the shop: a fade, then the shop scene two seconds later.
-      if (auto* gm = GameManager::Instance) {
-        gm->FadeToBlack();
-        gm->StartRoutine([](engine::World& w) -> engine::Routine {
-          co_await engine::WaitSeconds(2);
-          w.LoadScene("Torvan");
-        }(gm->world()));
-      }
+      auto* gm = GameManager::Instance;
+      auto* wm = gm ? gm->workManager.get() : nullptr;
+      if (auto* panel = wm ? wm->panel.get() : nullptr) panel->GoToWork();
     });
   co_await engine::NextFrame();
 }

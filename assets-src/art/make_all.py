@@ -13,6 +13,7 @@ sys.path.insert(0, str(Path(__file__).parent))
 import common  # noqa: E402
 import galleries  # noqa: E402
 import portraits  # noqa: E402
+import shop  # noqa: E402
 import town  # noqa: E402
 import walkers  # noqa: E402
 
@@ -21,6 +22,7 @@ def main():
     portraits.main()
     walkers.main()
     town.main()
+    shop.main()
     galleries.main()
     keep = set(common.written())
     for svg in common.IMAGES.glob("*.svg"):

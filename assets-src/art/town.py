@@ -454,6 +454,23 @@ def quest_marker():
         '<ellipse cx="80" cy="446" rx="72" ry="12" fill="#ffe9a0" opacity="0.8"/>'))
 
 
+def work_marker():
+    """The badge that floats over Mirza's shop (and marks the town's shop button): an apron with a
+    coin on the shop's green."""
+    W, H = 140, 140
+    o = ['<circle cx="70" cy="73" r="64" fill="#2f5f37"/>',
+         '<circle cx="70" cy="69" r="64" fill="#3d7c47" %s/>' % S(6),
+         '<circle cx="70" cy="69" r="52" fill="none" stroke="#f2b632" stroke-width="4"/>',
+         '<path d="M54,46 Q70,22 86,46" fill="none" stroke="#fff3dc" stroke-width="7" stroke-linecap="round"/>',
+         '<path d="M40,66 L26,74 M100,66 L114,74" stroke="#fff3dc" stroke-width="6" stroke-linecap="round"/>',
+         '<path d="M54,44 H86 L88,64 L100,66 L96,106 Q70,114 44,106 L40,66 L52,64 Z" fill="#fff3dc" %s/>' % S(4),
+         '<rect x="58" y="78" width="24" height="16" rx="4" fill="#f3dcb8" %s/>' % S(3),
+         '<circle cx="100" cy="100" r="19" fill="#b8860b"/>',
+         '<circle cx="100" cy="97" r="19" fill="#ffcc33" %s/>' % S(4),
+         '<circle cx="100" cy="97" r="10" fill="none" stroke="#e0a020" stroke-width="4"/>']
+    world("work_marker", W / 100, H / 100, "\n".join(o))
+
+
 def trigger_marker():
     W, H = 140, 150
     o = ['<path d="M20,10 H120 A14,14 0 0 1 134,24 V100 A14,14 0 0 1 120,114 H82 L70,140 L58,114 H20 '
@@ -990,6 +1007,7 @@ def main():
     for n, (c, icon) in enumerate(zip(("#8e5ea2", "#2f6fb0", "#3f8f6b"), icons), 1):
         promo_board(n, c, icon)
     quest_marker()
+    work_marker()
     trigger_marker()
     taxi()
     sky()

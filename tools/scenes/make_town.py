@@ -83,8 +83,19 @@ def building(name, x, width, height, wall, roof, door="#6b3f24", sign=None, orde
         image = "house_%02d" % (k + 1)
         w, h = HOUSE_DESIGNS[k]
     parts = [picture("Facade", image, (w, h), order, (0, h / 2 + FACADE_LIFT))]
+    if name == WORK_SHOP:
+        # The shop's tap target is an object of its own: dialogues hide it, not the facade.
+        parts.append(obj("WorkPoint", [{"type": "Collider2D", "size": [w - 0.4, h - 0.4],
+                                        "offset": [0, h / 2 + FACADE_LIFT]},
+                                       {"type": "ClickablePoint_Work", "stopDistance": 3.2}]))
     return obj(name, children=parts, position=(x, GROUND_Y - 0.26, 4))
 
+
+# The work point: Mirza's grocery, and the spot in front of its door (the door is 2.15 right of
+# the facade's middle) where the work pointer floats and the player is walked to.
+WORK_SHOP = "GroceryShop"
+WORK_POINTER_X = 22.0 + 2.15
+WORK_BADGE_Y = 3.4        # the pointer's badge floats over the door, under the shop's sign
 
 HOUSE_COLOURS = [("#e8c39e", "#b5532f"), ("#d9e3c5", "#6f8f4e"), ("#f2d7a0", "#a0522d"),
                  ("#c9d8e8", "#4f6d8f"), ("#ecc9c9", "#9b4b4b"), ("#e6dcc0", "#7a6a3a")]
@@ -366,6 +377,17 @@ def ui():
                                  {"type": "RtlText", "text": "داستان به پایان رسید؛ ممنون که همراه کاول بودید",
                                   "fontSize": 50, "bold": True, "alignment": "center", "color": "#3b1f12"}],
                 active=False),
+            obj("ShopButton", [rect((1, 0), (330, 96), (-30, 156), (1, 0)),
+                               {"type": "Panel", "color": "#3d7c47ee", "cornerRadius": 48, "border": "#3b1f12",
+                                "borderWidth": 5},
+                               {"type": "Button", "onClick": [{"target": "UI/Controls/Top/ShopButton",
+                                                               "method": "GoToTorvan"}]},
+                               {"type": "Zemo_GoToTorvanButton"}], [
+                obj("Icon", [rect((1, 0.5), (84, 84), (-12, 0), (1, 0.5)), {"type": "Image", "image": "work_marker"}]),
+                obj("Label", [rect((0, 0.5), (220, 90), (10, 0), (0, 0.5)),
+                              {"type": "RtlText", "text": "بقالی", "fontSize": 50, "bold": True,
+                               "alignment": "center", "color": "#fff6e8"}]),
+            ]),
             obj("CoinDisplay", [rect((1, 0), (330, 110), (-30, 30), (1, 0)),
                                 {"type": "Panel", "color": "#5a2e1acc", "cornerRadius": 50}], [
                 obj("Coin", [rect((1, 0.5), (80, 80), (-20, 0), (1, 0.5)), {"type": "Image", "image": "ui_coin"}]),
@@ -418,7 +440,7 @@ def ui():
         button("CloseButton", (0.28, 1), (300, 120), "#b5532f", "بستن", 60, position=(0, -40),
                pivot=(0.5, 1), on_click=[("UI/QuestPanel", "HideQuestWindow")]),
     ], active=False)
-    coin_pop = obj("CoinPop", [rect((1, 0), (260, 100), (-40, 160), (1, 0)),
+    coin_pop = obj("CoinPop", [rect((1, 0), (260, 100), (-40, 272), (1, 0)),
                                {"type": "Panel", "color": "#3d7c47ee", "cornerRadius": 50}],
                    [label("+20", 60, rtl=False)], active=False)
     end_splash = obj("EndSplash", [rect(stretch=True), {"type": "Image", "image": "end_story"}], [
@@ -486,7 +508,8 @@ def ui():
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
                       {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"},
                       {"type": "Pause_GamePlay", "pauseBG": "UI/PausePanel"}],
-               [pointers, controls, dialogue_box, quest_panel, shagerd_panel, shagerd_active, tutorial, coin_pop]
+               [pointers, controls, dialogue_box, quest_panel, work_panel(), shagerd_panel, shagerd_active, tutorial,
+                coin_pop]
                + promo_panels() + [end_splash, pause_panel, black])
 
 
@@ -647,12 +670,41 @@ def traffic():
     ])
 
 
+def work():
+    """The work point's holder. The work panel's go-to-work routine runs here, on an object that
+    is always shown, since the panel itself is closed when the quest point or the shop button
+    sends the player to work."""
+    return obj("Work", [{"type": "WorkManager", "panel": "Work", "workPointerPrefab": "Places/WorkPointer",
+                         "workPointerPos": [WORK_POINTER_X, GROUND_Y, 0]},
+                        {"type": "WorkPanel", "workPanel": "UI/WorkPanel", "shopScene": "Torvan"}])
+
+
+def work_panel():
+    return obj("WorkPanel", [rect(size=(960, 620))], [
+        obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000077", "cornerRadius": 0}]),
+        obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
+        obj("Badge", [rect((0.5, 0), (140, 140), (0, -50), (0.5, 0)), {"type": "Image", "image": "work_marker"}]),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 90), (0.5, 0)),
+                      {"type": "RtlText", "text": "کار در بقالی", "fontSize": 64, "bold": True,
+                       "alignment": "center", "color": "#5a2e1a"}]),
+        obj("Line", [rect((0.5, 0.5), (820, 200), (0, 20)),
+                     {"type": "RtlText", "text": "یک نوبت کار در بقالی میرزا: سفارش مشتری‌ها را از قفسه بردار و "
+                                                 "سکه بگیر.",
+                      "fontSize": 44, "alignment": "center", "color": "#3b1f12", "lineSpacing": 1.4}]),
+        button("GoButton", (0.72, 1), (340, 110), "#3d7c47", "برو سر کار", 52, position=(0, -36),
+               pivot=(0.5, 1), on_click=[("Work", "GoToWork")]),
+        button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -36), pivot=(0.5, 1),
+               on_click=[("Work", "CancelPanel")]),
+    ], active=False)
+
+
 def town():
     managers = obj("GameManager", [
         {"type": "GameManager",
-         "mainCamera": "Main Camera", "playerMovement": "Player",
+         "mainCamera": "Main Camera", "playerMovement": "Player", "workManager": "Work",
          "shagerdPoint": "Places/ShagerdPoint", "melvraPoint": "Places/MelvraPoint",
          "dornikPoint": "Places/DornikPoint", "karvoPoint": "Places/KarvoPoint",
+         "workPoint": "Buildings/%s/WorkPoint" % WORK_SHOP,
          "gameplayPoint": "Places/GameplayPoint", "gameplayTutorial": "UI/GameplayTutorial",
          "gameplayCapacity": "UI/Controls/Top/Capacity",
          "blackScreen": "UI/BlackScreen", "fadeDuration": 1.0,
@@ -737,6 +789,10 @@ def town():
         obj("KarvoPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]},
                         {"type": "ClickablePoint_Karvo", "stopDistance": 3.2, "manager": "Promo/Karvo"}],
             [picture("Board", "promo_board_3", (2.6, 3.4), 12, (0, 1.7))], position=(-140, GROUND_Y, 0)),
+        obj("WorkPointer", [{"type": "Collider2D", "size": [1.3, 1.3], "offset": [0, WORK_BADGE_Y]},
+                            {"type": "ClickableWorkPointer"}],
+            [picture("Badge", "work_marker", (1.2, 1.2), 36, (0, WORK_BADGE_Y))],
+            position=(WORK_POINTER_X, GROUND_Y, 0)),
         obj("GameplayPoint", [{"type": "Collider2D", "size": [2.4, 4.4], "offset": [0, 2.6]},
                               {"type": "ClickablePoint_GamePlay", "stopDistance": 3.2}], [
             sprite_part("Glow", "circle", (1.5, 1.5), "#9fe08a66", 33, (0, 4.2)),
@@ -767,7 +823,7 @@ def town():
         player("Player", {"type": "PlayerMovement"}, "walk", "run", PLAYER_START_X),
         player("PlayerChamedan", {"type": "PlayerMovement_Chamedan", "resetTimer": 0.5}, "walk_ch", "run_ch",
                -192.0, suitcase=True),
-        shagerd, quest_point, places, taxi,
+        shagerd, quest_point, places, taxi, work(),
         obj("Triggers", children=[trigger(i) for i in range(len(TRIGGER_X))]),
         templates, ends, audio, managers, ui(), promo(), traffic(),
         obj("Passersby", children=[passerby(i) for i in range(1, 5)], active=False),

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace soundgen {
 
@@ -230,6 +232,210 @@ Stereo whoosh() {
   normalise(out, 0.5);
   fadeEdges(out, 0.005, 0.005);
   return mono(std::move(out));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grocery shop: one short sound for each item picked off the shelf, the shop's coin, clock,
+// door bell and the fanfare of a good shift.
+
+// A wooden or hollow body knocked once: a few quickly fading modes and a soft contact noise.
+Mono knock(Rng& rng, std::initializer_list<std::pair<double, double>> modes, double decay, double seconds,
+           double noiseHz) {
+  Body b;
+  double gain = 1.0;
+  for (const auto& [f, d] : modes) {
+    b.add(f, decay * d, gain);
+    gain *= 0.55;
+  }
+  Mono out = ping(b, seconds, 1.0);
+  mixInto(out, noiseBurst(rng, seconds, 0.0005, 0.006, noiseHz, 0.8, Band::Low), 0, 0.6, false);
+  return out;
+}
+
+// Many tiny clicks scattered over `seconds` with an overall swell and fade: paper, grains, sugar.
+Mono crackle(Rng& rng, double seconds, double perSecond, double cutoffHz, double clickDecay) {
+  Mono out = silence(seconds);
+  const auto count = static_cast<int>(seconds * perSecond);
+  for (int k = 0; k < count; ++k) {
+    const double t = rng.uniform() * seconds * 0.9;
+    const double x = t / seconds;
+    const double swell = std::sin(kPi * std::min(1.0, x * 1.1));
+    const Mono grain =
+        noiseBurst(rng, 0.02, 0.0003, clickDecay, cutoffHz * (0.8 + 0.4 * rng.uniform()), 1.4, Band::Mid);
+    mixInto(out, grain, samples(t), swell * (0.4 + 0.6 * rng.uniform()), false);
+  }
+  return out;
+}
+
+// Finishes a short effect: its peak and soft edges so it never clicks.
+Stereo finish(Mono out, double peakLevel, double fadeOut) {
+  normalise(out, peakLevel);
+  fadeEdges(out, 0.002, fadeOut);
+  return mono(std::move(out));
+}
+
+// Bread: the crackle of the paper it is wrapped in.
+Stereo itemBread() {
+  Rng rng(0x4E414E31);
+  Mono out = crackle(rng, 0.35, 240.0, 4200.0, 0.0025);
+  mixInto(out, noiseBurst(rng, 0.35, 0.08, 0.12, 2500.0, 0.7, Band::Mid), 0, 0.25, false);
+  return finish(std::move(out), 0.5, 0.06);
+}
+
+// Milk: a glass bottle set down, a bright clink and its small ring.
+Stereo itemMilk() {
+  Rng rng(0x53484952);
+  Body glass;
+  glass.add(2730.0, 0.22, 1.0);
+  glass.add(4390.0, 0.14, 0.5);
+  glass.add(6950.0, 0.08, 0.3);
+  Mono out = silence(0.3);
+  mixInto(out, ping(glass, 0.3, 1.0), samples(0.004), 1.0, false);
+  Body second = glass;
+  mixInto(out, ping(second, 0.2, 0.35), samples(0.07), 0.5, false);
+  mixInto(out, noiseBurst(rng, 0.02, 0.0003, 0.002, 5000.0, 0.9, Band::Mid), samples(0.004), 0.4, false);
+  return finish(std::move(out), 0.55, 0.08);
+}
+
+// Cheese: soft wax paper folded over, a low rustle that swells and settles.
+Stereo itemCheese() {
+  Rng rng(0x50414E49);
+  Mono out = noiseBurst(rng, 0.3, 0.06, 0.07, 1300.0, 0.6, Band::Mid);
+  mixInto(out, crackle(rng, 0.3, 60.0, 1800.0, 0.004), 0, 0.5, false);
+  return finish(std::move(out), 0.4, 0.08);
+}
+
+// Eggs: two light taps on a pulp carton.
+Stereo itemEggs() {
+  Rng rng(0x544F4B48);
+  Mono out = silence(0.22);
+  for (const auto& [t, amount] : {std::pair{0.005, 1.0}, std::pair{0.09, 0.7}}) {
+    mixInto(out, noiseBurst(rng, 0.08, 0.0005, 0.01, 900.0, 0.7, Band::Low), samples(t), amount, false);
+    mixInto(out, thump(0.08, 380.0, 300.0, 0.005, 0.001, 0.012), samples(t), 0.5 * amount, false);
+  }
+  return finish(std::move(out), 0.5, 0.04);
+}
+
+// Tea: a tap on a hollow cardboard box.
+Stereo itemTea() {
+  Rng rng(0x43484159);
+  Mono out = knock(rng, {{420.0, 1.0}, {655.0, 0.7}, {1010.0, 0.5}}, 0.05, 0.25, 1100.0);
+  mixInto(out, thump(0.25, 190.0, 140.0, 0.01, 0.002, 0.03), 0, 0.6, false);
+  return finish(std::move(out), 0.55, 0.06);
+}
+
+// Rice: the sack's dull thump, then the hiss of grains settling inside it.
+Stereo itemRice() {
+  Rng rng(0x4252494E);
+  Mono out = thump(0.5, 110.0, 58.0, 0.02, 0.002, 0.06);
+  mixInto(out, noiseBurst(rng, 0.2, 0.001, 0.03, 500.0, 0.7, Band::Low), 0, 0.6, false);
+  Mono hiss = crackle(rng, 0.42, 900.0, 6000.0, 0.0012);
+  mixInto(out, hiss, samples(0.05), 0.35, false);
+  return finish(std::move(out), 0.6, 0.1);
+}
+
+// Dates: a soft knock on a small wooden box.
+Stereo itemDates() {
+  Rng rng(0x4B484152);
+  Mono out = knock(rng, {{310.0, 1.0}, {760.0, 0.6}, {1330.0, 0.4}}, 0.07, 0.25, 700.0);
+  OnePole soft(2500.0);
+  for (float& v : out) v = static_cast<float>(soft.step(v));
+  return finish(std::move(out), 0.55, 0.06);
+}
+
+// Yogurt: the pop of a plastic lid pressed on its tub.
+Stereo itemYogurt() {
+  Rng rng(0x4D415354);
+  Mono out = silence(0.2);
+  double phase = 0.0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f = 450.0 + 900.0 * std::exp(-t / 0.012);
+    phase += 2.0 * kPi * f / kRate;
+    out[i] = static_cast<float>(std::sin(phase) * std::min(1.0, t / 0.001) * std::exp(-t / 0.025));
+  }
+  mixInto(out, noiseBurst(rng, 0.03, 0.0002, 0.003, 3000.0, 1.0, Band::High), 0, 0.5, false);
+  return finish(std::move(out), 0.5, 0.05);
+}
+
+// Tomato paste: a tin can knocking on the shelf, metal ringing under a dull body.
+Stereo itemTomatopaste() {
+  Rng rng(0x52554247);
+  Body tin;
+  const double modes[][3] = {{880.0, 0.25, 1.0}, {1530.0, 0.18, 0.7}, {2440.0, 0.12, 0.5}, {3710.0, 0.08, 0.3}};
+  for (const auto& m : modes) tin.add(m[0], m[1], m[2]);
+  Mono out = silence(0.4);
+  mixInto(out, ping(tin, 0.4, 1.0), samples(0.003), 1.0, false);
+  mixInto(out, thump(0.2, 240.0, 180.0, 0.01, 0.001, 0.03), samples(0.003), 0.5, false);
+  mixInto(out, noiseBurst(rng, 0.03, 0.0003, 0.004, 4000.0, 1.0, Band::Mid), samples(0.003), 0.5, false);
+  return finish(std::move(out), 0.55, 0.1);
+}
+
+// Sugar: a box of sugar lumps shaken twice, crisp rattles of hard little cubes.
+Stereo itemSugar() {
+  Rng rng(0x51414E44);
+  Mono out = silence(0.45);
+  for (const double t : {0.0, 0.2}) {
+    Mono shake = silence(0.2);
+    for (int k = 0; k < 26; ++k) {
+      const double at = rng.uniform() * 0.16;
+      const double swell = std::sin(kPi * at / 0.16);
+      Body lump;
+      lump.add(2600.0 + 2400.0 * rng.uniform(), 0.012, 1.0);
+      mixInto(shake, ping(lump, 0.03, 1.0), samples(at), swell * (0.3 + 0.7 * rng.uniform()), false);
+    }
+    mixInto(out, shake, samples(t + 0.01), 1.0, false);
+  }
+  return finish(std::move(out), 0.5, 0.05);
+}
+
+// The shop's coin: two bright metal clinks, a coin dropped on the counter and settling.
+Stereo shopCoin() {
+  Body coin;
+  coin.add(2350.0, 0.3, 1.0);
+  coin.add(2350.0 * 2.76, 0.16, 0.45);
+  coin.add(2350.0 * 5.4, 0.08, 0.2);
+  Mono out = silence(0.4);
+  mixInto(out, ping(coin, 0.4, 1.0), samples(0.003), 1.0, false);
+  Body again = coin;
+  mixInto(out, ping(again, 0.3, 0.6), samples(0.085), 0.6, false);
+  return finish(std::move(out), 0.6, 0.08);
+}
+
+// The shift clock: a tick and a slightly lower tock in exactly one second, silent at both ends so
+// it loops without a seam.
+Stereo shopTick() {
+  Rng rng(0x5449434B);
+  Mono out = silence(1.0);
+  for (const auto& [t, f] : {std::pair{0.03, 2900.0}, std::pair{0.53, 2300.0}}) {
+    Body tick;
+    tick.add(f, 0.012, 1.0);
+    tick.add(f * 1.9, 0.006, 0.4);
+    mixInto(out, ping(tick, 0.08, 1.0), samples(t), 1.0, false);
+    mixInto(out, noiseBurst(rng, 0.02, 0.0002, 0.0015, 5000.0, 0.8, Band::Mid), samples(t), 0.5, false);
+  }
+  normalise(out, 0.45);
+  fadeEdges(out, 0.005, 0.005);
+  return mono(std::move(out));
+}
+
+// Closing time: the little bell on the shop's door, swinging on its spring and dying away.
+Stereo shopBell() {
+  Mono out = silence(1.5);
+  auto bell = [](double f) {
+    Body b;
+    const double ratios[] = {1.0, 2.41, 3.9, 5.8};
+    const double decays[] = {0.9, 0.5, 0.3, 0.18};
+    const double gains[] = {1.0, 0.5, 0.3, 0.15};
+    for (int i = 0; i < 4; ++i) b.add(f * ratios[i], decays[i], gains[i]);
+    return b;
+  };
+  const double strikes[][2] = {{0.005, 1.0}, {0.13, 0.8}, {0.24, 0.65}, {0.36, 0.5}, {0.5, 0.35}, {0.66, 0.22}};
+  for (int k = 0; k < 6; ++k) {
+    const double f = k % 2 == 0 ? 1975.5 : cents(1975.5, -30.0);
+    mixInto(out, ping(bell(f), 1.5 - strikes[k][0], strikes[k][1]), samples(strikes[k][0]), 1.0, false);
+  }
+  return finish(std::move(out), kEffectPeak, 0.35);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -482,6 +688,71 @@ Stereo musicHome() {
   return mixLoop(band, 0.45, 0.58, 1.8, 0.26, 5500.0);
 }
 
+// The end of a good shift: a santur runs up the Mahur scale to a ringing chord, with a tombak.
+Stereo shopWin() {
+  Rng rng(0x57494E21);
+  Mono out = silence(2.0);
+  const StringNote santur{
+      .freqHz = 0, .velocity = 0.85, .decaySeconds = 1.4, .brightness = 0.6, .pluckPosition = 0.13, .hammered = true};
+  const int run[] = {0, 2, 4, 5, 7};
+  for (int k = 0; k < 5; ++k) {
+    StringNote s = santur;
+    s.freqHz = kMahurC.freq(run[k] + 7);
+    mixInto(out, renderString(s, rng), samples(0.02 + k * 0.11), 0.8, false);
+  }
+  for (const int degree : {7, 9, 11, 14}) {
+    StringNote s = santur;
+    s.freqHz = kMahurC.freq(degree + 7);
+    s.decaySeconds = 1.8;
+    for (double t = 0.6; t < 1.5; t += 0.06) {
+      s.velocity = t < 0.62 ? 0.9 : 0.3 * (1.5 - t);
+      mixInto(out, renderString(s, rng), samples(t + 0.004 * degree), 0.6, false);
+    }
+  }
+  for (const double t : {0.02, 0.35, 0.6}) mixInto(out, tombakDom(rng), samples(t), 0.8, false);
+  mixInto(out, tombakTak(rng), samples(0.47), 0.5, false);
+  Room room(1.0, 0.4, 0);
+  for (float& v : out) v = static_cast<float>(v + 0.2 * room.step(v));
+  normalise(out, kEffectPeak);
+  fadeEdges(out, 0.002, 0.4);
+  return mono(std::move(out));
+}
+
+// Mahur on G for the shop.
+constexpr Mode7 kMahurG{196.0, {0, 200, 400, 500, 700, 900, 1100}};
+
+// The shop: Mahur on G in a quick 2/4, santur over a tar bass and a busy tombak. 24 bars, 25.7 s.
+Stereo musicShop() {
+  Rng rng(0x53484F50);
+  constexpr int kBar = 4;
+  constexpr double kEighth = 60.0 / 112.0 / 2.0;  // quarter at 112
+  constexpr int kBars = 24;
+  constexpr double kOffset = 0.06;
+  const double length = kBars * kBar * kEighth;
+  const std::vector<Note> melody = parseScore(
+      "4:1 4:1 5:1 4:1 | 2:2 0:2 | 1:1 2:1 3:1 4:1 | 2:4 |"
+      "4:1 4:1 5:1 7:1 | 6:2 5:2 | 4:1 3:1 2:1 1:1 | 0:4 |"
+      "7:1 6:1 5:1 6:1 | 7:2 4:2 | 5:1 4:1 3:1 5:1 | 4:4 |"
+      "3:1 2:1 3:1 4:1 | 5:2 3:2 | 2:1 1:1 2:1 -1:1 | 0:4 |"
+      "0:1 2:1 4:1 7:1 | 6:2 4:2 | 5:1 4:1 3:1 2:1 | 3:4 |"
+      "4:1 5:1 4:1 2:1 | 3:2 1:2 | 2:1 1:1 -1:1 1:1 | 0:2 r:2",
+      kBar);
+  Band3 band{silence(length), silence(length), silence(length)};
+  const Voice santur{
+      {.freqHz = 0, .velocity = 0.75, .decaySeconds = 1.2, .brightness = 0.6, .pluckPosition = 0.13, .hammered = true},
+      1.0};
+  playMelody(band.melody, melody, kMahurG, 1, kEighth, kOffset, kBar, santur, true, rng);
+  const Voice tar{
+      {.freqHz = 0, .velocity = 0.6, .decaySeconds = 0.8, .brightness = 0.35, .pluckPosition = 0.2, .hammered = false},
+      0.9};
+  playBass(band.bass, {0, 0, 4, 0, 0, 4, 4, 0, 3, 0, 3, 0, 3, 3, 4, 0, 0, 4, 3, 3, 0, 4, 4, 0}, kMahurG, kBar, kEighth,
+           kOffset, tar, rng);
+  playDrums(band.drums, {{0, true, 1.0}, {1, false, 0.35}, {2, true, 0.55}, {3, false, 0.45}}, {{0, true, 0.8}}, kBars,
+            kBar, kEighth, kOffset, rng);
+  for (float& v : band.drums) v *= 0.32f;
+  return mixLoop(band, 0.4, 0.6, 1.2, 0.2, 8000.0);
+}
+
 }  // namespace
 
 const std::vector<Clip>& allClips() {
@@ -495,6 +766,21 @@ const std::vector<Clip>& allClips() {
       {"music_home.ogg", musicHome},
       {"bell.ogg", bell},
       {"whoosh.ogg", whoosh},
+      {"item_bread.ogg", itemBread},
+      {"item_milk.ogg", itemMilk},
+      {"item_cheese.ogg", itemCheese},
+      {"item_eggs.ogg", itemEggs},
+      {"item_tea.ogg", itemTea},
+      {"item_rice.ogg", itemRice},
+      {"item_dates.ogg", itemDates},
+      {"item_yogurt.ogg", itemYogurt},
+      {"item_tomatopaste.ogg", itemTomatopaste},
+      {"item_sugar.ogg", itemSugar},
+      {"shop_coin.ogg", shopCoin},
+      {"shop_tick.ogg", shopTick},
+      {"shop_bell.ogg", shopBell},
+      {"shop_win.ogg", shopWin},
+      {"shop_music.ogg", musicShop},
   };
   return clips;
 }

@@ -28,9 +28,32 @@ struct Expected {
 
 // The lengths the game is built around (the ring's length is how long the phone scene waits).
 const Expected kClips[] = {
-    {"ring.ogg", 3.0, false},       {"footstep.ogg", 1.0, true}, {"buy.ogg", 0.8, false},
-    {"coin.ogg", 0.4, false},       {"click.ogg", 0.08, false},  {"music_town.ogg", 30.0, true},
-    {"music_home.ogg", 30.0, true}, {"bell.ogg", 1.5, false},    {"whoosh.ogg", 0.6, false},
+    {"ring.ogg", 3.0, false},
+    {"footstep.ogg", 1.0, true},
+    {"buy.ogg", 0.8, false},
+    {"coin.ogg", 0.4, false},
+    {"click.ogg", 0.08, false},
+    {"music_town.ogg", 30.0, true},
+    {"music_home.ogg", 30.0, true},
+    {"bell.ogg", 1.5, false},
+    {"whoosh.ogg", 0.6, false},
+    // The grocery shop: an item's sound plays as it is picked, so each is short; the clock ticks
+    // in a one-second loop under the shift.
+    {"item_bread.ogg", 0.35, false},
+    {"item_milk.ogg", 0.3, false},
+    {"item_cheese.ogg", 0.3, false},
+    {"item_eggs.ogg", 0.22, false},
+    {"item_tea.ogg", 0.25, false},
+    {"item_rice.ogg", 0.5, false},
+    {"item_dates.ogg", 0.25, false},
+    {"item_yogurt.ogg", 0.2, false},
+    {"item_tomatopaste.ogg", 0.4, false},
+    {"item_sugar.ogg", 0.45, false},
+    {"shop_coin.ogg", 0.4, false},
+    {"shop_tick.ogg", 1.0, true},
+    {"shop_bell.ogg", 1.5, false},
+    {"shop_win.ogg", 2.0, false},
+    {"shop_music.ogg", 25.7, true},
 };
 
 struct ToolRun {
@@ -137,6 +160,30 @@ TEST_F(Soundgen, MakesEveryClipAtItsLengthAudibleWithHeadroomAndWithoutEdgeClick
   const double pause = level(1.25, 1.4);
   EXPECT_GT(level(0.2, 0.9), 4 * pause);
   EXPECT_GT(level(1.6, 2.3), 4 * pause);
+}
+
+TEST_F(Soundgen, ShopItemSoundsAreShortAndTheClockTicksInExactlyOneSecond) {
+  ASSERT_EQ(firstRun().status, 0) << firstRun().output;
+  for (const Expected& e : kClips) {
+    const std::string name = e.file;
+    if (name.rfind("item_", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    const Decoded d = decode(sounds() / name);
+    ASSERT_TRUE(d.ok);
+    EXPECT_GE(d.seconds(), 0.15);
+    EXPECT_LE(d.seconds(), 0.5);
+  }
+  // The shift clock loops under a whole shift: any sample more or less drifts against the clock.
+  const Decoded tick = decode(sounds() / "shop_tick.ogg");
+  ASSERT_TRUE(tick.ok);
+  EXPECT_EQ(tick.channel[0].size(), static_cast<std::size_t>(tick.rate));
+  // Two strokes, tick and tock, half a second apart, with quiet between them.
+  auto level = [&](double from, double to) {
+    return maxAbs(tick.channel[0], static_cast<std::size_t>(from * tick.rate),
+                  static_cast<std::size_t>(to * tick.rate));
+  };
+  EXPECT_GT(level(0.02, 0.1), 10 * level(0.2, 0.45));
+  EXPECT_GT(level(0.52, 0.6), 10 * level(0.7, 0.95));
 }
 
 TEST_F(Soundgen, LoopsMeetWithoutASeam) {

@@ -47,10 +47,16 @@ class VoicegenTest : public testing::Test {
   fs::path out() const { return root_ / "out"; }
   fs::path clipPath(const std::string& name) const { return out() / "voice" / (name + ".ogg"); }
 
-  Result Run() const {
+  fs::path customers() const { return root_ / "customers.json"; }
+  fs::path shopClip(const std::string& name) const { return out() / "shop" / (name + ".ogg"); }
+
+  Result Run() const { return RunWith("--dialogues '" + dialogues().string() + "'"); }
+  Result RunCustomers() const { return RunWith("--customers '" + customers().string() + "'"); }
+
+  Result RunWith(const std::string& inputs) const {
     const fs::path outLog = root_ / "stdout", errLog = root_ / "stderr";
-    const std::string command = "'" VOICEGEN_PATH "' --dialogues '" + dialogues().string() + "' --out '" +
-                                out().string() + "' --jobs 2 > '" + outLog.string() + "' 2> '" + errLog.string() + "'";
+    const std::string command = "'" VOICEGEN_PATH "' " + inputs + " --out '" + out().string() + "' --jobs 2 > '" +
+                                outLog.string() + "' 2> '" + errLog.string() + "'";
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -203,6 +209,114 @@ TEST_F(VoicegenTest, UnknownSpeakerNamesTheFileAndLine) {
   EXPECT_NE(result.status, 0);
   EXPECT_NE(result.err.find("who.json: line 1"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("Nobody"), std::string::npos) << result.err;
+}
+
+// A customers file from its entries.
+std::string Customers(const std::vector<std::string>& entries) {
+  std::string body = R"({ "customers": [)";
+  for (size_t i = 0; i < entries.size(); ++i) body += (i ? ", " : "") + entries[i];
+  return body + "] }";
+}
+
+std::string Customer(const std::string& id, const std::string& lines,
+                     const std::string& voice = R"({ "variant": "f2", "pitch": 40, "speed": 140 })") {
+  return R"({ "id": ")" + id + R"(", "name": "مشتری", "voice": )" + voice + R"(, "lines": )" + lines + " }";
+}
+
+const std::string kMoods =
+    R"({ "Hi": ["سلام آقا کاول", "یه چیزی می‌خواستم"], "AngryLeft": ["من رفتم"], "ThanksLeft": ["دستت درد نکنه"] })";
+
+std::vector<std::string> ShopClips(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(VoicegenTest, SpeaksEveryCustomerLineIntoTheShopFolderBesideTheDialogues) {
+  WriteText(dialogues() / "talk.json", Dialogue({Line("Kavel", "سلام")}));
+  WriteText(customers(), Customers({Customer("hajkhanom", kMoods),
+                                    Customer("worker2", R"({ "ThanksLeft": ["دمت گرم"], "Hi": ["سلام داداش"],
+                                                             "AngryLeft": ["رفتم", "اینجوری نمی‌شه"] })",
+                                             R"({ "variant": "m7", "pitch": 38, "speed": 165 })")}));
+  const Result result =
+      RunWith("--dialogues '" + dialogues().string() + "' --customers '" + customers().string() + "'");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(Decode(clipPath("talk_0")).ok);
+  const std::vector<std::string> expected = {"hajkhanom_angry_1.ogg",  "hajkhanom_hi_1.ogg",  "hajkhanom_hi_2.ogg",
+                                             "hajkhanom_thanks_1.ogg", "worker2_angry_1.ogg", "worker2_angry_2.ogg",
+                                             "worker2_hi_1.ogg",       "worker2_thanks_1.ogg"};
+  ASSERT_EQ(ShopClips(out() / "shop"), expected);
+  for (const std::string& name : expected) {
+    const Clip clip = Decode(out() / "shop" / name);
+    ASSERT_TRUE(clip.ok) << name;
+    EXPECT_EQ(clip.channels, 1) << name;
+    EXPECT_GT(clip.rms(), 0.01) << name << " is silent";
+    EXPECT_GT(clip.seconds(), 0.3) << name;
+  }
+
+  // Nothing changed: nothing is spoken again. A line taken out of the file takes its clip along.
+  std::map<std::string, fs::file_time_type> before;
+  for (const std::string& name : expected) before[name] = fs::last_write_time(out() / "shop" / name);
+  ASSERT_EQ(RunCustomers().status, 0);
+  for (const auto& [name, time] : before) EXPECT_EQ(fs::last_write_time(out() / "shop" / name), time) << name;
+  WriteText(customers(), Customers({Customer("hajkhanom", R"({ "Hi": ["سلام"], "AngryLeft": ["من رفتم"],
+                                                               "ThanksLeft": ["دستت درد نکنه"] })")}));
+  fs::last_write_time(customers(), before["hajkhanom_hi_1.ogg"] + std::chrono::seconds(5));
+  const Result shorter = RunCustomers();
+  ASSERT_EQ(shorter.status, 0) << shorter.err;
+  EXPECT_EQ(ShopClips(out() / "shop"),
+            (std::vector<std::string>{"hajkhanom_angry_1.ogg", "hajkhanom_hi_1.ogg", "hajkhanom_thanks_1.ogg"}));
+  EXPECT_NE(fs::last_write_time(shopClip("hajkhanom_hi_1")), before["hajkhanom_hi_1.ogg"]);
+}
+
+TEST_F(VoicegenTest, AMalformedCustomersFileIsNamedWithTheJsonPlaceAndWritesNothing) {
+  const std::string good = Customer("hajkhanom", kMoods);
+  const struct {
+    const char* what;
+    std::string text;
+    std::string message;
+  } kCases[] = {
+      {"bad JSON", R"({ "customers": [ { "id": )", "not valid JSON"},
+      {"no customers list", R"({ "people": [] })", R"(/: expected an object with a "customers" list)"},
+      {"customers not a list", R"({ "customers": {} })", "/customers: expected a list of customers"},
+      {"entry not an object", Customers({good, "7"}), "/customers/1: expected a customer (an object)"},
+      {"missing id", Customers({R"({ "name": "x" })"}), R"(/customers/0: missing "id")"},
+      {"id with capitals", Customers({good, Customer("Haj-Khanom", kMoods)}),
+       "/customers/1/id: expected an id of lower-case letters and digits"},
+      {"id twice", Customers({good, good}), R"(/customers/1/id: "hajkhanom" is used by an earlier customer)"},
+      {"pitch as text", Customers({Customer("a", kMoods, R"({ "variant": "f2", "pitch": "40", "speed": 140 })")}),
+       "/customers/0/voice/pitch: expected a whole number from 0 to 99"},
+      {"missing speed", Customers({Customer("a", kMoods, R"({ "variant": "f2", "pitch": 40 })")}),
+       R"(/customers/0/voice: missing "speed")"},
+      {"mood lines not a list",
+       Customers({good, Customer("b", R"({ "Hi": "سلام", "AngryLeft": ["رفتم"], "ThanksLeft": ["مرسی"] })")}),
+       "/customers/1/lines/Hi: expected a list of texts"},
+      {"unknown mood",
+       Customers({Customer(
+           "a", R"({ "Hi": ["سلام"], "Happy": ["آخ جون"], "AngryLeft": ["رفتم"], "ThanksLeft": ["مرسی"] })")}),
+       "/customers/0/lines/Happy: unknown mood"},
+      {"missing mood", Customers({Customer("a", R"({ "Hi": ["سلام"], "AngryLeft": ["رفتم"] })")}),
+       R"(/customers/0/lines: missing "ThanksLeft")"},
+      {"empty line list", Customers({Customer("a", R"({ "Hi": [], "AngryLeft": ["رفتم"], "ThanksLeft": ["مرسی"] })")}),
+       "/customers/0/lines/Hi: expected at least one line"},
+      {"a line not text",
+       Customers({Customer("a", R"({ "Hi": ["سلام", 3], "AngryLeft": ["رفتم"], "ThanksLeft": ["مرسی"] })")}),
+       "/customers/0/lines/Hi/1: expected a text"},
+      {"a blank line", Customers({Customer("a", R"({ "Hi": ["  "], "AngryLeft": ["رفتم"], "ThanksLeft": ["مرسی"] })")}),
+       "/customers/0/lines/Hi/0: the line is empty"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out());
+    WriteText(customers(), c.text);
+    const Result result = RunCustomers();
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find(customers().string() + ": " + c.message), std::string::npos) << result.err;
+    // The good customers before the mistake are not spoken either: the shop is all or nothing.
+    EXPECT_TRUE(ShopClips(out() / "shop").empty());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "core/ClickableWorkPointer.h"
+
+#include "core/GameManager.h"
+#include "core/WorkManager.h"
+#include "engine/world.h"
+
+void ClickableWorkPointer::OnClick() {
+  if (world().HitTestWidgets(world().input.pointerPosition())) return;
+  auto* gm = GameManager::Instance;
+  auto* wm = gm ? gm->workManager.get() : nullptr;
+  PlayerMovement* pm = GameManager::ActivePlayer();
+  if (!wm || !pm) return;
+  engine::Ref<WorkPanel> panel = wm->panel;
+  pm->GoPos(wm->workPointerPos, [panel] {
+    if (auto* p = panel.get()) p->OpenWorkPanel();
+  });
+}

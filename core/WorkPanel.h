@@ -1,0 +1,30 @@
+#pragma once
+// The work panel: it offers a shift in the grocery shop. Going to work fades the town to black and
+// loads the shop scene two seconds later. The component sits on an object that stays shown, apart
+// from the panel it shows and hides, so that the load still happens when the panel is closed or
+// was never opened (the quest point and the town's shop button go to work directly).
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/gameobject.h"
+
+class WorkPanel : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> workPanel;
+  // The scene a shift is played in.
+  std::string shopScene = "Torvan";
+
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("workPanel", workPanel);
+    v.Field("shopScene", shopScene);
+    v.Method("OpenWorkPanel", [this] { OpenWorkPanel(); });
+    v.Method("GoToWork", [this] { GoToWork(); });
+    v.Method("CancelPanel", [this] { CancelPanel(); });
+  }
+
+  void OpenWorkPanel();
+  void GoToWork();
+  void CancelPanel();
+  engine::Routine LoadTorvan();
+};

@@ -1,0 +1,10 @@
+#include "core/Zemo_GoToTorvanButton.h"
+
+#include "core/GameManager.h"
+#include "core/WorkManager.h"
+
+void Zemo_GoToTorvanButton::GoToTorvan() {
+  auto* gm = GameManager::Instance;
+  auto* wm = gm ? gm->workManager.get() : nullptr;
+  if (auto* panel = wm ? wm->panel.get() : nullptr) panel->GoToWork();
+}
