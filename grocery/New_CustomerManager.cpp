@@ -1,6 +1,8 @@
 #include "grocery/New_CustomerManager.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "engine/world.h"
 #include "grocery/ShopDraws.h"
@@ -24,11 +26,15 @@ void New_CustomerManager::Fields(engine::FieldVisitor& v) {
 
 void New_CustomerManager::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
   if (boxes.empty()) report("/boxes", "the counter needs at least one order box");
-  // The first orders are all different, and a serve draws past the tapped item and every order.
-  if (items.size() <= boxes.size())
+  // The first orders are all different, and a serve draws past the tapped item and every order,
+  // by name.
+  std::set<std::string> names;
+  for (const auto& item : items)
+    if (item) names.insert(item->mainName);
+  if (names.size() <= boxes.size())
     report("/items", engine::StrFormat("the %zu boxes want different items and a serve draws past every order, so "
-                                       "there must be more than %zu items; there are %zu",
-                                       boxes.size(), boxes.size(), items.size()));
+                                       "there must be more than %zu items of different names; there are %zu",
+                                       boxes.size(), boxes.size(), names.size()));
   shop_draws::CheckPoolSize(report, "/customers", customers.size(), 4, "customers");
   shop_draws::CheckEntries(report, "/boxes", boxes);
   shop_draws::CheckEntries(report, "/customers", customers);
@@ -98,7 +104,14 @@ void New_CustomerManager::OnClickItem(Torvan_Items* _clickedItem) {
                                 [&](const auto& o) { return o && o->mainName == item->mainName; });
       if (!wanted) candidates.push_back(item);
     }
-    if (candidates.empty()) continue;  // the box keeps its order and patience
+    if (candidates.empty()) {
+      // The customer is served and no other item is left to want: the box stands empty until its
+      // next expiry, so a further tap on the same item pays nothing.
+      selectedItems[i] = nullptr;
+      ShowOrder(i, nullptr);
+      if (auto* head = boxes[i]->Head.get()) head->image = {};
+      continue;
+    }
     selectedItems[i] = candidates[static_cast<size_t>(world().random.Range(static_cast<int>(candidates.size())))];
     ShowOrder(i, selectedItems[i]);
     const int head = DrawHead();

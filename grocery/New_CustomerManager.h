@@ -41,7 +41,8 @@ class New_CustomerManager : public engine::Component {
 
   // Starts the shift clock and gives every box a different item and a new customer, who greets.
   void SelectRandomItemsAndHeads();
-  // Serves every box that wants an item of the tapped item's name, one coin each.
+  // Serves every box that wants an item of the tapped item's name, one coin each. A served box
+  // with no other item left to want stands empty until its next expiry.
   void OnClickItem(Torvan_Items* _clickedItem);
   // Gives the expiring box (the one with isEnding set) a new order and customer.
   void SetCustomerForEndingTime();

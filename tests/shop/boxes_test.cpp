@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -262,6 +263,27 @@ TEST_F(BoxesTest, DrawsFromPoolsNoLargerThanTheirHistoriesEnd) {
   EXPECT_EQ(m->lastRandomCustomerIndex, 0);
 }
 
+TEST_F(BoxesTest, AServeWithNoOtherItemLeftPaysOnceAndEmptiesTheBox) {
+  BuildShop();
+  // Only the three items the boxes want are left in the pool.
+  manager->items.clear();
+  for (int i = 0; i < kBoxes; ++i) manager->items.push_back(ShelfItem(Wanted(i)));
+  const std::string served = Wanted(0), other = Wanted(1);
+  TapItem(ShelfItem(served));
+  EXPECT_EQ(ShiftCoins(), 10);
+  EXPECT_EQ(manager->selectedItems[0].get(), nullptr);
+  EXPECT_EQ(boxes[0]->itemText->text, "");
+  EXPECT_EQ(Face(0), "");
+  TapItem(ShelfItem(served));
+  EXPECT_EQ(ShiftCoins(), 10) << "the served customer is paid for once";
+  EXPECT_EQ(Wanted(1), other);
+  // The empty box gets an order again when its patience runs out.
+  boxes[0]->remainingTime = 0;
+  Step();
+  ASSERT_NE(manager->selectedItems[0].get(), nullptr);
+  EXPECT_NE(Face(0), "");
+}
+
 TEST_F(BoxesTest, AnEmptyItemPoolLeavesAnExpiringBoxsOrderAsItWas) {
   BuildShop(120, 1, 1);
   std::vector<std::string> wanted, faces;
@@ -278,7 +300,7 @@ TEST_F(BoxesTest, AnEmptyItemPoolLeavesAnExpiringBoxsOrderAsItWas) {
 TEST(BoxesContent, TheCheckRefusesPoolsTooSmallForTheirHistoriesNamingFileAndField) {
   engine::ComponentRegistry registry;
   RegisterGameComponents(registry);
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "boxes-content";
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("boxes-content-" + std::to_string(std::random_device{}()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "scenes");
   std::filesystem::create_directory_symlink(std::filesystem::path(KAVEL_ASSETS_OUT) / "images", dir / "images");
@@ -332,4 +354,5 @@ TEST(BoxesContent, TheCheckRefusesPoolsTooSmallForTheirHistoriesNamingFileAndFie
   EXPECT_TRUE(Has(where, at + "2/items"));
   EXPECT_TRUE(Has(where, at + "3/heads"));
   EXPECT_EQ(errors.size(), 6u) << (errors.empty() ? "" : errors.front().Text());
+  std::filesystem::remove_all(dir);
 }
