@@ -56,8 +56,8 @@ Torvan_Customer* New_CustomerManager::CustomerAt(int index) const {
 int New_CustomerManager::DrawHead() {
   if (customers.empty()) return -1;
   const int count = static_cast<int>(customers.size());
-  int drawn = shop_draws::Avoiding([&] { return world().random.Range(count); },
-                                   {lastHead, secondHead, thirdHead, fourthHead});
+  int drawn =
+      shop_draws::Avoiding([&] { return world().random.Range(count); }, {lastHead, secondHead, thirdHead, fourthHead});
   shop_draws::Remember(drawn, lastHead, secondHead, thirdHead, fourthHead);
   return drawn;
 }

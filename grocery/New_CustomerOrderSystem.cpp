@@ -12,8 +12,7 @@ void New_CustomerOrderSystem::Fields(engine::FieldVisitor& v) {
   v.Method("SelectRandomItem", [this] { SelectRandomItem(); });
 }
 
-void New_CustomerOrderSystem::CheckContent(
-    const std::function<void(const std::string&, const std::string&)>& report) {
+void New_CustomerOrderSystem::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
   shop_draws::CheckPoolSize(report, "/heads", heads.size(), 4, "faces");
   shop_draws::CheckPoolSize(report, "/items", items.size(), 3, "items");
   shop_draws::CheckEntries(report, "/customerBoxes", customerBoxes);
@@ -39,8 +38,9 @@ void New_CustomerOrderSystem::ShowFace(size_t box, const engine::ImageAsset& fac
 
 void New_CustomerOrderSystem::ShowOrder(size_t box, int itemIndex) {
   auto* b = box < customerBoxes.size() ? customerBoxes[box].get() : nullptr;
-  auto* item = itemIndex >= 0 && itemIndex < static_cast<int>(items.size()) ? items[static_cast<size_t>(itemIndex)].get()
-                                                                            : nullptr;
+  auto* item = itemIndex >= 0 && itemIndex < static_cast<int>(items.size())
+                   ? items[static_cast<size_t>(itemIndex)].get()
+                   : nullptr;
   if (auto* text = b ? b->itemText.get() : nullptr) text->text = item ? item->farsiName : std::string();
   if (box < currentOrders.size()) currentOrders[box] = itemIndex;
 }
@@ -49,9 +49,9 @@ void New_CustomerOrderSystem::SelectRandomHead() {
   if (heads.empty()) return;
   const int count = static_cast<int>(heads.size());
   for (size_t i = 0; i < customerBoxes.size(); ++i) {
-    engine::ImageAsset face = shop_draws::Avoiding(
-        [&] { return heads[static_cast<size_t>(world().random.Range(count))]; },
-        {lastHead, secondHead, thirdHead, fourthHead});
+    engine::ImageAsset face =
+        shop_draws::Avoiding([&] { return heads[static_cast<size_t>(world().random.Range(count))]; },
+                             {lastHead, secondHead, thirdHead, fourthHead});
     shop_draws::Remember(face, lastHead, secondHead, thirdHead, fourthHead);
     ShowFace(i, face);
   }
@@ -61,10 +61,11 @@ void New_CustomerOrderSystem::SelectRandomItem() {
   if (items.empty()) return;
   const int count = static_cast<int>(items.size());
   for (size_t i = 0; i < customerBoxes.size(); ++i) {
-    const int index = shop_draws::AvoidingWhere([&] { return world().random.Range(count); }, [&](int drawn) {
-      const auto& item = items[static_cast<size_t>(drawn)];
-      return item == lastItem || item == secondItem || item == thirdItem;
-    });
+    const int index = shop_draws::AvoidingWhere([&] { return world().random.Range(count); },
+                                                [&](int drawn) {
+                                                  const auto& item = items[static_cast<size_t>(drawn)];
+                                                  return item == lastItem || item == secondItem || item == thirdItem;
+                                                });
     shop_draws::Remember(items[static_cast<size_t>(index)], lastItem, secondItem, thirdItem);
     ShowOrder(i, index);
   }

@@ -29,9 +29,8 @@ auto AvoidingWhere(Pick pick, IsRecent isRecent) {
 // `pick()` drawn again while it equals one of `recent`, at most kMaxRedraws times.
 template <class Pick, class T>
 T Avoiding(Pick pick, std::initializer_list<T> recent) {
-  return AvoidingWhere(pick, [&](const T& drawn) {
-    return std::find(recent.begin(), recent.end(), drawn) != recent.end();
-  });
+  return AvoidingWhere(pick,
+                       [&](const T& drawn) { return std::find(recent.begin(), recent.end(), drawn) != recent.end(); });
 }
 
 // Shifts a history by one, newest first: the oldest entry drops and `drawn` becomes the newest.
@@ -45,8 +44,7 @@ void Remember(const T& drawn, T& newest, Older&... older) {
 using Report = std::function<void(const std::string&, const std::string&)>;
 
 // Refuses a pool that a draw avoiding its last `history` picks could not draw from.
-inline void CheckPoolSize(const Report& report, const std::string& path, size_t count, int history,
-                          const char* what) {
+inline void CheckPoolSize(const Report& report, const std::string& path, size_t count, int history, const char* what) {
   if (count <= static_cast<size_t>(history))
     report(path, engine::StrFormat("a draw avoids the last %d %s drawn, so it needs more than %d; there are %zu",
                                    history, what, history, count));

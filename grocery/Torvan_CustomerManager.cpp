@@ -39,9 +39,9 @@ void Torvan_CustomerManager::ActiveCustomerAndOrder() {
 engine::ImageAsset Torvan_CustomerManager::RandomHeadsSelection() {
   if (heads.empty()) return {};
   const int count = static_cast<int>(heads.size());
-  engine::ImageAsset face = shop_draws::Avoiding(
-      [&] { return heads[static_cast<size_t>(world().random.Range(count))]; },
-      {lastHead, secondHead, thirdHead, fourthHead});
+  engine::ImageAsset face =
+      shop_draws::Avoiding([&] { return heads[static_cast<size_t>(world().random.Range(count))]; },
+                           {lastHead, secondHead, thirdHead, fourthHead});
   shop_draws::Remember(face, lastHead, secondHead, thirdHead, fourthHead);
   return face;
 }

@@ -2,6 +2,4 @@
 
 #include "engine/world.h"
 
-bool Torvan_Items::IsMouseOverUI() const {
-  return world().HitTestWidgets(world().input.pointerPosition()) != nullptr;
-}
+bool Torvan_Items::IsMouseOverUI() const { return world().HitTestWidgets(world().input.pointerPosition()) != nullptr; }

@@ -75,7 +75,8 @@ class BoxesTest : public ::testing::Test {
       auto* o = Make("Customer_" + std::to_string(k), people);
       auto* voice = o->AddComponent<Torvan_CustomersSounds>();
       const std::string who = "c" + std::to_string(k);
-      for (auto [mood, suffix] : {std::pair{Mood::Hi, "_hi"}, {Mood::AngryLeft, "_angry"}, {Mood::ThanksLeft, "_thanks"}}) {
+      for (auto [mood, suffix] :
+           {std::pair{Mood::Hi, "_hi"}, {Mood::AngryLeft, "_angry"}, {Mood::ThanksLeft, "_thanks"}}) {
         Torvan_CustomersSounds::Dialogue line;
         line.customerState = mood;
         line.audioClips.push_back({});

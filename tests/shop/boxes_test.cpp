@@ -3,10 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene_loader.h"
 #include "grocery/New_CustomerOrderSystem.h"
@@ -118,8 +117,12 @@ TEST_F(BoxesTest, ThePatienceBarTurnsYellowThenRedAsItEmpties) {
     float value;
     engine::Color colour;
   } cases[] = {
-      {11, box->startColor}, {11 / 1.85f + 0.01f, box->startColor}, {11 / 1.85f - 0.01f, box->midColor},
-      {11 / 2.75f + 0.01f, box->midColor}, {11 / 2.75f, box->endColor}, {0, box->endColor},
+      {11, box->startColor},
+      {11 / 1.85f + 0.01f, box->startColor},
+      {11 / 1.85f - 0.01f, box->midColor},
+      {11 / 2.75f + 0.01f, box->midColor},
+      {11 / 2.75f, box->endColor},
+      {0, box->endColor},
   };
   for (const auto& c : cases) {
     box->timerSlider->SetValue(5.5f);  // a value between the cases, so the next one is a change
@@ -300,7 +303,8 @@ TEST_F(BoxesTest, AnEmptyItemPoolLeavesAnExpiringBoxsOrderAsItWas) {
 TEST(BoxesContent, TheCheckRefusesPoolsTooSmallForTheirHistoriesNamingFileAndField) {
   engine::ComponentRegistry registry;
   RegisterGameComponents(registry);
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("boxes-content-" + std::to_string(std::random_device{}()));
+  const auto dir =
+      std::filesystem::path(::testing::TempDir()) / ("boxes-content-" + std::to_string(std::random_device{}()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "scenes");
   std::filesystem::create_directory_symlink(std::filesystem::path(KAVEL_ASSETS_OUT) / "images", dir / "images");
@@ -323,14 +327,13 @@ TEST(BoxesContent, TheCheckRefusesPoolsTooSmallForTheirHistoriesNamingFileAndFie
       customerPaths.push_back("Customer" + std::to_string(i));
       heads.push_back("house_0" + std::to_string(i + 1));
     }
-    objects.push_back({{"name", "Controllers"},
-                       {"components",
-                        {{{"type", "New_CustomerManager"}, {"boxes", boxes}, {"customers", customerPaths},
-                          {"items", itemPaths}},
-                         {{"type", "New_CustomerOrderSystem"}, {"customerBoxes", boxes}, {"items", itemPaths},
-                          {"heads", heads}},
-                         {{"type", "Torvan_ItemsManager"}, {"items", itemPaths}},
-                         {{"type", "Torvan_CustomerManager"}, {"customersBox", boxes}, {"heads", heads}}}}});
+    objects.push_back(
+        {{"name", "Controllers"},
+         {"components",
+          {{{"type", "New_CustomerManager"}, {"boxes", boxes}, {"customers", customerPaths}, {"items", itemPaths}},
+           {{"type", "New_CustomerOrderSystem"}, {"customerBoxes", boxes}, {"items", itemPaths}, {"heads", heads}},
+           {{"type", "Torvan_ItemsManager"}, {"items", itemPaths}},
+           {{"type", "Torvan_CustomerManager"}, {"customersBox", boxes}, {"heads", heads}}}}});
     std::ofstream(dir / "scenes" / (name + ".json")) << nlohmann::json{{"objects", objects}}.dump(1);
   };
   write("Small", 3, 4);
