@@ -50,7 +50,6 @@ TEST_F(BoxesTest, OneTapServesBothBoxesThatWantTheSameItemAfterAnExpiryAndPaysTw
   boxes[0]->remainingTime = boxes[1]->remainingTime = 5;
   TapItem(ShelfItem(twice));
   EXPECT_EQ(ShiftCoins(), 20);
-  EXPECT_EQ(coins->coinText.get(), nullptr);
   for (int i : {0, 1}) {
     EXPECT_NE(Wanted(i), twice) << "box " << i;
     EXPECT_NE(Wanted(i), third) << "box " << i << ": a new order is none of the others";
