@@ -2,6 +2,7 @@
 
 #include "core/SavedState.h"
 #include "engine/world.h"
+#include "grocery/Torvan_GameOver.h"
 
 void Tutorial_Torvan::Start() {
   const auto* scene = world().ActiveScene();
@@ -16,6 +17,9 @@ void Tutorial_Torvan::Start() {
 
 engine::Routine Tutorial_Torvan::TorvanTutorial() {
   co_await engine::WaitSeconds(1);
+  // A day ended in that first second (from the pause menu) needs no tutorial: stopping game time
+  // over the result page would hold the way back to the town. It shows on the next visit.
+  if (auto* page = world().FindFirst<Torvan_GameOver>(); page && page->resultShown()) co_return;
   if (auto* p = torvanPanel.get()) p->SetActive(true);
   world().time.timeScale = 0;
 }

@@ -118,10 +118,11 @@ PY
     grep -q -E 'GamePlay.json: /objects/[0-9]+/components/[0-9]+/dialoguesTrigger: the story activates triggers up to number 9; only 5 are listed' "$work/err.txt" || fail "short trigger list not named"
     ;;
   first-quests)
-    # A new install, played with taps and the walk buttons only, through the first quests that
-    # the starting 1000 coins pay for (three of them); then the saved store is read back.
+    # A new install, played with taps and the walk buttons only through the first quests that the
+    # starting 1000 coins pay for (three of them), with quest 4's trip to the shop and back; then
+    # the saved store is read back.
     script="$(dirname "$0")/play/first_quests.script"
-    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --script "$script" --seconds 180 \
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --script "$script" --seconds 225 \
       --clock "2026-12-22 10:00:00" 2> "$work/err.txt" || fail "the play-through did not exit cleanly"
     db="$work/d/kavel.db"
     q() { sqlite3 "$db" "SELECT value FROM prefs WHERE key='$1'"; }
@@ -132,6 +133,56 @@ PY
     [ "$(q CurrentIndex)" = 3 ] || fail "dialogue trigger $(q CurrentIndex), expected 3 for quest 6"
     q LastExitTime | grep -q '^2026-12-22 10:0[0-9]:[0-9][0-9]$' || fail "LastExitTime '$(q LastExitTime)'"
     [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+    ;;
+  shift-from-town)
+    # A saved game at quest 5 with 100 coins; the script walks to Mirza's grocery, works a whole
+    # shift there and comes back. The wallet grows by exactly what the shift earned.
+    mkdir -p "$work/d"
+    sqlite3 "$work/d/kavel.db" "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value);
+      INSERT INTO prefs VALUES('CurrentQuestIndex',0,5),('FirstDialogue',0,1),('IsFirstTime',0,1),('Coins',0,100);"
+    script="$(dirname "$0")/play/shift.script"
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --scene GamePlay --script "$script" --seconds 150 \
+      --seed 42 --clock "2026-12-22 10:00:00" --dump "$work/out.json" 2> "$work/err.txt" \
+      || fail "the shift did not exit cleanly"
+    db="$work/d/kavel.db"
+    q() { sqlite3 "$db" "SELECT value FROM prefs WHERE key='$1'"; }
+    earned="$(q GameplayCoins)"
+    [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "the shift earned '$earned'"
+    [ "$(q Coins)" = $((100 + earned)) ] || fail "coins $(q Coins), expected 100 + $earned"
+    [ "$(q CurrentQuestIndex)" = 5 ] || fail "a voluntary shift moved the story to $(q CurrentQuestIndex)"
+    [ "$(q Torvan_TutorialShown)" = 1 ] || fail "the closed tutorial was not remembered"
+    [ "$(json "$work/out.json" "' '.join(d['loadedScenes'])")" = "GamePlay" ] || fail "not back in the town"
+    [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+    ! grep -q "no object at" "$work/err.txt" || fail "the script missed a control: $(grep 'no object at' "$work/err.txt" | head -1)"
+    ;;
+  shop-content-errors)
+    # A shop whose item pool cannot fill three orders, and a customer's voice line without clips.
+    cp -r "$assets" "$work/assets"
+    python3 - "$work/assets/scenes/Torvan.json" <<'PY'
+import json, sys
+p = sys.argv[1]
+d = json.load(open(p))
+for i, o in enumerate(d["objects"]):
+    for j, c in enumerate(o.get("components", [])):
+        if c["type"] == "MarketManager":
+            c["items"] = c["items"][:3]
+            print("market", i, j)
+    for k, child in enumerate(o.get("children", [])):
+        for j, c in enumerate(child.get("components", [])):
+            if c["type"] == "Torvan_CustomersSounds" and k == 0:
+                c["dialogs"][1]["audioClips"] = []
+                print("voice", i, k, j)
+json.dump(d, open(p, "w"), ensure_ascii=False)
+PY
+    set +e
+    "$kavel" --check-content --assets "$work/assets" > "$work/out.txt" 2> "$work/err.txt"
+    code=$?
+    set -e
+    [ "$code" = 2 ] || fail "--check-content exit $code, expected 2"
+    grep -q -E 'Torvan.json: /objects/[0-9]+/components/[0-9]+/items: a draw of 3 orders .* at least 4 items; there are 3' "$work/err.txt" \
+      || fail "small item pool not named: $(cat "$work/err.txt")"
+    grep -q -E 'Torvan.json: /objects/[0-9]+/children/0/components/[0-9]+/dialogs/1/audioClips: a voice line needs at least one clip' "$work/err.txt" \
+      || fail "voice line without clips not named: $(cat "$work/err.txt")"
     ;;
   *)
     fail "unknown case $case_name"

@@ -277,6 +277,7 @@ TEST_F(ShopTest, TheWalletIsPaidOnceWhicheverWayTheShiftEnds) {
     SCOPED_TRACE(std::string(c.how) + ", " + std::to_string(c.serves) + " serves");
     MakeWorld();
     CoinManager::SetCoins(world->store, 500);
+    CoinManager::SetInitialCoin(world->store, true);  // past the first start's grant
     OpenShop();
     StepSeconds(1);
     for (int i = 0; i < c.serves; ++i) TapItem(Wanted(0));
@@ -347,4 +348,15 @@ TEST_F(ShopTest, EveryNewShiftCountsFromZero) {
   OpenShop();
   EXPECT_EQ(ShiftCoins(), 0);
   EXPECT_EQ(world->Find("Canvas/Hud/Coins/Count")->GetComponent<engine::Text>()->text, "0");
+}
+
+TEST_F(ShopTest, ADayEndedBeforeTheTutorialOpensGoesBackToTheTownWithoutIt) {
+  OpenShop(false);
+  Tap("Canvas/Hud/PauseButton");
+  Tap("Canvas/PausePanel/EndDayButton");
+  Tap("Canvas/ResultPage/ReturnButton");
+  StepSeconds(1.6);
+  EXPECT_FALSE(Shown("Canvas/TutorialPanel"));
+  EXPECT_TRUE(world->IsSceneLoaded("GamePlay"));
+  EXPECT_EQ(world->store.GetInt("Torvan_TutorialShown"), 0) << "still to be seen on the next visit";
 }

@@ -1,0 +1,94 @@
+// Frames of the real shop scene during a busy shift (an order served every third of a second, the
+// flight, coin pop-ups, patience bars and voices all running), beside the 16.7 ms budget of a
+// 60 Hz display: the game's own work alone, and the frame drawn by the software renderer at
+// 1280x720 on SDL's offscreen driver.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "app/game_components.h"
+#include "core/SavedState.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/world.h"
+#include "grocery/MarketManager.h"
+
+namespace {
+
+struct Shop {
+  engine::ComponentRegistry registry;
+  std::unique_ptr<engine::World> world;
+  int frames = 0;
+
+  bool Open() {
+    engine::Log::SetQuiet(true);
+    RegisterGameComponents(registry);
+    world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
+    world->store.OpenInMemory();
+    SavedState::WriteTutorialFlag(world->store, "Torvan");
+    if (!world->LoadSceneNow("Torvan").empty()) return false;
+    world->Frame(1.0 / 60, {});
+    return MarketManager::Instance != nullptr;
+  }
+  // One frame of play; every 20th serves the first box, as a quick player would.
+  void Frame() {
+    auto* market = MarketManager::Instance;
+    if (frames++ % 20 == 0 && market && !market->previousItems.empty())
+      market->OnClickItem(market->previousItems.front().get());
+    // A shift runs out after two minutes; keep it going for as long as the bench runs.
+    world->Frame(1.0 / 60, {});
+  }
+};
+
+// The frame's share of a 60 Hz display's 16.7 ms, as a plain fraction.
+void Report(benchmark::State& state, const Shop& shop, std::chrono::steady_clock::duration spent) {
+  state.counters["objects"] = static_cast<double>(shop.world->ObjectCount());
+  const double perFrame = std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
+  state.counters["budget_fraction"] = perFrame / (1.0 / 60);
+}
+
+void BM_ShopFrameDuringABusyShift(benchmark::State& state) {
+  Shop shop;
+  if (!shop.Open()) {
+    state.SkipWithError("the shop scene does not load");
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) shop.Frame();
+  Report(state, shop, std::chrono::steady_clock::now() - start);
+}
+BENCHMARK(BM_ShopFrameDuringABusyShift)->Unit(benchmark::kMicrosecond);
+
+void BM_ShopFrameDrawnInSoftware(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Shop shop;
+  if (!shop.Open()) {
+    state.SkipWithError("the shop scene does not load");
+    return;
+  }
+  engine::sdl::SdlPlatform::Options options;
+  options.hidden = true;
+  options.sound = false;
+  options.fps = 1000;
+  auto platform = engine::sdl::SdlPlatform::Create(*shop.world, options);
+  if (!platform) {
+    state.SkipWithError("no SDL window");
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    shop.Frame();
+    platform->Present(*shop.world);
+  }
+  Report(state, shop, std::chrono::steady_clock::now() - start);
+  platform.reset();
+}
+BENCHMARK(BM_ShopFrameDrawnInSoftware)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
