@@ -43,9 +43,9 @@ class ShopTest : public ::testing::Test {
     world->random.Seed(seed);
   }
   // Opens the shop; `tutorialSeen` stands for a player who has closed the tutorial before.
-  void OpenShop(bool tutorialSeen = true) {
-    if (tutorialSeen) SavedState::WriteTutorialFlag(world->store, "Torvan");
-    auto errors = world->LoadSceneNow("Torvan");
+  void OpenShop(bool tutorialSeen = true, const std::string& scene = "Torvan") {
+    if (tutorialSeen) SavedState::WriteTutorialFlag(world->store, scene);
+    auto errors = world->LoadSceneNow(scene);
     ASSERT_TRUE(errors.empty()) << errors.front().Text();
     Step();
   }

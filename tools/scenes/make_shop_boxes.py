@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/TorvanBoxes.json, Mirza's grocery shop run with self-timed order boxes.
+
+The shop looks and plays like Torvan (tools/scenes/make_shop.py): the same shelves, customers and
+voices, the same clock, coins, pause menu, tutorial and result page. Only the orders run another
+way: each order box times its own customer's patience, and New_CustomerManager fills the boxes,
+judges the taps on the shelves (through a New_ItemClickHandler on every item) and pays the coins.
+The tutorial's flag follows the scene's name: "TorvanBoxes_TutorialShown".
+
+Run it after changing it or make_shop.py:  python3 tools/scenes/make_shop_boxes.py
+`--check` exits 1 when the committed scene differs from what the script makes.
+"""
+
+import json
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import make_shop as shop  # noqa: E402  (the shop's look, tables and panels)
+from make_town import obj  # noqa: E402  (shared scene helpers)
+
+ROOT = Path(__file__).resolve().parents[2]
+OUT = ROOT / "assets" / "scenes" / "TorvanBoxes.json"
+
+
+def shelf_item(k, item_id, farsi):
+    """A shelf item of Torvan, tapped through New_ItemClickHandler instead of MarketItems."""
+    o = shop.shelf_item(k, item_id, farsi)
+    path = "Shelves/" + o["name"]
+    o["components"] = [c for c in o["components"] if c["type"] != "MarketItems"] + [
+        {"type": "Torvan_Items", "mainName": item_id, "farsiName": farsi, "mainSprite": path,
+         "oneSprite": path + "/One", "itemPos": path + "/One"},
+        {"type": "New_ItemClickHandler", "item": path},
+    ]
+    return o
+
+
+def customer(c):
+    """A customer of Torvan: the same face and voice lines, as a Torvan_Customer."""
+    o = shop.customer(c)
+    o["components"] = [{"type": "Torvan_Customer", "head": "customer_" + c["id"],
+                        "sounds": "Customers/" + o["name"]}] + [
+        comp for comp in o["components"] if comp["type"] == "Torvan_CustomersSounds"]
+    return o
+
+
+def order_box(i):
+    """An order card of Torvan whose patience bar the box runs itself."""
+    o = shop.order_box(i)
+    path = "Canvas/CustomersPanel/Box%d" % i
+    o["components"] = [c for c in o["components"] if c["type"] != "MarketBox"] + [
+        {"type": "Torvan_CustomerBox", "itemText": path + "/Item", "Head": path + "/Head",
+         "minTime": shop.PATIENCE[0], "maxTime": shop.PATIENCE[1], "timerSlider": path + "/Bar",
+         "fillImage": path + "/Bar/Fill"},
+    ]
+    return o
+
+
+def shop_boxes():
+    customers = json.loads(shop.CUSTOMERS.read_text(encoding="utf-8"))["customers"]
+    build = json.loads((ROOT / "assets" / "scenes" / "build.json").read_text(encoding="utf-8"))["scenes"]
+    shift = obj("Shift", [
+        {"type": "New_CustomerManager", "timer": "Shift",
+         "boxes": ["Canvas/CustomersPanel/Box%d" % i for i in range(3)],
+         "customers": ["Customers/Customer_" + c["id"] for c in customers],
+         "items": ["Shelves/Item_" + i for i, _ in shop.ITEMS]},
+        {"type": "Timer", "timeValue": shop.SHIFT_SECONDS, "lastSecondsValue": shop.LAST_SECONDS,
+         "timerText": "Canvas/Hud/Clock/Time", "animator": "Canvas/Hud/Clock", "gameOver_Page": "Shift",
+         "TickTickSoundEffect": "Audio/Effects/Tick", "BellSoundEffect": "Audio/Effects/Bell"},
+        {"type": "Torvan_CoinManager", "itemsPrice": shop.ITEM_PRICE, "coinText": "Canvas/Hud/Coins/Count"},
+        {"type": "Torvan_GameOver", "fadeDuration": shop.FADE_SECONDS, "resultPage": "Canvas/ResultPage",
+         "winningSoundEffect": "Audio/Effects/Win", "customersPanel": "Canvas/CustomersPanel",
+         "blackScreen": "Canvas/BlackScreen", "coinText": "Canvas/ResultPage/Earned/Count"},
+        {"type": "Torvan_DialoguesManager", "source": "Audio/Effects/Voice"},
+        {"type": "Tutorial_Torvan", "torvanPanel": "Canvas/TutorialPanel", "uiClick_Source": "Audio/Effects/Click"},
+        {"type": "PauseMenu", "pauseMenu": "Canvas/PausePanel", "homeSceneIndex": build.index("Menu")},
+    ])
+    camera = obj("Main Camera", [{"type": "Camera", "orthographicSize": 5.4, "depth": 0, "background": "#3b2314"}],
+                 position=(0, 0, -10))
+    interior = obj("Interior", [{"type": "SpriteRenderer", "image": "shop_interior", "size": [19.2, 10.8],
+                                 "sortingOrder": -100}])
+    # The boxes' controller pays coins without a flight, a coin pop-up or an item sound, so the
+    # shop has no sources for those.
+    audio = obj("Audio", children=[
+        obj("Effects", [{"type": "Zemo_SFXManager"}], [
+            shop.sound("Tick", "shop_tick", "SFX", loop=True),
+            shop.sound("Bell", "shop_bell", "SFX"),
+            shop.sound("Win", "shop_win", "SFX"),
+            shop.sound("Click", "click", "SFX"),
+            shop.sound("Voice", "", "SFX"),
+        ]),
+        obj("Music", children=[shop.sound("ShopMusic", "shop_music", "Music", loop=True, play=True, volume=0.6)]),
+    ])
+    canvas = obj("Canvas", [{"type": "Canvas", "sortingOrder": 10}], [
+        obj("CustomersPanel", [shop.rect(stretch=True)], [order_box(i) for i in range(3)]),
+        shop.hud(),
+        shop.pause_panel(),
+        shop.tutorial(),
+        shop.result_page(),
+        obj("BlackScreen", [shop.rect(stretch=True), {"type": "Image", "color": "#00000000"}], active=False),
+    ])
+    return {"objects": [
+        camera, interior,
+        obj("Shelves", children=[shelf_item(k, i, f) for k, (i, f) in enumerate(shop.ITEMS)]),
+        obj("Customers", children=[customer(c) for c in customers]),
+        shift, audio, canvas,
+        obj("SwitchKeeper", [{"type": "Zemo_AudioManager", "musicToggle": "Canvas/PausePanel/MusicToggle",
+                              "sfxToggle": "Canvas/PausePanel/SfxToggle"}]),
+    ]}
+
+
+def main():
+    text = json.dumps(shop_boxes(), ensure_ascii=False, indent=1) + "\n"
+    if "--check" in sys.argv:
+        if not OUT.exists() or OUT.read_text(encoding="utf-8") != text:
+            print("%s is not what tools/scenes/make_shop_boxes.py makes; run it" % OUT, file=sys.stderr)
+            return 1
+        return 0
+    OUT.write_text(text, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
