@@ -18,6 +18,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_shop as shop  # noqa: E402  (the shop's look, tables and panels)
 from make_town import obj  # noqa: E402  (shared scene helpers)
+from scene_file import write_or_check  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "scenes" / "TorvanBoxes.json"
@@ -110,14 +111,7 @@ def shop_boxes():
 
 
 def main():
-    text = json.dumps(shop_boxes(), ensure_ascii=False, indent=1) + "\n"
-    if "--check" in sys.argv:
-        if not OUT.exists() or OUT.read_text(encoding="utf-8") != text:
-            print("%s is not what tools/scenes/make_shop_boxes.py makes; run it" % OUT, file=sys.stderr)
-            return 1
-        return 0
-    OUT.write_text(text, encoding="utf-8")
-    return 0
+    return write_or_check(OUT, shop_boxes(), "tools/scenes/make_shop_boxes.py")
 
 
 if __name__ == "__main__":
