@@ -62,6 +62,7 @@ class TownTest : public ::testing::Test {
     s.SetInt(SavedState::kCurrentQuestIndex, index);
     s.SetInt(SavedState::kFirstDialogue, 1);
     s.SetInt(SavedState::kIsFirstTime, 1);
+    s.SetInt(SavedState::kPaidQuestIndex, -1);  // not paid for yet
     s.Save();
   }
   void Step(int frames = 1) {
