@@ -93,6 +93,12 @@ HttpResult HttpClient::PostFormNow(const std::string& url,
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyTls ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifyTls ? 2L : 0L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  const bool secure = url.rfind("https://", 0) == 0;
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, settings.maxRedirects);
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  // A form posted to a moved address is posted again there (libcurl would turn it into a GET).
+  curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
   CURLcode code = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   curl_easy_cleanup(curl);
@@ -100,7 +106,7 @@ HttpResult HttpClient::PostFormNow(const std::string& url,
     result.error = "the answer is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
   } else if (code != CURLE_OK) {
     result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-  } else if (result.status >= 400) {
+  } else if (result.status >= 300) {
     result.error = t.statusLine.empty() ? "HTTP status " + std::to_string(result.status) : t.statusLine;
   } else {
     result.ok = true;

@@ -3,7 +3,7 @@
 // text) is handed back on the main loop by Poll(), which the frame loop calls every frame.
 // Every failure reaches the caller as one text: libcurl's own ("Could not resolve host: NAME",
 // "Failed to connect to ..."), or for an HTTP status of 400 or more the status line
-// ("HTTP/1.1 404 Not Found").
+// ("HTTP/1.1 404 Not Found"), and so does a redirect that is not followed.
 
 #include <functional>
 #include <map>
@@ -26,6 +26,9 @@ struct HttpSettings {
   long connectTimeoutSeconds = 10;
   long totalTimeoutSeconds = 30;
   size_t maxBodyBytes = 1 << 20;
+  // A moved address is followed this many times (an HTTPS address only to HTTPS); an answer that
+  // is still a redirect after them is an error.
+  long maxRedirects = 3;
   bool verifyTls = true;
 };
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/log.h"
+
 namespace Pellor {
 namespace {
 
@@ -49,6 +51,7 @@ std::optional<GiftList> ParseGifts(std::string_view body) {
   if (lines.empty() || Lower(Trim(lines[0])).rfind("done", 0) != 0) return std::nullopt;
   GiftList gifts{};
   size_t at = 1;
+  size_t filled = 0;
   for (size_t n = 0; n < kMaxGifts && at < lines.size(); ++n) {
     auto category = ReadInt(lines[at]);
     auto item = at + 1 < lines.size() ? ReadInt(lines[at + 1]) : std::nullopt;
@@ -66,7 +69,11 @@ std::optional<GiftList> ParseGifts(std::string_view body) {
       reason += lines[at];
     }
     if (!closed) break;
-    gifts[n] = GiftStruct{*category, *item, reason, true};
+    if (*category == kCoinsCategory && (*item < 0 || *item > kMaxGiftCoins)) {
+      engine::Log::Warningf("gift service: refused a gift of %d coins (a gift holds 0 to %d)", *item, kMaxGiftCoins);
+      continue;
+    }
+    gifts[filled++] = GiftStruct{*category, *item, reason, true};
   }
   return gifts;
 }

@@ -54,6 +54,27 @@ TEST(GiftAnswer, AtMostTenGiftsAndABrokenBlockEndsTheList) {
   EXPECT_FALSE((*open)[0].isFull) << "a block without its --- line is not a gift";
 }
 
+TEST(GiftAnswer, CoinGiftsBelowZeroOrAboveTheLimitAreRefusedAndTheOthersKept) {
+  struct Case {
+    const char* item;
+    bool kept;
+  } cases[] = {
+      {"-2147483648", false}, {"-1", false}, {"0", true}, {"500", true},
+      {"100000", true},       {"100001", false}, {"2147483647", false},
+  };
+  for (const auto& c : cases) {
+    auto gifts = ParseGifts(std::string("done\n-1\n") + c.item + "\nwhy\n---\n702\n1\nnext\n---\n");
+    ASSERT_TRUE(gifts) << c.item;
+    const auto& first = (*gifts)[0];
+    EXPECT_EQ(first.CategoryID, c.kept ? -1 : 702) << c.item;
+    EXPECT_EQ((*gifts)[1].isFull, c.kept) << c.item << ": a refused gift leaves no gap";
+  }
+  // Only coins are bounded: another category's item is not a number of coins.
+  auto apprentice = ParseGifts("done\n703\n-7\nwhy\n---\n");
+  ASSERT_TRUE(apprentice);
+  EXPECT_TRUE((*apprentice)[0].isFull);
+}
+
 TEST(GiftAnswer, ErrorTextsChooseTheirMessage) {
   struct Case {
     const char* text;

@@ -26,6 +26,12 @@ class GiftPhone : public ::testing::Test {
       res.status = status;
       res.set_content(body, "text/plain");
     });
+    // "/hopN" redirects N times before it reaches "/gifts"; "/bare" is a redirect without an address.
+    server.Post(R"(/hop(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      int left = std::stoi(req.matches[1]);
+      res.set_redirect(left > 1 ? "/hop" + std::to_string(left - 1) : "/gifts", left % 2 ? 301 : 307);
+    });
+    server.Post("/bare", [](const httplib::Request&, httplib::Response& res) { res.status = 302; });
     port = server.bind_to_any_port("127.0.0.1");
     serverThread = std::thread([this] { server.listen_after_bind(); });
     world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
@@ -117,6 +123,30 @@ TEST_F(GiftPhone, FailuresShowTheirMessageAndRetryAsksAgain) {
   WaitForAnswer();
   ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Error"));
   EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Error/Text"), fetch->serverNotAvailableErrorMessage);
+}
+
+TEST_F(GiftPhone, AMovedAddressIsFollowedAFewTimesAndThenIsAnError) {
+  auto* fetch = Pellor::FetchGifts::Instance;
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  struct Case {
+    const char* path;
+    bool gifts;
+  } cases[] = {{"/hop1", true}, {"/hop3", true}, {"/hop4", false}, {"/bare", false}};
+  body = "done\n-1\n5\nmoved\n---\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    lastCode.clear();
+    fetch->webserviceUrl = base + c.path;
+    Dial("*77");
+    WaitForAnswer();
+    EXPECT_EQ(Shown("MenuCanvas/GiftsWindow/Gift"), c.gifts);
+    EXPECT_EQ(Shown("MenuCanvas/GiftsWindow/Error"), !c.gifts) << "a redirect is never \"no gifts\"";
+    EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow/NoGifts"));
+    if (c.gifts) {
+      EXPECT_EQ(lastCode, "*77") << "the form is posted again at the new address";
+    }
+    world->Find("MenuCanvas/GiftsWindow")->GetComponent<Pellor::GiftsWindow>()->CloseButton_Click();
+  }
 }
 
 TEST_F(GiftPhone, AnAnswerAfterTheWindowClosedChangesNothing) {
