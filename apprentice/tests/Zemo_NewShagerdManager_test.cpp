@@ -82,10 +82,9 @@ TEST_F(Apprentice, AHandOverIsCommittedWithItsMomentSoASceneStartNeverPaysItAgai
   manager->CheckAndAddCoins();
 
   // Both the balance and the new reference moment are in the file, not only in memory.
-  engine::Store saved;
-  ASSERT_TRUE(saved.Open(file));
-  EXPECT_EQ(saved.GetInt(SavedState::kCoins), 10900);
-  EXPECT_EQ(saved.GetString(SavedState::kLastExitTime), "2026-12-22 13:00:00");
+  EXPECT_FALSE(world->store.HasPendingWrites());
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 10900);
+  EXPECT_EQ(world->store.GetString(SavedState::kLastExitTime), "2026-12-22 13:00:00");
 
   // Menu, town, menu, town: each scene start counts only what was earned since the hand-over.
   manager->LoadShagerd();

@@ -1,9 +1,13 @@
 #include "engine/store/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -173,13 +177,24 @@ void Store::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db);
 void Store::FinalizeStatement::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 Store::Store() = default;
-Store::~Store() = default;
+Store::~Store() {
+  upsert_.reset();
+  db_.reset();
+  ReleaseLock();
+}
+
+void Store::ReleaseLock() {
+  if (lock_fd_ >= 0) ::close(lock_fd_);  // closing the descriptor drops its lock
+  lock_fd_ = -1;
+}
 
 const fs::path& Store::File() const { return file_; }
 
 void Store::Close() {
   upsert_.reset();
   db_.reset();
+  ReleaseLock();
+  held_elsewhere_ = false;
   values_.clear();
   dirty_.clear();
   file_.clear();
@@ -202,6 +217,30 @@ bool Store::Open(const fs::path& file) {
                   ec.message().c_str());
       return false;
     }
+  }
+
+  // One process at a time: two copies of the game on one save would each overwrite what the
+  // other committed. flock() locks belong to the open file, so the OS releases them whenever the
+  // process ends, a SIGKILL included; there is never a stale lock to clean up.
+  const fs::path lock_file = WithSuffix(file, ".lock");
+  lock_fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock_fd_ < 0) {
+    Log::Errorf("store: cannot open the lock file %s (%s); saved state is kept in memory only",
+                lock_file.string().c_str(), std::strerror(errno));
+    return false;
+  }
+  if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ReleaseLock();
+    if (error == EWOULDBLOCK) {
+      held_elsewhere_ = true;
+      Log::Errorf("store: the game is already running on the save %s (another copy holds %s); left it as it is",
+                  name.c_str(), lock_file.string().c_str());
+    } else {
+      Log::Errorf("store: cannot lock %s (%s); saved state is kept in memory only", lock_file.string().c_str(),
+                  std::strerror(error));
+    }
+    return false;
   }
 
   const bool existed = PathExists(file);

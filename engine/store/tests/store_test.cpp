@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,7 @@ TEST_F(StoreTest, FailedSaveKeepsWritesPendingUntilASaveSucceeds) {
   ASSERT_TRUE(store.Save());
   EXPECT_FALSE(store.HasPendingWrites());
 
+  store.OpenInMemory();  // lets go of the save
   Store reopened;
   ASSERT_TRUE(reopened.Open(file_));
   EXPECT_EQ(reopened.GetInt("day"), 4);
@@ -335,6 +337,7 @@ TEST_F(StoreTest, BrokenFileIsMovedAsideUntouchedAndAFreshStoreWorks) {
 
     store.SetInt("after", 1);
     ASSERT_TRUE(store.Save());
+    store.OpenInMemory();
     Store reopened;
     ASSERT_TRUE(reopened.Open(file_));
     EXPECT_EQ(reopened.GetInt("after"), 1);
@@ -403,6 +406,66 @@ TEST_F(StoreTest, FileLockedByAnotherConnectionIsLeftInPlace) {
   EXPECT_EQ(store.GetInt("day"), 8);
   EXPECT_FALSE(store.Save());
   EXPECT_TRUE(store.HasPendingWrites());
+}
+
+TEST_F(StoreTest, AnOpenSaveIsHeldAgainstASecondStoreUntilItCloses) {
+  auto first = std::make_unique<Store>();
+  ASSERT_TRUE(first->Open(file_));
+  first->SetInt("coins", 5);
+  ASSERT_TRUE(first->Save());
+  const std::string before = ReadBytes(file_);
+
+  {
+    LogCapture log;
+    Store second;
+    EXPECT_FALSE(second.Open(file_));
+    EXPECT_TRUE(second.HeldElsewhere());
+    EXPECT_TRUE(log.Contains("already running")) << "says why";
+    EXPECT_TRUE(log.Contains(file_.string())) << "and where";
+    EXPECT_TRUE(second.Entries().empty()) << "reads nothing of the other copy's save";
+    second.SetInt("coins", 900);
+    EXPECT_FALSE(second.Save()) << "and never writes to it";
+  }
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_TRUE(BrokenNames().empty());
+
+  first.reset();
+  Store third;
+  ASSERT_TRUE(third.Open(file_));
+  EXPECT_FALSE(third.HeldElsewhere());
+  EXPECT_EQ(third.GetInt("coins"), 5);
+}
+
+TEST_F(StoreTest, AKilledProcessLeavesNoLockBehind) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Log::SetQuiet(true);
+    Store store;
+    char ok = store.Open(file_) ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1) _exit(1);
+    pause();  // holds the save until killed
+    _exit(0);
+  }
+  close(ready[1]);
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(ok, 'y');
+  {
+    LogCapture log;
+    Store meanwhile;
+    EXPECT_FALSE(meanwhile.Open(file_));
+    EXPECT_TRUE(meanwhile.HeldElsewhere()) << "held by the other process";
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  Store after;
+  EXPECT_TRUE(after.Open(file_));
+  EXPECT_FALSE(after.HeldElsewhere());
 }
 
 TEST_F(StoreTest, UncreatableFileLeavesAWorkingInMemoryStore) {
