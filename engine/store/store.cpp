@@ -84,6 +84,20 @@ bool IsLockError(int rc) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// Errors about what this process may do with the file, not about what the file holds.
+bool IsAccessError(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_AUTH;
+}
+
+// Why this process may not read and write an existing file, or empty when it may.
+std::string AccessProblem(const fs::path& file) {
+  if (::access(file.c_str(), R_OK | W_OK) == 0) return {};
+  const int error = errno;
+  if (error != EACCES && error != EPERM && error != EROFS) return {};
+  return StrFormat("this user may not read and write it: %s", std::strerror(error));
+}
+
 // Looks at the file before SQLite does: SQLite would treat a -journal next to a garbage file
 // as a hot journal and might delete it, and the broken file should be moved aside untouched.
 bool LooksLikeDatabase(const fs::path& file, std::string& why) {
@@ -250,6 +264,12 @@ bool Store::Open(const fs::path& file) {
     Log::Infof("store: opened %s (%zu keys)", name.c_str(), values_.size());
     return true;
   }
+  if (status == ConnectStatus::NoAccess && existed) {
+    Log::Errorf("store: %s cannot be opened (%s); it is not damaged and is left as it is; saved state is kept in "
+                "memory only",
+                name.c_str(), why.c_str());
+    return false;
+  }
   if (status == ConnectStatus::Busy) {
     Log::Errorf("store: %s is locked by another process (%s); left it as it is, saved state is kept in memory only",
                 name.c_str(), why.c_str());
@@ -280,11 +300,16 @@ bool Store::Open(const fs::path& file) {
 }
 
 Store::ConnectStatus Store::Connect(const fs::path& file, std::string& why) {
+  if (PathExists(file)) {
+    why = AccessProblem(file);
+    if (!why.empty()) return ConnectStatus::NoAccess;
+  }
   if (!LooksLikeDatabase(file, why)) return ConnectStatus::Unusable;
 
   auto fail = [&why](sqlite3* db, int rc) {
     why = ErrorText(db, rc);
-    return IsLockError(rc) ? ConnectStatus::Busy : ConnectStatus::Unusable;
+    if (IsLockError(rc)) return ConnectStatus::Busy;
+    return IsAccessError(rc) ? ConnectStatus::NoAccess : ConnectStatus::Unusable;
   };
 
   sqlite3* raw_db = nullptr;

@@ -33,7 +33,9 @@ class Store {
   // is renamed aside to "<file>.broken-YYYYMMDD-HHMMSS" (a "-N" counter is added when that
   // name is taken; -journal / -wal / -shm siblings move with it), one error line names both
   // paths and the reason, and a fresh empty database is created at <file>. Nothing is ever
-  // deleted. Returns false only when no database can be used at <file> (it cannot be created,
+  // deleted. A file this process may not read or write (permissions, a read-only file system) is
+  // not damaged: it is left where it is, and one error line says what is wrong and where.
+  // Returns false only when no database can be used at <file> (it cannot be created or accessed,
   // the broken file cannot be moved, or another process holds it locked); the store then works
   // in memory only and says so in the log. Unsaved writes of a previously open file are dropped.
   // An open store holds the save exclusively, by an OS lock on "<file>.lock" beside it, until it
@@ -86,7 +88,7 @@ class Store {
   };
   using Value = std::variant<int32_t, float, std::string>;
   using Table = std::map<std::string, Value, std::less<>>;
-  enum class ConnectStatus { Ok, Busy, Unusable };
+  enum class ConnectStatus { Ok, Busy, NoAccess, Unusable };
 
   ConnectStatus Connect(const std::filesystem::path& file, std::string& why);
   void Close();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -466,6 +467,62 @@ TEST_F(StoreTest, AKilledProcessLeavesNoLockBehind) {
   Store after;
   EXPECT_TRUE(after.Open(file_));
   EXPECT_FALSE(after.HeldElsewhere());
+}
+
+// A save this process may not read is not damaged: it stays where it is, untouched, and the log
+// says what is wrong and where. Root may read anything, so as root the store is opened by a child
+// that has become an ordinary user.
+TEST_F(StoreTest, ASaveThatMayNotBeReadIsLeftWhereItIs) {
+  {
+    Store store;
+    ASSERT_TRUE(store.Open(file_));
+    store.SetInt("coins", 4321);
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string before = ReadBytes(file_);
+  fs::permissions(dir_, fs::perms::all);
+  fs::permissions(file_.parent_path(), fs::perms::all);  // the folder itself may be written
+  std::remove((file_.string() + ".lock").c_str());
+  fs::permissions(file_, fs::perms::none);
+
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    close(report[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::string lines;
+    {
+      LogCapture log;
+      Store store;
+      bool opened = store.Open(file_);
+      for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Error) lines += line.text + "\n";
+      lines = (opened ? "opened\n" : "refused\n") + lines;
+    }
+    if (write(report[1], lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) _exit(4);
+    _exit(0);
+  }
+  close(report[1]);
+  std::string lines;
+  char buffer[512];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) lines.append(buffer, static_cast<size_t>(n));
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(lines.starts_with("refused\n")) << lines;
+  EXPECT_NE(lines.find(file_.string()), std::string::npos) << "where: " << lines;
+  EXPECT_NE(lines.find("Permission denied"), std::string::npos) << "what: " << lines;
+  EXPECT_NE(lines.find("not damaged"), std::string::npos) << lines;
+  EXPECT_TRUE(BrokenNames().empty()) << "not moved aside";
+  EXPECT_EQ(ReadBytes(file_), before);
+  Store store;
+  ASSERT_TRUE(store.Open(file_));
+  EXPECT_EQ(store.GetInt("coins"), 4321);
 }
 
 TEST_F(StoreTest, UncreatableFileLeavesAWorkingInMemoryStore) {
