@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "text/utf.h"
 
 namespace Pellor {
 namespace {
@@ -73,9 +74,21 @@ std::optional<GiftList> ParseGifts(std::string_view body) {
       engine::Log::Warningf("gift service: refused a gift of %d coins (a gift holds 0 to %d)", *item, kMaxGiftCoins);
       continue;
     }
-    gifts[filled++] = GiftStruct{*category, *item, reason, true};
+    gifts[filled++] = GiftStruct{*category, *item, utf::Utf16ToUtf8(utf::Utf8ToUtf16(reason)), true};
   }
   return gifts;
+}
+
+std::string ShownReason(std::string_view reason) {
+  const std::u16string text = utf::Utf8ToUtf16(reason);
+  size_t cut = 0;  // code units of the first kMaxShownReason - 1 code points
+  size_t points = 0;
+  for (size_t i = 0; i < text.size(); ++points) {
+    if (points + 1 == kMaxShownReason) cut = i;
+    utf::NextCodePoint(text, i);
+  }
+  if (points <= kMaxShownReason) return utf::Utf16ToUtf8(text);
+  return utf::Utf16ToUtf8(std::u16string_view(text).substr(0, cut)) + "…";
 }
 
 GiftError ClassifyError(std::string_view errorText) {

@@ -32,8 +32,8 @@ void GiftSection::Activate(int cat, int item, const std::string& why) {
         break;
       }
   // The reason is drawn by a right-to-left widget, which lays Persian out itself; it is shown as
-  // the service wrote it.
-  if (auto* t = reasonText.get()) t->text = reason;
+  // the service wrote it, cut to what its place in the window can hold.
+  if (auto* t = reasonText.get()) t->text = ShownReason(reason);
   if (auto* o = myObject.get()) o->SetActive(true);
 }
 

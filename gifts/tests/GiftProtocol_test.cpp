@@ -75,6 +75,32 @@ TEST(GiftAnswer, CoinGiftsBelowZeroOrAboveTheLimitAreRefusedAndTheOthersKept) {
   EXPECT_TRUE((*apprentice)[0].isFull);
 }
 
+TEST(GiftAnswer, ReasonsThatAreNotUtf8AreRepaired) {
+  auto gifts = ParseGifts("done\n-1\n5\nbad \xff\xd8 end\n---\n");
+  ASSERT_TRUE(gifts && (*gifts)[0].isFull);
+  EXPECT_EQ((*gifts)[0].Reason, "bad \uFFFD\uFFFD end");
+}
+
+TEST(GiftReason, ALongReasonIsCutWithAnEllipsis) {
+  using Pellor::kMaxShownReason;
+  using Pellor::ShownReason;
+  auto repeat = [](const std::string& unit, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += unit;
+    return s;
+  };
+  struct Case {
+    std::string reason, shown;
+  } cases[] = {
+      {"هدیهٔ سال نو", "هدیهٔ سال نو"},
+      {repeat("ب", kMaxShownReason), repeat("ب", kMaxShownReason)},
+      {repeat("ب", kMaxShownReason + 1), repeat("ب", kMaxShownReason - 1) + "…"},
+      {repeat("x", 200000), repeat("x", kMaxShownReason - 1) + "…"},
+      {repeat("😀", kMaxShownReason + 5), repeat("😀", kMaxShownReason - 1) + "…"},  // never half a letter
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownReason(c.reason), c.shown) << c.reason.size();
+}
+
 TEST(GiftAnswer, ErrorTextsChooseTheirMessage) {
   struct Case {
     const char* text;

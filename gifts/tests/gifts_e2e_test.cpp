@@ -149,6 +149,14 @@ TEST_F(GiftPhone, AMovedAddressIsFollowedAFewTimesAndThenIsAnError) {
   }
 }
 
+TEST_F(GiftPhone, AReasonOfOneEndlessLineIsShownCut) {
+  body = "done\n-1\n5\n" + std::string(200000, 'x') + "\n---\n";
+  Dial("*5");
+  WaitForAnswer();
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Gift"));
+  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Reason"), std::string(Pellor::kMaxShownReason - 1, 'x') + "…");
+}
+
 TEST_F(GiftPhone, AnAnswerAfterTheWindowClosedChangesNothing) {
   body = "done\n-1\n500\nlate\n---\n";
   delay = std::chrono::milliseconds(200);
