@@ -42,23 +42,35 @@ class HttpClient {
   HttpSettings settings;
 
   // Posts the fields URL-encoded (UTF-8); `done` runs later on the main loop, from Poll().
-  void PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
-                std::function<void(const HttpResult&)> done);
+  // Returns the request's number, for Cancel().
+  int PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+               std::function<void(const HttpResult&)> done);
+  // Drops a request at once: its connection is closed and its callback never runs. Unknown or
+  // finished numbers are ignored.
+  void Cancel(int request);
+  // Drops every pending request (the game is quitting); the destructor does the same.
+  void CancelAll();
   // Hands finished answers to their callbacks (main thread).
   void Poll();
+  // Requests whose workers have not ended yet (cancelled ones end within moments).
   size_t Pending() const;
 
-  // The blocking request itself (a worker runs it); public for tests of the error texts.
+  // The request itself, blocking unless cancelled (a worker runs it); public for tests of the
+  // error texts.
+  struct CancelToken;
   static HttpResult PostFormNow(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
-                                const HttpSettings& settings);
+                                const HttpSettings& settings, CancelToken* cancel = nullptr);
 
  private:
   struct Job {
+    int id = 0;
     std::thread worker;
     bool finished = false;
     HttpResult result;
     std::function<void(const HttpResult&)> done;
+    std::shared_ptr<CancelToken> cancel;
   };
+  int nextId_ = 0;
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<Job>> jobs_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -23,6 +24,9 @@ class GiftPhone : public ::testing::Test {
     server.Post("/gifts", [this](const httplib::Request& req, httplib::Response& res) {
       lastCode = req.has_param("email") ? req.get_param_value("email") : "";
       if (delay.count() > 0) std::this_thread::sleep_for(delay);
+      // A service that does not answer: held until the test lets go (at most 5 s).
+      for (int i = 0; i < 500 && hold; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      answered = true;
       res.status = status;
       res.set_content(body, "text/plain");
     });
@@ -44,6 +48,7 @@ class GiftPhone : public ::testing::Test {
     Pellor::FetchGifts::Instance->webserviceUrl = "http://127.0.0.1:" + std::to_string(port) + "/gifts";
   }
   ~GiftPhone() override {
+    hold = false;
     world.reset();
     server.stop();
     serverThread.join();
@@ -80,6 +85,7 @@ class GiftPhone : public ::testing::Test {
   std::string body = "done\n";
   int status = 200;
   std::chrono::milliseconds delay{0};
+  std::atomic<bool> hold{false}, answered{false};
   std::string lastCode;
   std::unique_ptr<engine::World> world;
 };
@@ -157,12 +163,37 @@ TEST_F(GiftPhone, AReasonOfOneEndlessLineIsShownCut) {
   EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Reason"), std::string(Pellor::kMaxShownReason - 1, 'x') + "…");
 }
 
+TEST_F(GiftPhone, TheWindowClosesWhileItWaitsAndClosingDropsTheRequest) {
+  body = "done\n-1\n500\nlate\n---\n";
+  hold = true;
+  Dial("*1404");
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Downloading"));
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/CloseButton")) << "the way out is there while it waits";
+  Tap("MenuCanvas/GiftsWindow/CloseButton");
+  EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow"));
+  WaitForAnswer();
+  EXPECT_EQ(world->http.Pending(), 0u) << "the request itself is gone";
+  EXPECT_FALSE(answered) << "dropped before the service answered";
+  hold = false;
+  Step(5);
+  EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow"));
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 100);
+}
+
+TEST_F(GiftPhone, QuittingDropsAPendingRequestAtOnce) {
+  hold = true;
+  Dial("*1404");
+  ASSERT_EQ(world->http.Pending(), 1u);
+  world->Quit();
+  world.reset();  // waits for nothing: the request was dropped
+  EXPECT_FALSE(answered) << "the game was gone before the service answered";
+}
+
 TEST_F(GiftPhone, AnAnswerAfterTheWindowClosedChangesNothing) {
   body = "done\n-1\n500\nlate\n---\n";
   delay = std::chrono::milliseconds(200);
   Dial("*1404");
-  Tap("MenuCanvas/GiftsWindow/CloseButton");  // hidden while downloading: nothing to press
-  world->Find("MenuCanvas/GiftsWindow")->GetComponent<Pellor::GiftsWindow>()->CloseButton_Click();
+  Tap("MenuCanvas/GiftsWindow/CloseButton");
   WaitForAnswer();
   EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow"));
   EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 100);
