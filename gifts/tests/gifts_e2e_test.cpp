@@ -155,6 +155,35 @@ TEST_F(GiftPhone, AMovedAddressIsFollowedAFewTimesAndThenIsAnError) {
   }
 }
 
+// An HTTPS address is followed to HTTPS only: a redirect down to plain HTTP is an error.
+TEST_F(GiftPhone, AMovedHttpsAddressStaysOnHttps) {
+  const std::string dir = ::testing::TempDir();
+  const std::string cert = dir + "/gift-tls.crt", key = dir + "/gift-tls.key";
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
+                           "' -out '" + cert + "' 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  httplib::SSLServer tls(cert.c_str(), key.c_str());
+  ASSERT_TRUE(tls.is_valid());
+  const std::string plain = "http://127.0.0.1:" + std::to_string(port) + "/gifts";
+  tls.Post("/down", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain, 307); });
+  tls.Post("/along", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/gifts", 307); });
+  tls.Post("/gifts", [](const httplib::Request&, httplib::Response& res) { res.set_content("done\n", "text/plain"); });
+  int tlsPort = tls.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { tls.listen_after_bind(); });
+  engine::HttpSettings settings;
+  settings.verifyTls = false;  // the test's own certificate
+  const std::string base = "https://127.0.0.1:" + std::to_string(tlsPort);
+  auto along = engine::HttpClient::PostFormNow(base + "/along", {{"email", "*1"}}, settings);
+  EXPECT_TRUE(along.ok) << along.error;
+  EXPECT_EQ(along.body, "done\n");
+  lastCode.clear();
+  auto down = engine::HttpClient::PostFormNow(base + "/down", {{"email", "*1"}}, settings);
+  EXPECT_FALSE(down.ok) << "followed down to plain HTTP";
+  EXPECT_EQ(lastCode, "") << "the plain address was never asked";
+  tls.stop();
+  serving.join();
+}
+
 TEST_F(GiftPhone, AReasonOfOneEndlessLineIsShownCut) {
   body = "done\n-1\n5\n" + std::string(200000, 'x') + "\n---\n";
   Dial("*5");
