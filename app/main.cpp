@@ -101,6 +101,12 @@ int main(int argc, char** argv) {
     world->store.OpenInMemory();
   } else {
     world->store.Open(dataDir / "kavel.db");
+    // A second copy on the same save would lose every coin and quest it played: it does not start.
+    if (world->store.HeldElsewhere()) {
+      std::fprintf(stderr, "kavel: the game is already running on the save in %s; close that copy first\n",
+                   dataDir.string().c_str());
+      return 1;
+    }
   }
 
   std::unique_ptr<engine::Platform> platform;

@@ -89,6 +89,10 @@ void Zemo_NewShagerdManager::AddToWallet() {
   CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), CurrentShagerd.CollectedCoins));
   if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
   CurrentShagerd.CollectedCoins = 0;
+  // The coins handed over are counted up to now: the next count starts here. The new balance and
+  // the new moment are committed together, so neither a restart nor a crash can pay them twice.
+  SavedState::WriteTime(store, SavedState::kLastExitTime, world().clock.Now());
+  store.Save();
 }
 
 void Zemo_NewShagerdManager::CheckAndAddCoins() {

@@ -28,6 +28,7 @@ inline constexpr const char* kIsEpisodeOneCompleted = "isEpisodeOneCompleted";
 inline constexpr const char* kIsGameEnded = "isGameEnded";
 inline constexpr const char* kCurrentIndex = "CurrentIndex";
 inline constexpr const char* kFirstDialogue = "FirstDialogue";
+inline constexpr const char* kPaidQuestIndex = "PaidQuestIndex";
 inline constexpr const char* kLastExitTime = "LastExitTime";
 inline constexpr const char* kShagerdType = "ShagerdType";
 inline constexpr const char* kCollectedCoins = "CollectedCoins";
@@ -48,6 +49,7 @@ inline constexpr KeyInfo kKeys[] = {
     {kIsGameEnded, KeyType::Flag, "the story is over"},
     {kCurrentIndex, KeyType::Integer, "index of the active dialogue trigger in the town"},
     {kFirstDialogue, KeyType::Flag, "the opening dialogue has been started"},
+    {kPaidQuestIndex, KeyType::Integer, "index of the quest last paid for (missing: none); it is not charged again"},
     {kLastExitTime, KeyType::TimeText, "reference moment of the apprentice's idle income"},
     {kShagerdType, KeyType::Name, "the apprentice: None, Normal or VIP"},
     {kCollectedCoins, KeyType::Integer, "apprentice coins not yet handed over when saved"},

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace engine {
@@ -45,22 +46,44 @@ struct CurlGlobal {
 
 }  // namespace
 
+// A request that may be dropped from another thread: the flag is read between the steps of the
+// transfer, and the wake-up ends a wait for the network at once.
+struct HttpClient::CancelToken {
+  std::atomic<bool> cancelled{false};
+  std::mutex mutex;
+  CURLM* multi = nullptr;  // set while the transfer runs
+
+  void Cancel() {
+    cancelled = true;
+    std::lock_guard lock(mutex);
+    if (multi) curl_multi_wakeup(multi);
+  }
+};
+
 HttpClient::HttpClient() { static CurlGlobal global; }
 
 HttpClient::~HttpClient() {
-  // Requests have time limits; their workers end within them.
+  // Pending requests are dropped, so their workers end at once instead of within time limits.
   std::vector<std::unique_ptr<Job>> jobs;
   {
     std::lock_guard lock(mutex_);
     jobs = std::move(jobs_);
   }
+  for (auto& j : jobs) j->cancel->Cancel();
   for (auto& j : jobs)
     if (j->worker.joinable()) j->worker.join();
 }
 
+namespace {
+
+// Runs one transfer to its end, or until it is cancelled (then false).
+bool RunTransfer(CURL* curl, HttpClient::CancelToken* cancel, CURLcode& code);
+
+}  // namespace
+
 HttpResult HttpClient::PostFormNow(const std::string& url,
                                    const std::vector<std::pair<std::string, std::string>>& fields,
-                                   const HttpSettings& settings) {
+                                   const HttpSettings& settings, CancelToken* cancel) {
   HttpResult result;
   CURL* curl = curl_easy_init();
   if (!curl) {
@@ -93,14 +116,23 @@ HttpResult HttpClient::PostFormNow(const std::string& url,
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyTls ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifyTls ? 2L : 0L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  CURLcode code = curl_easy_perform(curl);
+  const bool secure = url.rfind("https://", 0) == 0;
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, settings.maxRedirects);
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  // A form posted to a moved address is posted again there (libcurl would turn it into a GET).
+  curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
+  CURLcode code = CURLE_OK;
+  const bool completed = RunTransfer(curl, cancel, code);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   curl_easy_cleanup(curl);
-  if (t.tooLarge) {
+  if (!completed) {
+    result.error = "the request was cancelled";
+  } else if (t.tooLarge) {
     result.error = "the answer is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
   } else if (code != CURLE_OK) {
     result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-  } else if (result.status >= 400) {
+  } else if (result.status >= 300) {
     result.error = t.statusLine.empty() ? "HTTP status " + std::to_string(result.status) : t.statusLine;
   } else {
     result.ok = true;
@@ -109,22 +141,86 @@ HttpResult HttpClient::PostFormNow(const std::string& url,
   return result;
 }
 
-void HttpClient::PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
-                          std::function<void(const HttpResult&)> done) {
+namespace {
+
+bool RunTransfer(CURL* curl, HttpClient::CancelToken* cancel, CURLcode& code) {
+  if (!cancel) {
+    code = curl_easy_perform(curl);
+    return true;
+  }
+  CURLM* multi = curl_multi_init();
+  if (!multi) {
+    code = CURLE_OUT_OF_MEMORY;
+    return true;
+  }
+  curl_multi_add_handle(multi, curl);
+  {
+    std::lock_guard lock(cancel->mutex);
+    cancel->multi = multi;
+  }
+  code = CURLE_OK;
+  int running = 1;
+  bool completed = true;
+  while (running > 0) {
+    if (cancel->cancelled) {
+      completed = false;
+      break;
+    }
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    // Waits for the network, for at most a second (libcurl's own time limits still apply), or
+    // until Cancel() wakes it.
+    if (running > 0) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  if (completed && running == 0) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
+  }
+  {
+    std::lock_guard lock(cancel->mutex);
+    cancel->multi = nullptr;
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return completed;
+}
+
+}  // namespace
+
+int HttpClient::PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                         std::function<void(const HttpResult&)> done) {
   auto job = std::make_unique<Job>();
   Job* raw = job.get();
   raw->done = std::move(done);
+  raw->cancel = std::make_shared<CancelToken>();
   {
     std::lock_guard lock(mutex_);
+    raw->id = ++nextId_;
     jobs_.push_back(std::move(job));
   }
   HttpSettings s = settings;
-  raw->worker = std::thread([this, raw, url, fields, s] {
-    HttpResult r = PostFormNow(url, fields, s);
+  std::shared_ptr<CancelToken> cancel = raw->cancel;
+  raw->worker = std::thread([this, raw, url, fields, s, cancel] {
+    HttpResult r = PostFormNow(url, fields, s, cancel.get());
     std::lock_guard lock(mutex_);
     raw->result = std::move(r);
     raw->finished = true;
   });
+  return raw->id;
+}
+
+void HttpClient::Cancel(int request) {
+  std::lock_guard lock(mutex_);
+  for (auto& j : jobs_)
+    if (j->id == request) j->cancel->Cancel();
+}
+
+void HttpClient::CancelAll() {
+  std::lock_guard lock(mutex_);
+  for (auto& j : jobs_) j->cancel->Cancel();
 }
 
 void HttpClient::Poll() {
@@ -137,7 +233,7 @@ void HttpClient::Poll() {
   }
   for (auto& j : finished) {
     if (j->worker.joinable()) j->worker.join();
-    if (j->done) j->done(j->result);
+    if (j->done && !j->cancel->cancelled) j->done(j->result);
   }
 }
 

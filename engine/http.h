@@ -3,7 +3,7 @@
 // text) is handed back on the main loop by Poll(), which the frame loop calls every frame.
 // Every failure reaches the caller as one text: libcurl's own ("Could not resolve host: NAME",
 // "Failed to connect to ..."), or for an HTTP status of 400 or more the status line
-// ("HTTP/1.1 404 Not Found").
+// ("HTTP/1.1 404 Not Found"), and so does a redirect that is not followed.
 
 #include <functional>
 #include <map>
@@ -26,6 +26,9 @@ struct HttpSettings {
   long connectTimeoutSeconds = 10;
   long totalTimeoutSeconds = 30;
   size_t maxBodyBytes = 1 << 20;
+  // A moved address is followed this many times (an HTTPS address only to HTTPS); an answer that
+  // is still a redirect after them is an error.
+  long maxRedirects = 3;
   bool verifyTls = true;
 };
 
@@ -39,23 +42,35 @@ class HttpClient {
   HttpSettings settings;
 
   // Posts the fields URL-encoded (UTF-8); `done` runs later on the main loop, from Poll().
-  void PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
-                std::function<void(const HttpResult&)> done);
+  // Returns the request's number, for Cancel().
+  int PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+               std::function<void(const HttpResult&)> done);
+  // Drops a request at once: its connection is closed and its callback never runs. Unknown or
+  // finished numbers are ignored.
+  void Cancel(int request);
+  // Drops every pending request (the game is quitting); the destructor does the same.
+  void CancelAll();
   // Hands finished answers to their callbacks (main thread).
   void Poll();
+  // Requests whose workers have not ended yet (cancelled ones end within moments).
   size_t Pending() const;
 
-  // The blocking request itself (a worker runs it); public for tests of the error texts.
+  // The request itself, blocking unless cancelled (a worker runs it); public for tests of the
+  // error texts.
+  struct CancelToken;
   static HttpResult PostFormNow(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
-                                const HttpSettings& settings);
+                                const HttpSettings& settings, CancelToken* cancel = nullptr);
 
  private:
   struct Job {
+    int id = 0;
     std::thread worker;
     bool finished = false;
     HttpResult result;
     std::function<void(const HttpResult&)> done;
+    std::shared_ptr<CancelToken> cancel;
   };
+  int nextId_ = 0;
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<Job>> jobs_;
 };

@@ -232,7 +232,9 @@ int RunLoop(World& world, Platform& platform, const RunOptions& options) {
   }
   if (!options.dump.empty()) {
     std::ofstream out(options.dump);
-    out << DumpWorld(world).dump(2) << "\n";
+    // Texts may come from outside (a gift's reason from the service): bytes that are not UTF-8
+    // are written as U+FFFD instead of ending the dump.
+    out << DumpWorld(world).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (!out) {
       Log::Errorf("could not write the dump %s", options.dump.string().c_str());
       code = 1;

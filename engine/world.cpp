@@ -428,6 +428,8 @@ bool World::OpenUrl(const std::string& address) {
 }
 
 void World::Quit() {
+  // A pending request would hold up the exit for as long as its time limit; nothing waits for it.
+  http.CancelAll();
   for (const auto& o : objects_)
     for (const auto& c : o->components_)
       if (!c->destroyed_ && c->awoken_) c->OnApplicationQuit();

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/log.h"
+#include "text/utf.h"
+
 namespace Pellor {
 namespace {
 
@@ -49,6 +52,7 @@ std::optional<GiftList> ParseGifts(std::string_view body) {
   if (lines.empty() || Lower(Trim(lines[0])).rfind("done", 0) != 0) return std::nullopt;
   GiftList gifts{};
   size_t at = 1;
+  size_t filled = 0;
   for (size_t n = 0; n < kMaxGifts && at < lines.size(); ++n) {
     auto category = ReadInt(lines[at]);
     auto item = at + 1 < lines.size() ? ReadInt(lines[at + 1]) : std::nullopt;
@@ -66,9 +70,25 @@ std::optional<GiftList> ParseGifts(std::string_view body) {
       reason += lines[at];
     }
     if (!closed) break;
-    gifts[n] = GiftStruct{*category, *item, reason, true};
+    if (*category == kCoinsCategory && (*item < 0 || *item > kMaxGiftCoins)) {
+      engine::Log::Warningf("gift service: refused a gift of %d coins (a gift holds 0 to %d)", *item, kMaxGiftCoins);
+      continue;
+    }
+    gifts[filled++] = GiftStruct{*category, *item, utf::Utf16ToUtf8(utf::Utf8ToUtf16(reason)), true};
   }
   return gifts;
+}
+
+std::string ShownReason(std::string_view reason) {
+  const std::u16string text = utf::Utf8ToUtf16(reason);
+  size_t cut = 0;  // code units of the first kMaxShownReason - 1 code points
+  size_t points = 0;
+  for (size_t i = 0; i < text.size(); ++points) {
+    if (points + 1 == kMaxShownReason) cut = i;
+    utf::NextCodePoint(text, i);
+  }
+  if (points <= kMaxShownReason) return utf::Utf16ToUtf8(text);
+  return utf::Utf16ToUtf8(std::u16string_view(text).substr(0, cut)) + "…";
 }
 
 GiftError ClassifyError(std::string_view errorText) {

@@ -32,8 +32,8 @@ void GiftSection::Activate(int cat, int item, const std::string& why) {
         break;
       }
   // The reason is drawn by a right-to-left widget, which lays Persian out itself; it is shown as
-  // the service wrote it.
-  if (auto* t = reasonText.get()) t->text = reason;
+  // the service wrote it, cut to what its place in the window can hold.
+  if (auto* t = reasonText.get()) t->text = ShownReason(reason);
   if (auto* o = myObject.get()) o->SetActive(true);
 }
 
@@ -85,14 +85,18 @@ void GiftsWindow::Activate(const std::string& dialled) {
   Show(noGiftsObject, false);
   if (auto* s = giftSection.get()) s->Deactivate();
   Show(downloadingObject, true);
-  Show(closeButtonObject, false);
+  // The window can be closed while it waits too: a service that does not answer must not hold
+  // the player in it.
+  Show(closeButtonObject, true);
   validRequest = true;
   int request = ++request_;
   auto* fetch = FetchGifts::Instance;
   std::string url = fetch ? fetch->webserviceUrl : std::string();
   engine::Ref<GiftsWindow> self(this);
-  world().http.PostForm(url, {{"email", dialled}}, [self, request](const engine::HttpResult& r) {
+  if (pendingRequest_) world().http.Cancel(pendingRequest_);
+  pendingRequest_ = world().http.PostForm(url, {{"email", dialled}}, [self, request](const engine::HttpResult& r) {
     auto* w = self.get();
+    if (w && request == w->request_) w->pendingRequest_ = 0;
     // A window closed (or asked again) since drops this answer.
     if (!w || request != w->request_) return;
     if (!r.ok) {
@@ -106,6 +110,9 @@ void GiftsWindow::Activate(const std::string& dialled) {
 
 void GiftsWindow::Deactivate() {
   validRequest = false;
+  // Closing drops the request itself, not only its answer.
+  if (pendingRequest_) world().http.Cancel(pendingRequest_);
+  pendingRequest_ = 0;
   Show(myObject, false);
 }
 

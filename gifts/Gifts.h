@@ -69,6 +69,7 @@ class GiftsWindow : public engine::Component {
   void DownloadGiftsFailed(const std::string& error);
   void ShowGift(size_t index);
   int request_ = 0;
+  int pendingRequest_ = 0;  // the HTTP request in flight, 0 when none
 };
 
 class Phone : public engine::Component {

@@ -4,10 +4,21 @@
 
 #include "core/CoinManager.h"
 #include "core/GameManager.h"
+#include "core/SavedState.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPoint.h"
+
+namespace {
+// The current quest was paid for and not yet completed (the game was left during what follows
+// the purchase): it is not charged again.
+bool CurrentQuestPaidFor(const engine::Store& store) {
+  auto* qm = Zemo_QuestManager::Instance;
+  return qm && store.HasKey(SavedState::kPaidQuestIndex) &&
+         store.GetInt(SavedState::kPaidQuestIndex) == qm->currentQuestIndex;
+}
+}  // namespace
 
 void Zemo_QuestPanel::ShowQuestWindow(Zemo_QuestData* _quest) {
   currentQuest = _quest;
@@ -20,7 +31,7 @@ void Zemo_QuestPanel::ShowQuestWindow(Zemo_QuestData* _quest) {
       });
     return;
   }
-  if (CoinManager::Coins(world().store) < _quest->coinRequirement) return;
+  if (!CurrentQuestPaidFor(world().store) && CoinManager::Coins(world().store) < _quest->coinRequirement) return;
   Show();
 }
 
@@ -37,22 +48,29 @@ void Zemo_QuestPanel::AcceptQuest() {
   auto* dm = Zemo_DialogueManager::Instance;
   if (!qm || !currentQuest) return;
   auto& store = world().store;
+  const bool paidFor = CurrentQuestPaidFor(store);
   if (qm->isGameEnded)
     if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
-  if (CoinManager::Coins(store) >= currentQuest->coinRequirement && gm)
+  if ((paidFor || CoinManager::Coins(store) >= currentQuest->coinRequirement) && gm)
     if (auto* s = gm->BuyAudioSource.get()) s->Play();
   Zemo_QuestData* q = qm->currentQuest;
   if (!q) return;
   int price = q->coinRequirement;
-  if (CoinManager::Coins(store) < price) {
+  if (!paidFor && CoinManager::Coins(store) < price) {
     HideQuestWindow();
     if (dm) dm->StartDialogue(currentQuest->dontHaveEnoughCoinDialogues, [] {});
     return;
   }
-  if (auto* wallet = CoinManager::Instance)
-    wallet->DecreaseCoin(price);
-  else
-    CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), -static_cast<int64_t>(price)));
+  if (!paidFor) {
+    if (auto* wallet = CoinManager::Instance)
+      wallet->DecreaseCoin(price);
+    else
+      CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), -static_cast<int64_t>(price)));
+    // The payment and the quest it paid for are committed together: leaving during what follows
+    // the purchase neither loses the coins nor charges them again.
+    store.SetInt(SavedState::kPaidQuestIndex, qm->currentQuestIndex);
+    store.Save();
+  }
   HideQuestWindow();
   bool hasAfter = !q->afterBuyDialogues.empty();
   if (q->isAtCafe && gm) gm->StartRoutine(gm->FadeBlackScreenToDelete());

@@ -41,6 +41,21 @@ case "$case_name" in
     [ "$(sqlite3 "$work/d/kavel.db" "SELECT value FROM prefs WHERE key='IsFirstTime'")" = 1 ] || fail "store not committed on SIGTERM"
     [ "$(sqlite3 "$work/d/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
     ;;
+  second-copy-refused)
+    # Two copies on one data folder: the second says so and does not start; the first plays on.
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 2> /dev/null &
+    pid=$!
+    for _ in $(seq 1 100); do [ -f "$work/d/kavel.db" ] && break; sleep 0.05; done
+    set +e
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --frames 1 2> "$work/err.txt"
+    code=$?
+    set -e
+    kill -TERM "$pid"
+    wait "$pid" || fail "the first copy did not exit cleanly"
+    [ "$code" = 1 ] || fail "the second copy exited with $code, expected 1"
+    grep -q "already running on the save in $work/d" "$work/err.txt" || { cat "$work/err.txt" >&2; fail "no clear message"; }
+    [ "$(sqlite3 "$work/d/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+    ;;
   corrupt-store-moved-aside)
     mkdir -p "$work/d"
     printf 'this is not a database, but a player might still want it back' > "$work/d/kavel.db"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "apprentice/Zemo_NewShagerdManager.h"
@@ -68,9 +69,35 @@ TEST_F(Apprentice, CoinsAreCountedFromTheStoredMomentAndHandedOverOnce) {
   EXPECT_EQ(manager->CurrentShagerd.CollectedCoins, 0);
   manager->CheckAndAddCoins();
   EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 10900) << "nothing left to hand over";
-  // Entering the scene again before the next quest counts from the same moment again.
+}
+
+TEST_F(Apprentice, AHandOverIsCommittedWithItsMomentSoASceneStartNeverPaysItAgain) {
+  const auto file = std::filesystem::path(::testing::TempDir()) / "apprentice-handover.db";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(world->store.Open(file));
+  world->store.SetInt(SavedState::kCoins, 100);
+  manager->BuyNormalShagerd();
+  world->clock.Advance(3 * 3600);
   manager->LoadShagerd();
-  EXPECT_EQ(manager->CurrentShagerd.CollectedCoins, 10800);
+  manager->CheckAndAddCoins();
+
+  // Both the balance and the new reference moment are in the file, not only in memory.
+  EXPECT_FALSE(world->store.HasPendingWrites());
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 10900);
+  EXPECT_EQ(world->store.GetString(SavedState::kLastExitTime), "2026-12-22 13:00:00");
+
+  // Menu, town, menu, town: each scene start counts only what was earned since the hand-over.
+  manager->LoadShagerd();
+  EXPECT_EQ(manager->CurrentShagerd.CollectedCoins, 0);
+  manager->CheckAndAddCoins();
+  world->clock.Advance(90);
+  manager->LoadShagerd();
+  EXPECT_EQ(manager->CurrentShagerd.CollectedCoins, 90);
+  manager->CheckCoins();
+  manager->LoadShagerd();
+  EXPECT_EQ(manager->CurrentShagerd.CollectedCoins, 0) << "the hand-over without the panel moves the moment too";
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 10990);
+  std::filesystem::remove(file);
 }
 
 TEST_F(Apprentice, WithoutAnApprenticeOrAReadableMomentNothingIsCounted) {

@@ -3,7 +3,9 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace engine::sdl {
 
@@ -61,28 +63,34 @@ class BidiParagraph {
   std::vector<TextRun> Runs(size_t start, size_t end, const MeasureRun& measure) const {
     std::vector<TextRun> runs;
     if (end <= start) return runs;
-    // Reordering changes the levels of trailing spaces, so each line works on a copy.
-    std::vector<FriBidiLevel> levels = levels_;
-    std::vector<FriBidiStrIndex> map(text_.size());
-    for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<FriBidiStrIndex>(i);
+    // Reordering changes the levels of trailing spaces, so each line works on a copy of its own
+    // stretch only: the work for a line is in proportion to the line, not to the paragraph.
+    const size_t count = end - start;
+    std::vector<FriBidiLevel> levels(levels_.begin() + static_cast<std::ptrdiff_t>(start),
+                                     levels_.begin() + static_cast<std::ptrdiff_t>(end));
+    std::vector<FriBidiStrIndex> map(count);
+    auto logicalOrder = [&] {
+      for (size_t i = 0; i < count; ++i) map[i] = static_cast<FriBidiStrIndex>(start + i);
+    };
+    logicalOrder();
     // No flags: marks stay in plain reversed order, so each run is one unbroken logical span.
-    if (fribidi_reorder_line(0, types_.data(), static_cast<FriBidiStrIndex>(end - start),
-                             static_cast<FriBidiStrIndex>(start), FRIBIDI_PAR_RTL, levels.data(), nullptr,
-                             map.data()) == 0) {
+    if (fribidi_reorder_line(0, types_.data() + start, static_cast<FriBidiStrIndex>(count), 0, FRIBIDI_PAR_RTL,
+                             levels.data(), nullptr, map.data()) == 0) {
       // Out of memory inside FriBidi: keep the line in logical order rather than lose it.
-      for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<FriBidiStrIndex>(i);
+      logicalOrder();
     }
-    size_t v = start;
-    while (v < end) {
+    auto levelOf = [&](size_t logical) { return levels[logical - start]; };
+    size_t v = 0;
+    while (v < count) {
       const size_t first = static_cast<size_t>(map[v]);
-      const FriBidiLevel level = levels[first];
+      const FriBidiLevel level = levelOf(first);
       size_t lo = first, hi = first;
       size_t w = v + 1;
-      for (; w < end; ++w) {
+      for (; w < count; ++w) {
         const size_t logical = static_cast<size_t>(map[w]);
         const size_t previous = static_cast<size_t>(map[w - 1]);
         const bool adjacent = logical + 1 == previous || previous + 1 == logical;
-        if (levels[logical] != level || !adjacent) break;
+        if (levelOf(logical) != level || !adjacent) break;
         lo = std::min(lo, logical);
         hi = std::max(hi, logical);
       }
@@ -114,23 +122,62 @@ class BidiParagraph {
   std::vector<FriBidiLevel> levels_;
 };
 
+// The first place at or after `k` where a line may end inside [start, end): never just before a
+// mark or joiner that belongs to the letter before it.
+size_t CutAtOrAfter(const std::u32string& t, size_t k, size_t end) {
+  while (k < end && ContinuesCluster(t[k])) ++k;
+  return std::min(k, end);
+}
+
+// Probes of a long stretch start this many code points long and double. Measuring prefixes that
+// double in length finds a stretch too wide after measuring at most about twice what fits, so an
+// unbroken run of any length costs about a line's worth of work per line, not its own length.
+constexpr size_t kFirstProbe = 32;
+
+// The line [start, end) when it fits in `maxWidth`.
+std::optional<TextLine> LineIfFits(const BidiParagraph& p, size_t start, size_t end, int maxWidth,
+                                   const MeasureRun& measure) {
+  for (size_t length = kFirstProbe; start + length < end; length *= 2) {
+    const size_t cut = CutAtOrAfter(p.text(), start + length, end);
+    if (cut >= end) break;
+    if (p.Line(start, cut, measure).width > maxWidth) return std::nullopt;
+  }
+  TextLine line = p.Line(start, end, measure);
+  if (line.width > maxWidth) return std::nullopt;
+  return line;
+}
+
 // The longest start of the word at `start` (ending before `end`) that fits, cut only between
 // letters; at least one letter even when that alone is too wide.
 size_t FittingPrefix(const BidiParagraph& p, size_t start, size_t end, int maxWidth, const MeasureRun& measure) {
   const std::u32string& t = p.text();
-  std::vector<size_t> cuts;  // possible line ends, increasing
-  for (size_t k = start + 1; k < end; ++k)
-    if (!ContinuesCluster(t[k])) cuts.push_back(k);
-  cuts.push_back(end);
-  size_t lo = 0, hi = cuts.size() - 1;  // cuts[lo] is kept even when too wide
-  while (lo < hi) {
-    size_t mid = (lo + hi + 1) / 2;
-    if (p.Line(start, cuts[mid], measure).width <= maxWidth)
-      lo = mid;
-    else
-      hi = mid - 1;
+  auto fits = [&](size_t cut) { return p.Line(start, cut, measure).width <= maxWidth; };
+  size_t good = CutAtOrAfter(t, start + 1, end);  // kept even when too wide
+  if (good >= end || !fits(good)) return good;
+  // Doubling finds a cut that does not fit (or the end), then halving closes in between.
+  size_t bad = end;
+  for (size_t length = 2;; length *= 2) {
+    const size_t cut = CutAtOrAfter(t, start + length, end);
+    if (cut >= end) {
+      if (fits(end)) return end;
+      break;
+    }
+    if (!fits(cut)) {
+      bad = cut;
+      break;
+    }
+    good = cut;
   }
-  return cuts[lo];
+  for (;;) {
+    size_t mid = CutAtOrAfter(t, good + (bad - good) / 2, end);
+    if (mid <= good) mid = CutAtOrAfter(t, good + 1, end);
+    if (mid >= bad) break;
+    if (fits(mid))
+      good = mid;
+    else
+      bad = mid;
+  }
+  return good;
 }
 
 void LayoutParagraph(std::u32string text, int maxWidth, const MeasureRun& measure, std::vector<TextLine>& out) {
@@ -150,9 +197,8 @@ void LayoutParagraph(std::u32string text, int maxWidth, const MeasureRun& measur
       size_t wordEnd = end;
       while (wordEnd < n && IsSpace(t[wordEnd])) ++wordEnd;
       while (wordEnd < n && !IsSpace(t[wordEnd])) ++wordEnd;
-      TextLine candidate = p.Line(start, wordEnd, measure);
-      if (candidate.width <= maxWidth) {
-        line = std::move(candidate);
+      if (auto candidate = LineIfFits(p, start, wordEnd, maxWidth, measure)) {
+        line = std::move(*candidate);
         end = wordEnd;
         any = true;
         continue;

@@ -1,9 +1,13 @@
 #include "engine/store/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -78,6 +82,20 @@ std::string ErrorText(sqlite3* db, int rc) {
 bool IsLockError(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Errors about what this process may do with the file, not about what the file holds.
+bool IsAccessError(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_AUTH;
+}
+
+// Why this process may not read and write an existing file, or empty when it may.
+std::string AccessProblem(const fs::path& file) {
+  if (::access(file.c_str(), R_OK | W_OK) == 0) return {};
+  const int error = errno;
+  if (error != EACCES && error != EPERM && error != EROFS) return {};
+  return StrFormat("this user may not read and write it: %s", std::strerror(error));
 }
 
 // Looks at the file before SQLite does: SQLite would treat a -journal next to a garbage file
@@ -173,13 +191,24 @@ void Store::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db);
 void Store::FinalizeStatement::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 Store::Store() = default;
-Store::~Store() = default;
+Store::~Store() {
+  upsert_.reset();
+  db_.reset();
+  ReleaseLock();
+}
+
+void Store::ReleaseLock() {
+  if (lock_fd_ >= 0) ::close(lock_fd_);  // closing the descriptor drops its lock
+  lock_fd_ = -1;
+}
 
 const fs::path& Store::File() const { return file_; }
 
 void Store::Close() {
   upsert_.reset();
   db_.reset();
+  ReleaseLock();
+  held_elsewhere_ = false;
   values_.clear();
   dirty_.clear();
   file_.clear();
@@ -204,12 +233,42 @@ bool Store::Open(const fs::path& file) {
     }
   }
 
+  // One process at a time: two copies of the game on one save would each overwrite what the
+  // other committed. flock() locks belong to the open file, so the OS releases them whenever the
+  // process ends, a SIGKILL included; there is never a stale lock to clean up.
+  const fs::path lock_file = WithSuffix(file, ".lock");
+  lock_fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock_fd_ < 0) {
+    Log::Errorf("store: cannot open the lock file %s (%s); saved state is kept in memory only",
+                lock_file.string().c_str(), std::strerror(errno));
+    return false;
+  }
+  if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ReleaseLock();
+    if (error == EWOULDBLOCK) {
+      held_elsewhere_ = true;
+      Log::Errorf("store: the game is already running on the save %s (another copy holds %s); left it as it is",
+                  name.c_str(), lock_file.string().c_str());
+    } else {
+      Log::Errorf("store: cannot lock %s (%s); saved state is kept in memory only", lock_file.string().c_str(),
+                  std::strerror(error));
+    }
+    return false;
+  }
+
   const bool existed = PathExists(file);
   std::string why;
   ConnectStatus status = Connect(file, why);
   if (status == ConnectStatus::Ok) {
     Log::Infof("store: opened %s (%zu keys)", name.c_str(), values_.size());
     return true;
+  }
+  if (status == ConnectStatus::NoAccess && existed) {
+    Log::Errorf("store: %s cannot be opened (%s); it is not damaged and is left as it is; saved state is kept in "
+                "memory only",
+                name.c_str(), why.c_str());
+    return false;
   }
   if (status == ConnectStatus::Busy) {
     Log::Errorf("store: %s is locked by another process (%s); left it as it is, saved state is kept in memory only",
@@ -241,11 +300,16 @@ bool Store::Open(const fs::path& file) {
 }
 
 Store::ConnectStatus Store::Connect(const fs::path& file, std::string& why) {
+  if (PathExists(file)) {
+    why = AccessProblem(file);
+    if (!why.empty()) return ConnectStatus::NoAccess;
+  }
   if (!LooksLikeDatabase(file, why)) return ConnectStatus::Unusable;
 
   auto fail = [&why](sqlite3* db, int rc) {
     why = ErrorText(db, rc);
-    return IsLockError(rc) ? ConnectStatus::Busy : ConnectStatus::Unusable;
+    if (IsLockError(rc)) return ConnectStatus::Busy;
+    return IsAccessError(rc) ? ConnectStatus::NoAccess : ConnectStatus::Unusable;
   };
 
   sqlite3* raw_db = nullptr;

@@ -33,10 +33,17 @@ class Store {
   // is renamed aside to "<file>.broken-YYYYMMDD-HHMMSS" (a "-N" counter is added when that
   // name is taken; -journal / -wal / -shm siblings move with it), one error line names both
   // paths and the reason, and a fresh empty database is created at <file>. Nothing is ever
-  // deleted. Returns false only when no database can be used at <file> (it cannot be created,
+  // deleted. A file this process may not read or write (permissions, a read-only file system) is
+  // not damaged: it is left where it is, and one error line says what is wrong and where.
+  // Returns false only when no database can be used at <file> (it cannot be created or accessed,
   // the broken file cannot be moved, or another process holds it locked); the store then works
   // in memory only and says so in the log. Unsaved writes of a previously open file are dropped.
+  // An open store holds the save exclusively, by an OS lock on "<file>.lock" beside it, until it
+  // is closed or the process ends in any way (the OS drops the lock of a killed process).
   bool Open(const std::filesystem::path& file);
+  // True when the last Open() found the save held by another open store (another copy of the
+  // game running on the same data folder).
+  bool HeldElsewhere() const { return held_elsewhere_; }
   // Drops any open database and works in memory only; Save() then succeeds without writing.
   void OpenInMemory();
   // The path given to the last Open(), or empty after OpenInMemory().
@@ -81,10 +88,11 @@ class Store {
   };
   using Value = std::variant<int32_t, float, std::string>;
   using Table = std::map<std::string, Value, std::less<>>;
-  enum class ConnectStatus { Ok, Busy, Unusable };
+  enum class ConnectStatus { Ok, Busy, NoAccess, Unusable };
 
   ConnectStatus Connect(const std::filesystem::path& file, std::string& why);
   void Close();
+  void ReleaseLock();
   void Put(std::string_view key, Value value);
   const Value* Find(std::string_view key) const;
 
@@ -92,6 +100,8 @@ class Store {
   std::unique_ptr<sqlite3, CloseDatabase> db_;
   std::unique_ptr<sqlite3_stmt, FinalizeStatement> upsert_;
   bool file_wanted_ = false;  // Open() was asked for a file but fell back to memory
+  int lock_fd_ = -1;          // holds the exclusive lock on "<file>.lock" while open
+  bool held_elsewhere_ = false;
   Table values_;
   std::set<std::string, std::less<>> dirty_;
 };

@@ -154,6 +154,7 @@ TEST_F(WorldTest, QuitCallsQuitHandlersAndCommitsTheStore) {
   world->store.SetInt("Coins", 1234);
   world->Quit();
   EXPECT_TRUE(log.Has("probe:quit"));
+  world->store.OpenInMemory();  // lets go of the save
   engine::Store reopened;
   reopened.Open(dir / "kavel.db");
   EXPECT_EQ(reopened.GetInt("Coins"), 1234);

@@ -1,8 +1,14 @@
 #include "engine/render.h"
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/headless/headless_platform.h"
+#include "engine/runner.h"
 #include "engine/scene_loader.h"
 #include "engine/log.h"
+#include "engine/widgets.h"
 #include "world_fixture.h"
 
 TEST_F(WorldTest, SingleLoadsReplaceScenesAdditiveLoadsAddAndKeptObjectsSurvive) {
@@ -78,4 +84,22 @@ TEST_F(WorldTest, DumpShowsFieldsAndReferencesAsPaths) {
   auto fields = engine::SceneLoader::DumpFields(*world->Find("Holder")->GetComponent<Probe>());
   EXPECT_EQ(fields["label"], "holder");
   EXPECT_EQ(fields["other"], "Holder/Child");
+}
+
+TEST_F(WorldTest, TheDumpWritesTextThatIsNotUtf8WithReplacementCharacters) {
+  const std::string broken = "gift \xff\xfe reason \xd8";  // stray bytes and a cut-off letter
+  world->CreateObject("Gift")->AddComponent<engine::Text>()->text = broken;
+  world->store.SetString("reason", broken);
+  engine::RunOptions options;
+  options.frames = 1;
+  options.dump = std::filesystem::path(::testing::TempDir()) / "dump-not-utf8.json";
+  engine::HeadlessPlatform platform;
+  EXPECT_EQ(engine::RunLoop(*world, platform, options), 0);
+  std::ifstream in(options.dump);
+  auto dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded()) << "a complete JSON file";
+  EXPECT_EQ(dump["store"]["reason"], "gift \uFFFD\uFFFD reason \uFFFD");
+  bool shown = false;
+  for (const auto& t : dump["visibleTexts"]) shown |= t["text"] == "gift \uFFFD\uFFFD reason \uFFFD";
+  EXPECT_TRUE(shown);
 }

@@ -54,6 +54,53 @@ TEST(GiftAnswer, AtMostTenGiftsAndABrokenBlockEndsTheList) {
   EXPECT_FALSE((*open)[0].isFull) << "a block without its --- line is not a gift";
 }
 
+TEST(GiftAnswer, CoinGiftsBelowZeroOrAboveTheLimitAreRefusedAndTheOthersKept) {
+  struct Case {
+    const char* item;
+    bool kept;
+  } cases[] = {
+      {"-2147483648", false}, {"-1", false}, {"0", true}, {"500", true},
+      {"100000", true},       {"100001", false}, {"2147483647", false},
+  };
+  for (const auto& c : cases) {
+    auto gifts = ParseGifts(std::string("done\n-1\n") + c.item + "\nwhy\n---\n702\n1\nnext\n---\n");
+    ASSERT_TRUE(gifts) << c.item;
+    const auto& first = (*gifts)[0];
+    EXPECT_EQ(first.CategoryID, c.kept ? -1 : 702) << c.item;
+    EXPECT_EQ((*gifts)[1].isFull, c.kept) << c.item << ": a refused gift leaves no gap";
+  }
+  // Only coins are bounded: another category's item is not a number of coins.
+  auto apprentice = ParseGifts("done\n703\n-7\nwhy\n---\n");
+  ASSERT_TRUE(apprentice);
+  EXPECT_TRUE((*apprentice)[0].isFull);
+}
+
+TEST(GiftAnswer, ReasonsThatAreNotUtf8AreRepaired) {
+  auto gifts = ParseGifts("done\n-1\n5\nbad \xff\xd8 end\n---\n");
+  ASSERT_TRUE(gifts && (*gifts)[0].isFull);
+  EXPECT_EQ((*gifts)[0].Reason, "bad \uFFFD\uFFFD end");
+}
+
+TEST(GiftReason, ALongReasonIsCutWithAnEllipsis) {
+  using Pellor::kMaxShownReason;
+  using Pellor::ShownReason;
+  auto repeat = [](const std::string& unit, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += unit;
+    return s;
+  };
+  struct Case {
+    std::string reason, shown;
+  } cases[] = {
+      {"هدیهٔ سال نو", "هدیهٔ سال نو"},
+      {repeat("ب", kMaxShownReason), repeat("ب", kMaxShownReason)},
+      {repeat("ب", kMaxShownReason + 1), repeat("ب", kMaxShownReason - 1) + "…"},
+      {repeat("x", 200000), repeat("x", kMaxShownReason - 1) + "…"},
+      {repeat("😀", kMaxShownReason + 5), repeat("😀", kMaxShownReason - 1) + "…"},  // never half a letter
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownReason(c.reason), c.shown) << c.reason.size();
+}
+
 TEST(GiftAnswer, ErrorTextsChooseTheirMessage) {
   struct Case {
     const char* text;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -23,9 +24,18 @@ class GiftPhone : public ::testing::Test {
     server.Post("/gifts", [this](const httplib::Request& req, httplib::Response& res) {
       lastCode = req.has_param("email") ? req.get_param_value("email") : "";
       if (delay.count() > 0) std::this_thread::sleep_for(delay);
+      // A service that does not answer: held until the test lets go (at most 5 s).
+      for (int i = 0; i < 500 && hold; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      answered = true;
       res.status = status;
       res.set_content(body, "text/plain");
     });
+    // "/hopN" redirects N times before it reaches "/gifts"; "/bare" is a redirect without an address.
+    server.Post(R"(/hop(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      int left = std::stoi(req.matches[1]);
+      res.set_redirect(left > 1 ? "/hop" + std::to_string(left - 1) : "/gifts", left % 2 ? 301 : 307);
+    });
+    server.Post("/bare", [](const httplib::Request&, httplib::Response& res) { res.status = 302; });
     port = server.bind_to_any_port("127.0.0.1");
     serverThread = std::thread([this] { server.listen_after_bind(); });
     world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
@@ -38,6 +48,7 @@ class GiftPhone : public ::testing::Test {
     Pellor::FetchGifts::Instance->webserviceUrl = "http://127.0.0.1:" + std::to_string(port) + "/gifts";
   }
   ~GiftPhone() override {
+    hold = false;
     world.reset();
     server.stop();
     serverThread.join();
@@ -74,6 +85,7 @@ class GiftPhone : public ::testing::Test {
   std::string body = "done\n";
   int status = 200;
   std::chrono::milliseconds delay{0};
+  std::atomic<bool> hold{false}, answered{false};
   std::string lastCode;
   std::unique_ptr<engine::World> world;
 };
@@ -119,12 +131,98 @@ TEST_F(GiftPhone, FailuresShowTheirMessageAndRetryAsksAgain) {
   EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Error/Text"), fetch->serverNotAvailableErrorMessage);
 }
 
+TEST_F(GiftPhone, AMovedAddressIsFollowedAFewTimesAndThenIsAnError) {
+  auto* fetch = Pellor::FetchGifts::Instance;
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  struct Case {
+    const char* path;
+    bool gifts;
+  } cases[] = {{"/hop1", true}, {"/hop3", true}, {"/hop4", false}, {"/bare", false}};
+  body = "done\n-1\n5\nmoved\n---\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    lastCode.clear();
+    fetch->webserviceUrl = base + c.path;
+    Dial("*77");
+    WaitForAnswer();
+    EXPECT_EQ(Shown("MenuCanvas/GiftsWindow/Gift"), c.gifts);
+    EXPECT_EQ(Shown("MenuCanvas/GiftsWindow/Error"), !c.gifts) << "a redirect is never \"no gifts\"";
+    EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow/NoGifts"));
+    if (c.gifts) {
+      EXPECT_EQ(lastCode, "*77") << "the form is posted again at the new address";
+    }
+    world->Find("MenuCanvas/GiftsWindow")->GetComponent<Pellor::GiftsWindow>()->CloseButton_Click();
+  }
+}
+
+// An HTTPS address is followed to HTTPS only: a redirect down to plain HTTP is an error.
+TEST_F(GiftPhone, AMovedHttpsAddressStaysOnHttps) {
+  const std::string dir = ::testing::TempDir();
+  const std::string cert = dir + "/gift-tls.crt", key = dir + "/gift-tls.key";
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
+                           "' -out '" + cert + "' 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  httplib::SSLServer tls(cert.c_str(), key.c_str());
+  ASSERT_TRUE(tls.is_valid());
+  const std::string plain = "http://127.0.0.1:" + std::to_string(port) + "/gifts";
+  tls.Post("/down", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain, 307); });
+  tls.Post("/along", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/gifts", 307); });
+  tls.Post("/gifts", [](const httplib::Request&, httplib::Response& res) { res.set_content("done\n", "text/plain"); });
+  int tlsPort = tls.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { tls.listen_after_bind(); });
+  engine::HttpSettings settings;
+  settings.verifyTls = false;  // the test's own certificate
+  const std::string base = "https://127.0.0.1:" + std::to_string(tlsPort);
+  auto along = engine::HttpClient::PostFormNow(base + "/along", {{"email", "*1"}}, settings);
+  EXPECT_TRUE(along.ok) << along.error;
+  EXPECT_EQ(along.body, "done\n");
+  lastCode.clear();
+  auto down = engine::HttpClient::PostFormNow(base + "/down", {{"email", "*1"}}, settings);
+  EXPECT_FALSE(down.ok) << "followed down to plain HTTP";
+  EXPECT_EQ(lastCode, "") << "the plain address was never asked";
+  tls.stop();
+  serving.join();
+}
+
+TEST_F(GiftPhone, AReasonOfOneEndlessLineIsShownCut) {
+  body = "done\n-1\n5\n" + std::string(200000, 'x') + "\n---\n";
+  Dial("*5");
+  WaitForAnswer();
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Gift"));
+  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Reason"), std::string(Pellor::kMaxShownReason - 1, 'x') + "…");
+}
+
+TEST_F(GiftPhone, TheWindowClosesWhileItWaitsAndClosingDropsTheRequest) {
+  body = "done\n-1\n500\nlate\n---\n";
+  hold = true;
+  Dial("*1404");
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Downloading"));
+  ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/CloseButton")) << "the way out is there while it waits";
+  Tap("MenuCanvas/GiftsWindow/CloseButton");
+  EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow"));
+  WaitForAnswer();
+  EXPECT_EQ(world->http.Pending(), 0u) << "the request itself is gone";
+  EXPECT_FALSE(answered) << "dropped before the service answered";
+  hold = false;
+  Step(5);
+  EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow"));
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 100);
+}
+
+TEST_F(GiftPhone, QuittingDropsAPendingRequestAtOnce) {
+  hold = true;
+  Dial("*1404");
+  ASSERT_EQ(world->http.Pending(), 1u);
+  world->Quit();
+  world.reset();  // waits for nothing: the request was dropped
+  EXPECT_FALSE(answered) << "the game was gone before the service answered";
+}
+
 TEST_F(GiftPhone, AnAnswerAfterTheWindowClosedChangesNothing) {
   body = "done\n-1\n500\nlate\n---\n";
   delay = std::chrono::milliseconds(200);
   Dial("*1404");
-  Tap("MenuCanvas/GiftsWindow/CloseButton");  // hidden while downloading: nothing to press
-  world->Find("MenuCanvas/GiftsWindow")->GetComponent<Pellor::GiftsWindow>()->CloseButton_Click();
+  Tap("MenuCanvas/GiftsWindow/CloseButton");
   WaitForAnswer();
   EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow"));
   EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 100);

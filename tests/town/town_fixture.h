@@ -4,6 +4,7 @@
 // is a real SQLite file in a fresh folder per test.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -62,6 +63,7 @@ class TownTest : public ::testing::Test {
     s.SetInt(SavedState::kCurrentQuestIndex, index);
     s.SetInt(SavedState::kFirstDialogue, 1);
     s.SetInt(SavedState::kIsFirstTime, 1);
+    s.SetInt(SavedState::kPaidQuestIndex, -1);  // not paid for yet
     s.Save();
   }
   void Step(int frames = 1) {
@@ -105,10 +107,21 @@ class TownTest : public ::testing::Test {
   PlayerMovement* Player() { return Town() ? Town()->playerMovement.get() : nullptr; }
   float PlayerX() { return Player()->transform().position().x; }
   std::string ShownLine() { return Dialogue()->dialoguePlace ? Dialogue()->dialoguePlace->text : ""; }
+  // What the file holds (the game's open store holds the save, so it is read with SQLite itself).
   int SavedInt(const char* key) {
-    engine::Store fresh;
-    fresh.Open(dataDir / "kavel.db");
-    return fresh.GetInt(key, -12345);
+    sqlite3* db = nullptr;
+    int value = -12345;
+    if (sqlite3_open_v2((dataDir / "kavel.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = 0", -1, &statement, nullptr) ==
+          SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, key, -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
+      }
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
   }
 
   static constexpr double kFrame = 1.0 / 60;

@@ -114,6 +114,48 @@ TEST(RtlLines, BreaksAtSpacesAndSplitsOnlyWordsWiderThanTheLine) {
   }
 }
 
+// The work of a layout is the text it measures: it must grow in proportion to the text, also for
+// one long unbroken run (a line from outside the game may be anything).
+TEST(RtlLines, LayoutWorkGrowsInProportionToTheText) {
+  struct Case {
+    const char* what;
+    std::string unit;  // repeated to make the text
+  };
+  const Case cases[] = {
+      {"one unbroken Persian word", "ب"},
+      {"one unbroken Latin word", "x"},
+      {"a word with marks", "بٔ"},
+      {"short words", "یک دو "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t work[2] = {0, 0};
+    for (int size = 0; size < 2; ++size) {
+      std::string text;
+      const size_t letters = 8000u << size;
+      const size_t perUnit = DecodeUtf8(c.unit).size();
+      for (size_t n = 0; n < letters; n += perUnit) text += c.unit;
+      size_t measured = 0;
+      auto counting = [&](const std::string& run, bool rtl, const char* script) {
+        measured += DecodeUtf8(run).size();
+        return Width(run, rtl, script);
+      };
+      auto lines = LayoutRtlText(text, 500, counting);
+      std::string joined;
+      for (const auto& l : lines) {
+        EXPECT_LE(l.width, 500);
+        for (const auto& r : l.runs) joined += r.text;
+      }
+      if (c.unit.find(' ') == std::string::npos) {
+        EXPECT_EQ(joined, text) << "nothing lost or added";
+      }
+      work[size] = measured;
+      EXPECT_LT(measured, 40 * letters) << "measured code points per code point of text";
+    }
+    EXPECT_LT(work[1], work[0] * 5 / 2) << "twice the text, about twice the work";
+  }
+}
+
 TEST(PlainText, DrawsTextAsGivenLeftToRight) {
   const std::string visual = "\uFEEA\uFEB3\uFEE8\uFB91";  // already in presentation forms
   auto lines = LayoutPlainText(visual + "\n12 ab", Width);

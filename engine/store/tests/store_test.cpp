@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,7 @@ TEST_F(StoreTest, FailedSaveKeepsWritesPendingUntilASaveSucceeds) {
   ASSERT_TRUE(store.Save());
   EXPECT_FALSE(store.HasPendingWrites());
 
+  store.OpenInMemory();  // lets go of the save
   Store reopened;
   ASSERT_TRUE(reopened.Open(file_));
   EXPECT_EQ(reopened.GetInt("day"), 4);
@@ -335,6 +338,7 @@ TEST_F(StoreTest, BrokenFileIsMovedAsideUntouchedAndAFreshStoreWorks) {
 
     store.SetInt("after", 1);
     ASSERT_TRUE(store.Save());
+    store.OpenInMemory();
     Store reopened;
     ASSERT_TRUE(reopened.Open(file_));
     EXPECT_EQ(reopened.GetInt("after"), 1);
@@ -403,6 +407,122 @@ TEST_F(StoreTest, FileLockedByAnotherConnectionIsLeftInPlace) {
   EXPECT_EQ(store.GetInt("day"), 8);
   EXPECT_FALSE(store.Save());
   EXPECT_TRUE(store.HasPendingWrites());
+}
+
+TEST_F(StoreTest, AnOpenSaveIsHeldAgainstASecondStoreUntilItCloses) {
+  auto first = std::make_unique<Store>();
+  ASSERT_TRUE(first->Open(file_));
+  first->SetInt("coins", 5);
+  ASSERT_TRUE(first->Save());
+  const std::string before = ReadBytes(file_);
+
+  {
+    LogCapture log;
+    Store second;
+    EXPECT_FALSE(second.Open(file_));
+    EXPECT_TRUE(second.HeldElsewhere());
+    EXPECT_TRUE(log.Contains("already running")) << "says why";
+    EXPECT_TRUE(log.Contains(file_.string())) << "and where";
+    EXPECT_TRUE(second.Entries().empty()) << "reads nothing of the other copy's save";
+    second.SetInt("coins", 900);
+    EXPECT_FALSE(second.Save()) << "and never writes to it";
+  }
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_TRUE(BrokenNames().empty());
+
+  first.reset();
+  Store third;
+  ASSERT_TRUE(third.Open(file_));
+  EXPECT_FALSE(third.HeldElsewhere());
+  EXPECT_EQ(third.GetInt("coins"), 5);
+}
+
+TEST_F(StoreTest, AKilledProcessLeavesNoLockBehind) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Log::SetQuiet(true);
+    Store store;
+    char ok = store.Open(file_) ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1) _exit(1);
+    pause();  // holds the save until killed
+    _exit(0);
+  }
+  close(ready[1]);
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(ok, 'y');
+  {
+    LogCapture log;
+    Store meanwhile;
+    EXPECT_FALSE(meanwhile.Open(file_));
+    EXPECT_TRUE(meanwhile.HeldElsewhere()) << "held by the other process";
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  Store after;
+  EXPECT_TRUE(after.Open(file_));
+  EXPECT_FALSE(after.HeldElsewhere());
+}
+
+// A save this process may not read is not damaged: it stays where it is, untouched, and the log
+// says what is wrong and where. Root may read anything, so as root the store is opened by a child
+// that has become an ordinary user.
+TEST_F(StoreTest, ASaveThatMayNotBeReadIsLeftWhereItIs) {
+  {
+    Store store;
+    ASSERT_TRUE(store.Open(file_));
+    store.SetInt("coins", 4321);
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string before = ReadBytes(file_);
+  fs::permissions(dir_, fs::perms::all);
+  fs::permissions(file_.parent_path(), fs::perms::all);  // the folder itself may be written
+  std::remove((file_.string() + ".lock").c_str());
+  fs::permissions(file_, fs::perms::none);
+
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    close(report[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::string lines;
+    {
+      LogCapture log;
+      Store store;
+      bool opened = store.Open(file_);
+      for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Error) lines += line.text + "\n";
+      lines = (opened ? "opened\n" : "refused\n") + lines;
+    }
+    if (write(report[1], lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) _exit(4);
+    _exit(0);
+  }
+  close(report[1]);
+  std::string lines;
+  char buffer[512];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) lines.append(buffer, static_cast<size_t>(n));
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(lines.starts_with("refused\n")) << lines;
+  EXPECT_NE(lines.find(file_.string()), std::string::npos) << "where: " << lines;
+  EXPECT_NE(lines.find("Permission denied"), std::string::npos) << "what: " << lines;
+  EXPECT_NE(lines.find("not damaged"), std::string::npos) << lines;
+  EXPECT_TRUE(BrokenNames().empty()) << "not moved aside";
+  EXPECT_EQ(ReadBytes(file_), before);
+  Store store;
+  ASSERT_TRUE(store.Open(file_));
+  EXPECT_EQ(store.GetInt("coins"), 4321);
 }
 
 TEST_F(StoreTest, UncreatableFileLeavesAWorkingInMemoryStore) {
