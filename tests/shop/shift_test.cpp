@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "tests/saved_file.h"
 #include "tests/shop/shop_fixture.h"
 
 namespace {
@@ -307,9 +308,7 @@ TEST_F(ShopTest, TheWalletIsPaidOnceWhicheverWayTheShiftEnds) {
       EXPECT_TRUE(world->IsSceneLoaded("Menu"));
     }
     EXPECT_EQ(Wallet(), 500 + earned);
-    engine::Store saved;
-    saved.Open(dataDir / "kavel.db");
-    EXPECT_EQ(CoinManager::Coins(saved), 500 + earned) << "the payment is committed";
+    EXPECT_EQ(SavedIntIn(dataDir / "kavel.db", SavedState::kCoins), 500 + earned) << "the payment is committed";
   }
 }
 

@@ -4,7 +4,6 @@
 // is a real SQLite file in a fresh folder per test.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +26,7 @@
 #include "story/Zemo_QuestPointerShower.h"
 #include "apprentice/ClickablePoint_Shagerd.h"
 #include "street/NewGameplay.h"
+#include "tests/saved_file.h"
 #include "street/Traffic.h"
 #include "promo/PromoPoints.h"
 
@@ -107,22 +107,7 @@ class TownTest : public ::testing::Test {
   PlayerMovement* Player() { return Town() ? Town()->playerMovement.get() : nullptr; }
   float PlayerX() { return Player()->transform().position().x; }
   std::string ShownLine() { return Dialogue()->dialoguePlace ? Dialogue()->dialoguePlace->text : ""; }
-  // What the file holds (the game's open store holds the save, so it is read with SQLite itself).
-  int SavedInt(const char* key) {
-    sqlite3* db = nullptr;
-    int value = -12345;
-    if (sqlite3_open_v2((dataDir / "kavel.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* statement = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND kind = 0", -1, &statement, nullptr) ==
-          SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, key, -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
-      }
-      sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-  }
+  int SavedInt(const char* key) { return SavedIntIn(dataDir / "kavel.db", key); }
 
   static constexpr double kFrame = 1.0 / 60;
   engine::ComponentRegistry registry;
