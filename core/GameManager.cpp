@@ -48,6 +48,7 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.Field("resetTimer", resetTimer);
   v.Field("ordinaryControls", ordinaryControls);
   v.Field("suitcaseControls", suitcaseControls);
+  v.Field("suitcasePlayer", suitcasePlayer);
   v.Method("MoveLeft", [this] { MoveLeft(); });
   v.Method("MoveRight", [this] { MoveRight(); });
   v.Method("StopMovingLeft", [this] { StopMovingLeft(); });
@@ -89,12 +90,23 @@ void GameManager::Start() {
   }
 }
 
-void GameManager::Update() {
-  // The buttons of the body the player steers: the suitcase carrier's during suitcase quests.
-  auto* qm = Zemo_QuestManager::Instance;
-  bool suitcase = qm && qm->currentQuest && qm->currentQuest->isJavadChamedoon;
+void GameManager::UsePlayer(PlayerMovement* next) {
+  if (!next) return;
+  PlayerMovement* before = playerMovement.get();
+  if (before && before != next) {
+    StopMovingLeft();
+    StopMovingRight();
+    before->Cancel();
+    before->gameObject()->SetActive(false);
+  }
+  playerMovement = next;
+  next->gameObject()->SetActive(true);
+  bool suitcase = IsSuitcasePlayer(next);
   Show(ordinaryControls, !suitcase);
   Show(suitcaseControls, suitcase);
+}
+
+void GameManager::Update() {
   // Desktop keys press and release the on-screen movement buttons.
   auto& in = world().input;
   for (const char* key : {"Left", "A"}) {

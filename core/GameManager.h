@@ -41,6 +41,8 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> taxi;
   // The two sets of movement buttons: the ordinary player's and the suitcase carrier's.
   engine::Ref<engine::GameObject> ordinaryControls, suitcaseControls;
+  // The suitcase carrier's movement: the body the player steers during suitcase quests.
+  engine::Ref<PlayerMovement> suitcasePlayer;
   int tapCounter = 0;
   float resetTimer = 0.5f;
 
@@ -58,11 +60,17 @@ class GameManager : public engine::Component {
   engine::Routine FadeBlackScreenToStartGame();
   engine::Routine FadeBlackScreenToDelete();
   void GoTargetPos(engine::Vec3 target, std::function<void()> onEnd);
-  // The town's active player movement when it has a body to move, or null (no town, no player).
+  // The body the player steers right now (the suitcase carrier during suitcase quests, else the
+  // ordinary player) when it has a body to move, or null (no town, no player). Everything that
+  // reads the player's position, facing or walk asks this.
   static PlayerMovement* ActivePlayer() {
     auto* pm = Instance ? Instance->playerMovement.get() : nullptr;
     return pm && pm->playerTransform() ? pm : nullptr;
   }
+  // Makes `next` the body the player steers, with its own walk buttons shown and the other set
+  // hidden. A different body steered until now stops and leaves the street.
+  void UsePlayer(PlayerMovement* next);
+  bool IsSuitcasePlayer(const PlayerMovement* pm) const { return pm && pm == suitcasePlayer.get(); }
 
   void MoveLeft() { Press(true); }
   void MoveRight() { Press(false); }

@@ -9,8 +9,8 @@
 
 namespace {
 engine::Transform* PlayerBody() {
-  auto* gm = GameManager::Instance;
-  return gm && gm->playerMovement ? gm->playerMovement->playerTransform() : nullptr;
+  auto* pm = GameManager::ActivePlayer();
+  return pm ? pm->playerTransform() : nullptr;
 }
 }  // namespace
 
@@ -88,9 +88,9 @@ void Zemo_CharacterManager::Walk(const engine::GameObject* end, float facing) {
 
 void Zemo_CharacterManager::Follow() {
   engine::Transform* body = PlayerBody();
-  auto* gm = GameManager::Instance;
-  if (!body || !gm || !gm->playerMovement) return;
-  bool running = gm->playerMovement->isRunning;
+  auto* pm = GameManager::ActivePlayer();
+  if (!body || !pm) return;
+  bool running = pm->isRunning;
   for (auto& c : _previousCharacter) {
     auto* ch = c.get();
     if (!ch) continue;

@@ -129,7 +129,12 @@ void Zemo_QuestManager::StartQuest() {
     if (auto* gm = GameManager::Instance)
       if (auto* s = gm->endSplash.get()) s->SetActive(true);
   }
-  if (!currentQuest->isJavadChamedoon) UseNormalPlayer();
+  // A suitcase quest is played with the suitcase carrier, every other quest with the ordinary
+  // player.
+  if (!currentQuest->isJavadChamedoon)
+    UseNormalPlayer();
+  else if (auto* gm = GameManager::Instance)
+    gm->UsePlayer(gm->suitcasePlayer.get());
 }
 
 void Zemo_QuestManager::UseNormalPlayer() {
@@ -138,9 +143,8 @@ void Zemo_QuestManager::UseNormalPlayer() {
   if (!gm || !p) return;
   engine::Vec3 at = p->transform().position();
   if (auto* active = gm->playerMovement.get()) at = active->transform().position();
-  gm->playerMovement = p;
+  gm->UsePlayer(p);
   p->transform().SetPosition(at);
-  p->gameObject()->SetActive(true);
 }
 
 void Zemo_QuestManager::PlaceAt(engine::Vec3 playerPos, engine::Vec3 cameraPos, bool placePlayer) {

@@ -444,3 +444,61 @@ TEST_F(TownTest, PassersByAndCarsCrossTheStreetOneAtATime) {
   for (auto& c : cars->carTransform) shown += c->gameObject()->activeSelf() ? 1 : 0;
   EXPECT_EQ(shown, 1) << "one car at a time";
 }
+
+TEST_F(TownTest, TheSuitcaseCarrierIsThePlayerDuringTheSuitcaseQuestsOnly) {
+  const char* kCarrierLeft = "UI/Controls/Bottom/ChamedanControls/LeftButton";
+  for (int quest : {25, 28}) {
+    SaveAt(quest);
+    LoadTown();
+    EXPECT_FALSE(world->Find("PlayerChamedan")->activeSelf()) << quest << ": no carrier in the street";
+    EXPECT_TRUE(world->Find("Player")->activeSelf()) << quest;
+    Restart();
+  }
+  // Quest 26: the carrier walks on his own buttons and rings trigger 9 on the way.
+  SaveAt(26);
+  LoadTown();
+  auto* carrier = world->Find("PlayerChamedan");
+  auto* ordinary = world->Find("Player");
+  ASSERT_TRUE(carrier->activeSelf());
+  EXPECT_FALSE(ordinary->activeSelf()) << "one Kavel in the street";
+  EXPECT_EQ(Player(), carrier->GetComponent<PlayerMovement>());
+  StepSeconds(2);
+  float x0 = carrier->transform().position().x;
+  Press(kCarrierLeft);
+  StepSeconds(1.5);
+  Release(kCarrierLeft);
+  EXPECT_LT(carrier->transform().position().x, x0 - 0.5f);
+  EXPECT_TRUE(Town()->ringingAudioSource->isPlaying()) << "trigger 9 rings for the carrier";
+  Restart();
+
+  // Quest 27: the quest point walks the carrier, turned toward it; the ordinary player stays put.
+  SaveAt(27);
+  world->store.SetInt(SavedState::kCoins, 5000);
+  LoadTown();
+  carrier = world->Find("PlayerChamedan");
+  ordinary = world->Find("Player");
+  float ordinaryX = ordinary->transform().position().x;
+  float qx = Quests()->currentQuest->questPos.x;
+  carrier->transform().SetPosition({qx + 7, -5.74f, 0});
+  StepSeconds(3);
+  Tap("QuestPoint");
+  StepSeconds(0.5);
+  EXPECT_LT(carrier->transform().position().x, qx + 6.5f) << "the carrier is walked";
+  EXPECT_FLOAT_EQ(carrier->transform().rotationY(), 180);
+  StepSeconds(1.5);
+  EXPECT_LE(std::fabs(carrier->transform().position().x - qx), 3.2f + 1e-3f);
+  EXPECT_FLOAT_EQ(ordinary->transform().position().x, ordinaryX);
+  TapThroughDialogue();
+  ASSERT_TRUE(Quests()->questPanel->gameObject()->activeSelf());
+  Step();
+  Tap("UI/QuestPanel/AcceptButton");
+  TapThroughDialogue();
+  ASSERT_EQ(Quests()->currentQuestIndex, 28);
+  // The ordinary player takes over where the carrier stands, and the carrier leaves.
+  EXPECT_FALSE(carrier->activeSelf());
+  ASSERT_TRUE(ordinary->activeSelf());
+  EXPECT_NEAR(ordinary->transform().position().x, carrier->transform().position().x, 1e-3);
+  EXPECT_EQ(Player(), ordinary->GetComponent<PlayerMovement>());
+  EXPECT_TRUE(world->Find("UI/Controls/Bottom/Movement")->activeSelf());
+  EXPECT_FALSE(world->Find("UI/Controls/Bottom/ChamedanControls")->activeSelf());
+}

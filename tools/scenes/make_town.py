@@ -663,7 +663,8 @@ def town():
          "HomeMusic_Source": "Audio/Music/HomeMusic", "FootStep_Source": "Audio/Effects/FootStep",
          "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5,
          "shagerdActivePanel": "UI/ShagerdActivePanel", "collectedCoinText": "UI/ShagerdActivePanel/Amount",
-         "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls"},
+         "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls",
+         "suitcasePlayer": "PlayerChamedan"},
         {"type": "GameplayManager", "gameplayPoint": "Places/GameplayPoint",
          "gameplayPointRefreshPoint": "Places/RefreshPoint", "gameplayTutorial": "UI/GameplayTutorial",
          "gameplayPointerPos": [15, GROUND_Y, 0], "gameplayPointerRefreshCircle": [16, GROUND_Y, 0]},
@@ -765,8 +766,9 @@ def town():
     return {"objects": street() + [
         camera, home_view(), cafe_view(),
         player("Player", {"type": "PlayerMovement"}, "walk", "run", PLAYER_START_X),
+        # The suitcase carrier comes into the street only for the suitcase quests.
         player("PlayerChamedan", {"type": "PlayerMovement_Chamedan", "resetTimer": 0.5}, "walk_ch", "run_ch",
-               -192.0, suitcase=True),
+               -192.0, suitcase=True, active=False),
         shagerd, quest_point, places, taxi,
         obj("Triggers", children=[trigger(i) for i in range(len(TRIGGER_X))]),
         templates, ends, audio, managers, ui(), promo(), traffic(),
