@@ -83,6 +83,9 @@ class GameManager : public engine::Component {
   void HidePlaces(bool apprentice, bool promotions, bool gameplay);
 
  private:
+  // The walk button of that side a finger could press right now, or null.
+  engine::Button* WalkButtonUnderFinger(bool left) const;
+  engine::Ref<engine::Button> keyPressedButtons_[2];  // left, right: pressed by a key, not yet released
   engine::Routine Fade();
   engine::Routine ResetTapCounter();
   void Press(bool left);

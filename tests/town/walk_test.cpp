@@ -502,3 +502,34 @@ TEST_F(TownTest, TheSuitcaseCarrierIsThePlayerDuringTheSuitcaseQuestsOnly) {
   EXPECT_TRUE(world->Find("UI/Controls/Bottom/Movement")->activeSelf());
   EXPECT_FALSE(world->Find("UI/Controls/Bottom/ChamedanControls")->activeSelf());
 }
+
+TEST_F(TownTest, KeysWalkOnlyWhenTheWalkButtonsCouldBePressed) {
+  struct Case {
+    const char* what;
+    int quest;  // -1: a new install, during the opening ring (first: nothing is saved yet)
+    bool dialogue;
+    const char* key;
+    bool walks;
+  } cases[] = {{"the opening ring", -1, false, "Left", false}, {"the street", 1, false, "Left", true},
+               {"the street, D", 1, false, "D", true},         {"a dialogue", 1, true, "Right", false},
+               {"a dialogue, A", 1, true, "A", false},         {"the suitcase carrier", 27, false, "A", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.quest >= 0) SaveAt(c.quest);
+    LoadTown();
+    if (c.dialogue) Dialogue()->StartDialogue({StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue")}, [] {});
+    StepSeconds(0.5);  // the controls have slid in or out
+    float x0 = PlayerX();
+    Send({engine::InputEvent::Type::KeyDown, {}, c.key});
+    StepSeconds(1);
+    Send({engine::InputEvent::Type::KeyUp, {}, c.key});
+    EXPECT_EQ(std::fabs(PlayerX() - x0) > 2, c.walks) << PlayerX() - x0;
+    if (c.quest < 0) {
+      EXPECT_TRUE(Town()->ringingAudioSource->isPlaying()) << "still ringing";
+    }
+    float x1 = PlayerX();
+    Step(3);
+    EXPECT_NEAR(PlayerX(), x1, 1e-4) << "the release stops him";
+    Restart();
+  }
+}
