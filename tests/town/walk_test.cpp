@@ -2,6 +2,8 @@
 
 #include "town_fixture.h"
 
+#include "engine/skeleton/skeleton_animation.h"
+
 namespace {
 const char* kRight = "UI/Controls/Bottom/Movement/RightButton";
 }  // namespace
@@ -530,6 +532,40 @@ TEST_F(TownTest, KeysWalkOnlyWhenTheWalkButtonsCouldBePressed) {
     float x1 = PlayerX();
     Step(3);
     EXPECT_NEAR(PlayerX(), x1, 1e-4) << "the release stops him";
+    Restart();
+  }
+}
+
+TEST_F(TownTest, APlaceThatWalksThePlayerToItselfPlaysTheWalkOnEveryFrame) {
+  struct Case {
+    const char* place;
+    bool (*walking)(engine::GameObject*);
+  } cases[] = {
+      {"QuestPoint", [](engine::GameObject* o) { return o->GetComponent<Zemo_QuestPoint>()->isMoving; }},
+      {"Places/GameplayPoint", [](engine::GameObject* o) { return o->GetComponent<ClickablePoint_GamePlay>()->isMoving; }},
+      {"Places/ShagerdPoint", [](engine::GameObject* o) { return o->GetComponent<ClickablePoint_Shagerd>()->isMoving; }},
+      {"Places/MelvraPoint", [](engine::GameObject* o) { return o->GetComponent<PromoPoint>()->isMoving; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    SaveAt(4);
+    world->store.SetInt(SavedState::kCurrentIndex, 1);  // no trigger on the way
+    LoadTown();
+    auto* place = world->Find(c.place);
+    ASSERT_TRUE(place->activeInHierarchy());
+    Player()->transform().SetPosition({place->transform().position().x + 7, -5.74f, 0});
+    StepSeconds(3);
+    auto& look = world->Find("Player/Look")->GetComponent<engine::SkeletonAnimation>()->GetSkeleton();
+    ASSERT_EQ(look.CurrentAnimation(0), "idle");
+    Tap(c.place);
+    int frames = 0;
+    for (float x = PlayerX(); c.walking(place) && frames < 300; ++frames) {
+      Step();
+      if (PlayerX() == x) continue;
+      x = PlayerX();
+      ASSERT_EQ(look.CurrentAnimation(0), "walk") << "frame " << frames;
+    }
+    EXPECT_GT(frames, 30) << "a walk of several frames";
     Restart();
   }
 }
