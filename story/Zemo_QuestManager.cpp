@@ -20,6 +20,19 @@ constexpr int kTaxiQuest = 29;
 constexpr int kApprenticeQuest = 3;
 constexpr int kStreetGameplayQuest = 2;
 constexpr int kPayamLeavesQuest = 10;
+
+// The quest each dialogue trigger completes: the quest whose start (or, for trigger 1, the
+// advance to it) makes it the active trigger; trigger 0 is the new game's. Trigger 2 completes
+// none.
+constexpr struct {
+  int trigger, quest;
+} kTriggerQuests[] = {{0, 0}, {1, 2}, {3, 6}, {4, 8}, {5, 13}, {6, 15}, {7, 17}, {8, 22}, {9, 26}};
+
+int QuestCompletedBy(int trigger) {
+  for (const auto& tq : kTriggerQuests)
+    if (tq.trigger == trigger) return tq.quest;
+  return -1;
+}
 }  // namespace
 
 void Zemo_QuestManager::Fields(engine::FieldVisitor& v) {
@@ -253,9 +266,12 @@ void Zemo_QuestManager::ShowActiveDialogueTrigger() {
                                                                 : tm->currentIndex;
   auto* t = tm->TriggerAt(index);
   if (!t) return;
-  t->gameObject()->SetActive(true);
-  // These are shown by the story's events instead, never on a start of the town.
-  if (index == 1 || index == 2 || index == 7 || index == 8 || index == 9) t->gameObject()->SetActive(false);
+  // Only while its own quest is current: a trigger left from an earlier quest would complete
+  // the current one and skip it. This runs before the quest manager has loaded the index.
+  auto& store = world().store;
+  int quest = store.HasKey(SavedState::kCurrentQuestIndex) ? store.GetInt(SavedState::kCurrentQuestIndex)
+                                                             : currentQuestIndex;
+  t->gameObject()->SetActive(QuestCompletedBy(index) == quest);
 }
 
 void Zemo_QuestManager::SaveQuestIndex() {

@@ -213,3 +213,28 @@ TEST_F(TownTest, EndingADialogueShowsThePlacesTheStoryHasReached) {
     Restart();
   }
 }
+
+TEST_F(TownTest, ARestartShowsTheSavedTriggerOnlyInsideTheQuestItCompletes) {
+  struct Case {
+    int quest, trigger;
+    bool shown;
+  } cases[] = {{9, 4, false}, {8, 4, true}, {1, 0, false}, {0, 0, true},
+               {2, 1, true},  {7, 3, false}, {14, 5, false}, {16, 6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quest " << c.quest << ", trigger " << c.trigger);
+    SaveAt(c.quest);
+    world->store.SetInt(SavedState::kCurrentIndex, c.trigger);
+    LoadTown();
+    auto* t = Zemo_DialogueTriggerManager::Instance->TriggerAt(c.trigger);
+    EXPECT_EQ(t->gameObject()->activeInHierarchy(), c.shown);
+    // Walking into its place plays it (or rings it) only when it is shown.
+    Player()->transform().SetPosition({t->transform().position().x, -5.74f, 0});
+    Step(2);
+    EXPECT_EQ(Dialogue()->isDialogueActive || t->isInCoroutine, c.shown);
+    if (!c.shown) {
+      StepSeconds(1);
+      EXPECT_EQ(Quests()->currentQuestIndex, c.quest) << "no quest is skipped";
+    }
+    Restart();
+  }
+}
