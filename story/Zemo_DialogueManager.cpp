@@ -129,10 +129,11 @@ void Zemo_DialogueManager::BringInBetweenCharacters() {
 }
 
 void Zemo_DialogueManager::Begin(const DialogueList& dialogues, std::function<void()> onComplete, bool hideGameplay) {
+  // The apprentice's own dialogues leave the street delivery point alone; every dialogue hides
+  // the quest point, whose tap would start another dialogue over this one.
   if (auto* gm = GameManager::Instance) gm->HidePlaces(true, true, hideGameplay);
-  if (hideGameplay)
-    if (auto* qm = Zemo_QuestManager::Instance)
-      if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
+  if (auto* qm = Zemo_QuestManager::Instance)
+    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
   isDialogueActive = true;
   SetUI(false);
   SetBox(true);

@@ -569,3 +569,21 @@ TEST_F(TownTest, APlaceThatWalksThePlayerToItselfPlaysTheWalkOnEveryFrame) {
     Restart();
   }
 }
+
+TEST_F(TownTest, TheQuestPointCannotBeTappedDuringTheApprenticesDialogue) {
+  SaveAt(9);
+  LoadTown();
+  auto* point = world->Find("Places/ShagerdPoint");
+  Player()->transform().SetPosition({point->transform().position().x - 2.5f, -5.74f, 0});
+  StepSeconds(3);
+  Tap("Places/ShagerdPoint");
+  StepSeconds(0.4);
+  ASSERT_TRUE(Dialogue()->isDialogueActive) << "the apprentice introduces himself";
+  EXPECT_FALSE(Quests()->questPoint->gameObject()->activeSelf());
+  Tap("QuestPoint");
+  StepSeconds(1.5);
+  TapThroughDialogue();
+  StepSeconds(0.35);
+  EXPECT_TRUE(world->Find("UI/ShagerdPanel")->activeSelf()) << "the hiring panel follows the introduction";
+  EXPECT_TRUE(Quests()->questPoint->gameObject()->activeSelf());
+}
