@@ -204,6 +204,8 @@ void Zemo_QuestManager::NextQuest() {
     auto* gm = GameManager::Instance;
     if (currentQuestIndex == kApprenticeQuest && gm) {
       if (auto* o = gm->gameplayTutorial.get()) o->SetActive(true);
+      // The delivery game has just started: its order circles show, as on a later start.
+      if (auto* o = gm->gameplayCapacity.get()) o->SetActive(true);
       if (auto* o = gm->shagerdObj.get()) o->SetActive(true);
       if (auto* o = gm->shagerdPoint.get()) o->SetActive(true);
     }

@@ -587,3 +587,27 @@ TEST_F(TownTest, TheQuestPointCannotBeTappedDuringTheApprenticesDialogue) {
   EXPECT_TRUE(world->Find("UI/ShagerdPanel")->activeSelf()) << "the hiring panel follows the introduction";
   EXPECT_TRUE(Quests()->questPoint->gameObject()->activeSelf());
 }
+
+TEST_F(TownTest, TheOrderCirclesShowOnTheAdvanceToQuestThree) {
+  SaveAt(2);
+  world->store.SetInt(SavedState::kCurrentIndex, 1);
+  LoadTown();
+  auto* capacity = NewGameplay::Instance->gameplayCapacity.get();
+  EXPECT_FALSE(capacity->gameObject()->activeInHierarchy());
+  auto* trigger = Zemo_DialogueTriggerManager::Instance->TriggerAt(1);
+  Player()->transform().SetPosition({trigger->transform().position().x, -5.74f, 0});
+  StepSeconds(Town()->ringingClip.get()->length() + 0.2);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  TapThroughDialogue();
+  ASSERT_EQ(Quests()->currentQuestIndex, 3);
+  EXPECT_TRUE(capacity->gameObject()->activeInHierarchy());
+  Step();
+  Tap("UI/GameplayTutorial/OkButton");
+  // With no order in hand, a walk to the delivery point says so.
+  auto* marker = Town()->gameplayPoint.get();
+  Player()->transform().SetPosition({marker->transform().position().x + 2, -5.74f, 0});
+  StepSeconds(3);
+  Tap("Places/GameplayPoint");
+  Step();
+  EXPECT_TRUE(capacity->panelEmpty->activeInHierarchy());
+}
