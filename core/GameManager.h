@@ -77,7 +77,7 @@ class GameManager : public engine::Component {
   void StopMovingLeft() { Release(true); }
   void StopMovingRight() { Release(false); }
 
-  // Shows the places a dialogue hid (or hides them): the apprentice point from quest 2 on, the
+  // Shows the places a dialogue hid (or hides them): the apprentice point from quest 3 on, the
   // street gameplay point from quest 3 on, the promotion points always.
   void ShowPlaces(bool apprentice, bool promotions, bool gameplay);
   void HidePlaces(bool apprentice, bool promotions, bool gameplay);

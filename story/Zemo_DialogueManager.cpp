@@ -219,7 +219,8 @@ void Zemo_DialogueManager::EndDialogue() {
   auto* qm = Zemo_QuestManager::Instance;
   int index = qm ? qm->currentQuestIndex : 0;
   if (auto* gm = GameManager::Instance) {
-    if (auto* p = gm->shagerdPoint.get()) p->SetActive(index > 1);
+    // The apprentice's place shows from quest 3 on, as the apprentice himself and the town's start.
+    if (auto* p = gm->shagerdPoint.get()) p->SetActive(index > 2);
     gm->ShowPlaces(false, true, index > 2);
     if (auto* voice = gm->dialogueAudioSource.get()) voice->Stop();
   }

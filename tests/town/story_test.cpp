@@ -202,12 +202,12 @@ TEST_F(TownTest, APortraitTurnsForRightHandLinesAndBackForLeftHandOnes) {
 }
 
 TEST_F(TownTest, EndingADialogueShowsThePlacesTheStoryHasReached) {
-  for (int quest : {1, 3}) {
+  for (int quest : {1, 2, 3}) {
     SaveAt(quest);
     LoadTown();
     Dialogue()->StartDialogue({}, [] {});  // an empty dialogue opens and ends at once
     EXPECT_FALSE(Dialogue()->isDialogueActive);
-    EXPECT_EQ(Town()->shagerdPoint->activeSelf(), quest > 1) << quest;
+    EXPECT_EQ(Town()->shagerdPoint->activeSelf(), quest > 2) << quest << ": with the apprentice himself";
     EXPECT_EQ(Town()->gameplayPoint->activeSelf(), quest > 2) << quest;
     EXPECT_TRUE(Quests()->questPoint->gameObject()->activeSelf());
     Restart();
