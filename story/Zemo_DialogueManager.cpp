@@ -200,6 +200,8 @@ void Zemo_DialogueManager::DisplayCharacter(Character _character, Direction _dir
   const char* skeletonName = PortraitSkeletonName(_character);
   bool loaded = skeletonName && portrait->SetSkeletonData(skeletonName);
   if (!loaded) {
+    // No portrait rather than the previous speaker's, who would take this line's face.
+    portrait->ClearSkeleton();
     engine::Log::Error("Skeleton Null");
     return;
   }

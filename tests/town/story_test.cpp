@@ -238,3 +238,30 @@ TEST_F(TownTest, ARestartShowsTheSavedTriggerOnlyInsideTheQuestItCompletes) {
     Restart();
   }
 }
+
+TEST_F(TownTest, ASpeakerWithoutAPortraitShowsNoneAndLogsOnce) {
+  SaveAt(1);
+  LoadTown();
+  Zemo_DialogueData d;
+  d.name = "no portrait";
+  for (auto who : {Character::Mirza, static_cast<Character>(13), Character::Kavel}) {
+    DialogueDetails line;
+    line.character = who;
+    line.faceState = FaceState::Khoshhal;
+    line.dialogueText = "…";
+    d.dialogueDetails.push_back(line);
+  }
+  Dialogue()->StartDialogue({&d}, [] {});
+  auto* portrait = Dialogue()->skeletonGraphic.get();
+  ASSERT_TRUE(portrait->IsValid()) << "Mirza";
+  engine::LogCapture log;
+  Tap(engine::Vec2{960, 300});
+  EXPECT_FALSE(portrait->IsValid()) << "not Mirza's portrait with the new face";
+  int nulls = 0;
+  for (const auto& l : log.Lines()) nulls += l.level == engine::LogLevel::Error && l.text == "Skeleton Null";
+  EXPECT_EQ(nulls, 1);
+  EXPECT_EQ(ShownLine(), "…") << "the line still shows";
+  Tap(engine::Vec2{960, 300});
+  ASSERT_TRUE(portrait->IsValid()) << "the next speaker's portrait loads";
+  EXPECT_EQ(portrait->GetSkeleton().CurrentAnimation(1), "idle-khande");
+}
