@@ -611,3 +611,33 @@ TEST_F(TownTest, TheOrderCirclesShowOnTheAdvanceToQuestThree) {
   Step();
   EXPECT_TRUE(capacity->panelEmpty->activeInHierarchy());
 }
+
+TEST_F(TownTest, AHiredApprenticeStaysHiredWhateverHisStoredMoment) {
+  struct Case {
+    const char* type;
+    const char* moment;
+    bool hired;
+  } cases[] = {{"Normal", "yesterday noon", true}, {"VIP", "", true}, {"Normal", "2026-12-22 09:00:00", true},
+               {"Chief", "2026-12-22 09:00:00", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " since \"" << c.moment << "\"");
+    SaveAt(4);
+    world->store.SetString(SavedState::kShagerdType, c.type);
+    world->store.SetString(SavedState::kLastExitTime, c.moment);
+    world->store.SetInt(SavedState::kCoins, 100);
+    bool counts = c.hired && std::string(c.moment).size() == 19;
+    LoadTown();
+    auto* point = world->Find("Places/ShagerdPoint");
+    Player()->transform().SetPosition({point->transform().position().x - 2.5f, -5.74f, 0});
+    StepSeconds(3);
+    Tap("Places/ShagerdPoint");
+    EXPECT_EQ(Dialogue()->isDialogueActive, c.hired) << "a hired apprentice greets at once";
+    EXPECT_EQ(world->Find("UI/ShagerdPanel/Normal/Hired")->activeSelf(), c.hired);
+    StepSeconds(0.35);
+    TapThroughDialogue();
+    StepSeconds(0.35);
+    EXPECT_EQ(world->Find("UI/ShagerdPanel")->activeSelf(), !c.hired) << "only the unhired one asks to be hired";
+    EXPECT_EQ(world->store.GetInt(SavedState::kCoins), counts ? 100 + 3600 : 100) << "an hour's coins, or none";
+    Restart();
+  }
+}
