@@ -265,3 +265,24 @@ TEST_F(TownTest, ASpeakerWithoutAPortraitShowsNoneAndLogsOnce) {
   ASSERT_TRUE(portrait->IsValid()) << "the next speaker's portrait loads";
   EXPECT_EQ(portrait->GetSkeleton().CurrentAnimation(1), "idle-khande");
 }
+
+TEST_F(TownTest, AStoryCharacterStandsInTheStreetOnce) {
+  struct Case {
+    int from, to;
+    const char* who;
+  } cases[] = {{0, 1, "Ghasem"}, {1, 4, "Mirza"}, {1, 8, "Mirza"}, {25, 26, "Javad"}, {27, 28, "Javad"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.who << ", quest " << c.from << " to " << c.to);
+    SaveAt(c.from);
+    LoadTown();
+    while (Quests()->currentQuestIndex < c.to) {
+      Quests()->NextQuest();
+      StepSeconds(2);
+    }
+    int standing = 0;
+    for (auto* ch : world->FindAll<Zemo_CharacterBehaviour>())
+      standing += ch->gameObject()->name() == c.who && ch->gameObject()->activeInHierarchy();
+    EXPECT_EQ(standing, 1);
+    Restart();
+  }
+}
