@@ -98,11 +98,21 @@ engine::Routine Zemo_DialogueManager::Opening() {
 void Zemo_DialogueManager::Update() {
   // A paused game (time scale 0) does not read on: the tap belongs to the pause panel.
   if (world().time.timeScale <= 0) return;
-  if (isDialogueActive && world().input.pointerPressedThisFrame()) DisplayNextDialogue();
+  ReadOn();
 }
 
-void Zemo_DialogueManager::Next() {
-  if (isDialogueActive && world().input.pointerPressedThisFrame()) DisplayNextDialogue();
+void Zemo_DialogueManager::Next() { ReadOn(); }
+
+void Zemo_DialogueManager::ReadOn() {
+  auto& in = world().input;
+  if (!isDialogueActive || !in.pointerPressedThisFrame()) return;
+  // One press acts once: the line it reads on (or the end of the dialogue) is all it does, so
+  // it cannot also press a control or tap a place that the dialogue's end shows under it.
+  in.ConsumePointerPress();
+  // A line is read before it is read on: not by a press in the frame it appeared, nor by the
+  // second press of the double tap that started the dialogue.
+  if (world().time.frameCount == lineShownFrame_ || world().time.time < doubleTapUntil_) return;
+  DisplayNextDialogue();
 }
 
 void Zemo_DialogueManager::BringInBetweenCharacters() {
@@ -129,6 +139,16 @@ void Zemo_DialogueManager::BringInBetweenCharacters() {
 }
 
 void Zemo_DialogueManager::Begin(const DialogueList& dialogues, std::function<void()> onComplete, bool hideGameplay) {
+  // The dialogue under way is not started again over itself (a second tap on what started it).
+  if (isDialogueActive && dialogues == running_) return;
+  running_ = dialogues;
+  auto& in = world().input;
+  if (in.pointerPressedThisFrame() || in.pointerReleasedThisFrame()) {
+    auto* gm = GameManager::Instance;
+    doubleTapUntil_ = world().time.time + (gm ? gm->resetTimer : 0.5f);
+  } else {
+    doubleTapUntil_ = -1;
+  }
   // The apprentice's own dialogues leave the street delivery point alone; every dialogue hides
   // the quest point, whose tap would start another dialogue over this one.
   if (auto* gm = GameManager::Instance) gm->HidePlaces(true, true, hideGameplay);
@@ -167,6 +187,7 @@ void Zemo_DialogueManager::DisplayNextDialogue() {
   }
   const DialogueDetails* line = dialogueDetailsQueue.front();
   dialogueDetailsQueue.pop_front();
+  lineShownFrame_ = world().time.frameCount;
   if (auto* t = dialoguePlace.get()) t->text = line->dialogueText;
   if (auto* gm = GameManager::Instance)
     if (auto* voice = gm->dialogueAudioSource.get()) {

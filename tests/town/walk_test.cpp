@@ -641,3 +641,72 @@ TEST_F(TownTest, AHiredApprenticeStaysHiredWhateverHisStoredMoment) {
     Restart();
   }
 }
+
+TEST_F(TownTest, ATapActsOnceAndADialogueIsNotStartedOverItself) {
+  SaveAt(1);
+  world->store.SetInt(SavedState::kCoins, 5000);
+  LoadTown();
+  const Zemo_QuestData* quest = Quests()->currentQuest;
+  Player()->transform().SetPosition({quest->questPos.x + 1, -5.74f, 0});
+  StepSeconds(3);
+  const engine::Vec2 accept = PointOf("UI/QuestPanel/AcceptButton"), questPoint = PointOf("QuestPoint");
+  auto tapThroughAt = [&](engine::Vec2 p) {
+    for (int taps = 0; Dialogue()->isDialogueActive && taps < 200; ++taps) Tap(p);
+  };
+  // The tap that reads the last line before the offer does not also accept the offer shown under it.
+  Tap(questPoint);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  tapThroughAt(accept);
+  EXPECT_TRUE(Quests()->questPanel->gameObject()->activeSelf()) << "the offer waits for its own tap";
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 5000);
+  // A double tap on accept buys once and leaves the first line after the purchase showing.
+  Step();
+  Tap(accept);
+  Tap(accept);
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 5000 - quest->coinRequirement);
+  EXPECT_EQ(ShownLine(), quest->afterBuyDialogues.front()->dialogueDetails.front().dialogueText);
+  Restart();
+
+  // Short of coins: the tap that reads the refusal's last line on the quest point does not take
+  // the quest point again (which would play the quest's first dialogue once more).
+  SaveAt(1);
+  world->store.SetInt(SavedState::kCoins, 0);
+  LoadTown();
+  quest = Quests()->currentQuest;
+  Player()->transform().SetPosition({quest->questPos.x + 1, -5.74f, 0});
+  StepSeconds(3);
+  Tap(questPoint);
+  TapThroughDialogue();
+  Step();
+  Tap(accept);
+  ASSERT_TRUE(Dialogue()->isDialogueActive) << "the refusal";
+  tapThroughAt(questPoint);
+  Step(3);
+  EXPECT_FALSE(Dialogue()->isDialogueActive) << "no dialogue again";
+  // A double tap on the quest point: the second press comes in the frame the dialogue starts.
+  Send({engine::InputEvent::Type::PointerDown, questPoint, {}});
+  world->Frame(kFrame, {{engine::InputEvent::Type::PointerUp, questPoint, {}},
+                        {engine::InputEvent::Type::PointerDown, questPoint, {}}});
+  Send({engine::InputEvent::Type::PointerUp, questPoint, {}});
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  EXPECT_EQ(ShownLine(), quest->beforeBuyDialogues.front()->dialogueDetails.front().dialogueText);
+  Restart();
+
+  // A second tap on the apprentice's place does not start his introduction again over itself.
+  SaveAt(4);
+  LoadTown();
+  auto* point = world->Find("Places/ShagerdPoint");
+  Player()->transform().SetPosition({point->transform().position().x - 2.5f, -5.74f, 0});
+  StepSeconds(3);
+  Tap("Places/ShagerdPoint");
+  StepSeconds(0.1);
+  Tap("Places/ShagerdPoint");
+  StepSeconds(0.25);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  std::string first = ShownLine();
+  Tap(engine::Vec2{960, 300});
+  ASSERT_NE(ShownLine(), first);
+  std::string second = ShownLine();
+  StepSeconds(0.5);
+  EXPECT_EQ(ShownLine(), second) << "the introduction goes on where it is";
+}
