@@ -137,8 +137,8 @@ void GameManager::Update() {
 }
 
 engine::Button* GameManager::WalkButtonUnderFinger(bool left) const {
-  const engine::GameObject* controls = IsSuitcasePlayer(playerMovement.get()) ? suitcaseControls.get()
-                                                                               : ordinaryControls.get();
+  const engine::GameObject* controls =
+      IsSuitcasePlayer(playerMovement.get()) ? suitcaseControls.get() : ordinaryControls.get();
   engine::GameObject* o = controls ? controls->FindChild(left ? "LeftButton" : "RightButton") : nullptr;
   auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
   if (!button || !button->interactable || !o->activeInHierarchy()) return nullptr;

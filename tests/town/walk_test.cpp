@@ -542,8 +542,10 @@ TEST_F(TownTest, APlaceThatWalksThePlayerToItselfPlaysTheWalkOnEveryFrame) {
     bool (*walking)(engine::GameObject*);
   } cases[] = {
       {"QuestPoint", [](engine::GameObject* o) { return o->GetComponent<Zemo_QuestPoint>()->isMoving; }},
-      {"Places/GameplayPoint", [](engine::GameObject* o) { return o->GetComponent<ClickablePoint_GamePlay>()->isMoving; }},
-      {"Places/ShagerdPoint", [](engine::GameObject* o) { return o->GetComponent<ClickablePoint_Shagerd>()->isMoving; }},
+      {"Places/GameplayPoint",
+       [](engine::GameObject* o) { return o->GetComponent<ClickablePoint_GamePlay>()->isMoving; }},
+      {"Places/ShagerdPoint",
+       [](engine::GameObject* o) { return o->GetComponent<ClickablePoint_Shagerd>()->isMoving; }},
       {"Places/MelvraPoint", [](engine::GameObject* o) { return o->GetComponent<PromoPoint>()->isMoving; }},
   };
   for (const auto& c : cases) {
