@@ -49,7 +49,7 @@ void ClickablePoint_Shagerd::Update() {
     return;
   }
   isMoving = false;
-  if (auto* a = pm->_animator.get()) a->SetBool("walk", false);
+  pm->StandStill();
   auto* apprentice = Zemo_NewShagerdManager::Instance;
   if (apprentice && apprentice->CurrentShagerd.Type != ShagerdType::None) {
     if (dm)

@@ -42,24 +42,30 @@ void Zemo_NewShagerdManager::LoadShagerd() {
     ShowMarks(false);
     return;
   }
+  ShagerdType type = ShagerdType::None;
+  const auto& names = engine::EnumNames<ShagerdType>::names;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (typeText == names[i]) type = static_cast<ShagerdType>(i);
+  // Only a kind that does not read back means no apprentice.
+  if (type == ShagerdType::None) {
+    engine::Log::Errorf("apprentice: the stored kind \"%s\" cannot be read; no apprentice", typeText.c_str());
+    ShowMarks(false);
+    return;
+  }
   ShowMarks(true);
+  // He is hired whatever the moment: without one that reads back he has only earned nothing.
+  CurrentShagerd.Type = type;
+  CurrentShagerd.MaxCoins = CapOf(type);
+  CurrentShagerd.CollectedCoins = 0;
   std::string lastExit = store.GetString(SavedState::kLastExitTime);
   if (lastExit.empty()) return;
   auto since = engine::ParseTimeText(lastExit);
-  // A moment that does not read back is no reference moment: nothing is counted from it.
   if (!since) {
     engine::Log::Errorf("apprentice: the stored moment \"%s\" cannot be read; no coins counted", lastExit.c_str());
     return;
   }
   double seconds = static_cast<double>(world().clock.Now().ToSeconds() - since->ToSeconds());
-  ShagerdType type = ShagerdType::None;
-  const auto& names = engine::EnumNames<ShagerdType>::names;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (typeText == names[i]) type = static_cast<ShagerdType>(i);
-  CurrentShagerd.Type = type;
-  CurrentShagerd.MaxCoins = CapOf(type);
   CurrentShagerd.CollectedCoins = Earned(seconds, coinsPerSecond, CurrentShagerd.MaxCoins);
-  ShowMarks(true);
 }
 
 void Zemo_NewShagerdManager::BuyNormalShagerd() {

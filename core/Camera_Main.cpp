@@ -1,7 +1,7 @@
 #include "core/Camera_Main.h"
 
+#include "core/GameManager.h"
 #include "engine/world.h"
-#include "story/Zemo_QuestManager.h"
 
 void Camera_Main::Start() {
   if (!_cam) _cam = GetComponent<engine::Camera>();
@@ -31,8 +31,8 @@ engine::Vec3 Camera_Main::Clamp(engine::Vec3 i) const {
 }
 
 engine::Vec3 Camera_Main::AimPoint() const {
-  auto* qm = Zemo_QuestManager::Instance;
-  bool suitcase = qm && qm->currentQuest && qm->currentQuest->isJavadChamedoon;
+  auto* gm = GameManager::Instance;
+  bool suitcase = gm && gm->IsSuitcasePlayer(GameManager::ActivePlayer());
   const engine::GameObject* followed = suitcase ? chamedanToFollow.get() : playerToFollow.get();
   if (!followed) return transform().position();
   return Clamp(followed->transform().position() + _offset);

@@ -5,6 +5,7 @@
 
 #include "core/BlackScreen.h"
 
+#include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
@@ -50,6 +51,7 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.Field("resetTimer", resetTimer);
   v.Field("ordinaryControls", ordinaryControls);
   v.Field("suitcaseControls", suitcaseControls);
+  v.Field("suitcasePlayer", suitcasePlayer);
   v.Method("MoveLeft", [this] { MoveLeft(); });
   v.Method("MoveRight", [this] { MoveRight(); });
   v.Method("StopMovingLeft", [this] { StopMovingLeft(); });
@@ -91,22 +93,63 @@ void GameManager::Start() {
   }
 }
 
-void GameManager::Update() {
-  // The buttons of the body the player steers: the suitcase carrier's during suitcase quests.
-  auto* qm = Zemo_QuestManager::Instance;
-  bool suitcase = qm && qm->currentQuest && qm->currentQuest->isJavadChamedoon;
+void GameManager::UsePlayer(PlayerMovement* next) {
+  if (!next) return;
+  PlayerMovement* before = playerMovement.get();
+  if (before && before != next) {
+    StopMovingLeft();
+    StopMovingRight();
+    before->Cancel();
+    before->gameObject()->SetActive(false);
+  }
+  playerMovement = next;
+  next->gameObject()->SetActive(true);
+  bool suitcase = IsSuitcasePlayer(next);
   Show(ordinaryControls, !suitcase);
   Show(suitcaseControls, suitcase);
-  // Desktop keys press and release the on-screen movement buttons.
+}
+
+void GameManager::Update() {
+  // Desktop keys press and release the walk button of their side, exactly as a finger on it
+  // would: only while that button is shown on the screen and not covered (not during a
+  // dialogue, a ring or an open window, when the buttons are slid away or covered).
   auto& in = world().input;
-  for (const char* key : {"Left", "A"}) {
-    if (in.keyPressedThisFrame(key)) MoveLeft();
-    if (in.keyReleasedThisFrame(key)) StopMovingLeft();
+  const char* keys[2][2] = {{"Left", "A"}, {"Right", "D"}};
+  for (int side = 0; side < 2; ++side) {
+    bool pressed = false, released = false, held = false;
+    for (const char* key : keys[side]) {
+      pressed = pressed || in.keyPressedThisFrame(key);
+      released = released || in.keyReleasedThisFrame(key);
+      held = held || in.keyHeld(key);
+    }
+    engine::Ref<engine::Button>& byKey = keyPressedButtons_[side];
+    if (pressed && !byKey)
+      if (engine::Button* b = WalkButtonUnderFinger(side == 0)) {
+        byKey = b;
+        b->pressed = true;
+        b->PointerDown(engine::ScreenRect(b->gameObject()).Center());
+      }
+    if (released && !held)
+      if (engine::Button* b = byKey.get()) {
+        byKey = nullptr;
+        b->pressed = false;
+        b->PointerUp(engine::ScreenRect(b->gameObject()).Center(), true);
+      }
   }
-  for (const char* key : {"Right", "D"}) {
-    if (in.keyPressedThisFrame(key)) MoveRight();
-    if (in.keyReleasedThisFrame(key)) StopMovingRight();
-  }
+}
+
+engine::Button* GameManager::WalkButtonUnderFinger(bool left) const {
+  const engine::GameObject* controls =
+      IsSuitcasePlayer(playerMovement.get()) ? suitcaseControls.get() : ordinaryControls.get();
+  engine::GameObject* o = controls ? controls->FindChild(left ? "LeftButton" : "RightButton") : nullptr;
+  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+  if (!button || !button->interactable || !o->activeInHierarchy()) return nullptr;
+  engine::Vec2 c = engine::ScreenRect(o).Center();
+  if (c.x < 0 || c.y < 0 || c.x > engine::kReferenceWidth || c.y > engine::kReferenceHeight) return nullptr;
+  // The press would land on the top-most widget there: the button itself, or what covers it.
+  for (engine::GameObject* hit = world().HitTestWidgets(c); hit; hit = hit->parent())
+    if (auto* s = hit->GetComponent<engine::Selectable>()) return s == button ? button : nullptr;
+  return nullptr;
 }
 
 engine::Routine GameManager::Fade() { return RaiseBlackScreen(world(), blackScreen, fadeDuration); }

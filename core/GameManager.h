@@ -45,6 +45,8 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> taxi;
   // The two sets of movement buttons: the ordinary player's and the suitcase carrier's.
   engine::Ref<engine::GameObject> ordinaryControls, suitcaseControls;
+  // The suitcase carrier's movement: the body the player steers during suitcase quests.
+  engine::Ref<PlayerMovement> suitcasePlayer;
   int tapCounter = 0;
   float resetTimer = 0.5f;
 
@@ -62,24 +64,33 @@ class GameManager : public engine::Component {
   engine::Routine FadeBlackScreenToStartGame();
   engine::Routine FadeBlackScreenToDelete();
   void GoTargetPos(engine::Vec3 target, std::function<void()> onEnd);
-  // The town's active player movement when it has a body to move, or null (no town, no player).
+  // The body the player steers right now (the suitcase carrier during suitcase quests, else the
+  // ordinary player) when it has a body to move, or null (no town, no player). Everything that
+  // reads the player's position, facing or walk asks this.
   static PlayerMovement* ActivePlayer() {
     auto* pm = Instance ? Instance->playerMovement.get() : nullptr;
     return pm && pm->playerTransform() ? pm : nullptr;
   }
+  // Makes `next` the body the player steers, with its own walk buttons shown and the other set
+  // hidden. A different body steered until now stops and leaves the street.
+  void UsePlayer(PlayerMovement* next);
+  bool IsSuitcasePlayer(const PlayerMovement* pm) const { return pm && pm == suitcasePlayer.get(); }
 
   void MoveLeft() { Press(true); }
   void MoveRight() { Press(false); }
   void StopMovingLeft() { Release(true); }
   void StopMovingRight() { Release(false); }
 
-  // Shows the places a dialogue hid (or hides them): the apprentice point from quest 2 on, the
+  // Shows the places a dialogue hid (or hides them): the apprentice point from quest 3 on, the
   // street gameplay point from quest 3 on, the promotion points and the work point always.
   void ShowPlaces(bool apprentice, bool promotions, bool gameplay);
   void HidePlaces(bool apprentice, bool promotions, bool gameplay);
 
  private:
   void ShowTownPlaces(bool shown);
+  // The walk button of that side a finger could press right now, or null.
+  engine::Button* WalkButtonUnderFinger(bool left) const;
+  engine::Ref<engine::Button> keyPressedButtons_[2];  // left, right: pressed by a key, not yet released
   engine::Routine Fade();
   engine::Routine ResetTapCounter();
   void Press(bool left);

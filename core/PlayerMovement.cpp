@@ -43,7 +43,7 @@ bool PlayerMovement::StepToward(float targetX) {
   float step = _speed * static_cast<float>(world().time.deltaTime);
   float nx = right ? std::min(px + step, targetX) : std::max(px - step, targetX);
   body->SetPosition({nx, body->position().y, 0});
-  SetFlag("walk", true);
+  SetFlag(WalkFlag(), true);
   return right;
 }
 
@@ -187,9 +187,7 @@ void CharacterBehaviour::Fields(engine::FieldVisitor& v) {
 
 void CharacterBehaviour::CharacterRotation(bool right) {
   if (auto* c = characterPos.get()) c->transform().SetRotationY(right ? 0 : 180);
-  auto* gm = GameManager::Instance;
-  if (gm && gm->playerMovement)
-    if (auto* p = gm->playerMovement->playerTransform()) p->SetRotationY(right ? 180 : 0);
+  if (auto* pm = GameManager::ActivePlayer()) pm->playerTransform()->SetRotationY(right ? 180 : 0);
 }
 
 void CharacterBehaviour::LookAt(engine::Vec3 _pos) {

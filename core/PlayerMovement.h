@@ -46,8 +46,10 @@ class PlayerMovement : public engine::Component {
   // One frame of a walk that another component leads (the quest point, the apprentice's place,
   // the delivery points, the promotion boards): turns the player toward `targetX`, moves its x
   // there by at most the walking speed times the frame time (never past it), keeps y, puts z at
-  // 0 and sets "walk". Returns true when the player faces right (its target is to the right).
+  // 0 and sets the walk flag. Returns true when the player faces right (its target is to the right).
   bool StepToward(float targetX);
+  // The end of such a walk: the walk animation stops.
+  void StandStill() { SetFlag(WalkFlag(), false); }
 
  protected:
   virtual const char* WalkFlag() const { return "walk"; }

@@ -27,6 +27,9 @@ class Input {
   bool pointerHeld() const { return held_; }
   bool pointerPressedThisFrame() const { return pressed_; }
   bool pointerReleasedThisFrame() const { return released_; }
+  // The press of this frame has been used up: what reads the pointer later in the frame (the
+  // on-screen controls, taps on world objects) does not see it.
+  void ConsumePointerPress() { pressed_ = false; }
   bool keyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
   bool keyPressedThisFrame(const std::string& key) const { return keysPressed_.count(key) > 0; }
   bool keyReleasedThisFrame(const std::string& key) const { return keysReleased_.count(key) > 0; }

@@ -9,8 +9,8 @@
 
 namespace {
 engine::Transform* PlayerBody() {
-  auto* gm = GameManager::Instance;
-  return gm && gm->playerMovement ? gm->playerMovement->playerTransform() : nullptr;
+  auto* pm = GameManager::ActivePlayer();
+  return pm ? pm->playerTransform() : nullptr;
 }
 }  // namespace
 
@@ -21,13 +21,26 @@ void Zemo_CharacterManager::SpawnCharacter() {
   const Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
   if (!quest) return;
   for (size_t i = 0; i < quest->spawnedCharacters.size(); ++i) {
-    engine::GameObject* templ = world().Find(quest->spawnedCharacters[i]);
+    const std::string& path = quest->spawnedCharacters[i];
+    engine::GameObject* templ = world().Find(path);
     if (!templ) {
-      engine::Log::Errorf("quest \"%s\": no character template at \"%s\"", quest->name.c_str(),
-                          quest->spawnedCharacters[i].c_str());
+      engine::Log::Errorf("quest \"%s\": no character template at \"%s\"", quest->name.c_str(), path.c_str());
       continue;
     }
     engine::Vec2 at = i < quest->spawnPoints.size() ? quest->spawnPoints[i] : engine::Vec2{};
+    // A story character is in the street once: one who is still there from an earlier quest
+    // becomes this quest's, at its spawn point, and no longer leaves with the one before.
+    if (auto* there = InStreet(path)) {
+      std::erase_if(_previousCharacter, [there](const auto& c) { return c.get() == there; });
+      auto& t = there->transform();
+      t.localPosition = {at.x, at.y, 0};
+      t.localRotationY = templ->transform().localRotationY;
+      there->SetBool("walk", false);
+      there->SetBool("run", false);
+      _spawnedCharacter.push_back(there);
+      _character = there;
+      continue;
+    }
     engine::GameObject* copy = world().Instantiate(templ, {at.x, at.y, 0});
     copy->transform().localPosition = {at.x, at.y, 0};
     copy->SetActive(true);
@@ -35,7 +48,21 @@ void Zemo_CharacterManager::SpawnCharacter() {
     if (!behaviour) behaviour = copy->AddComponent<Zemo_CharacterBehaviour>();
     _spawnedCharacter.push_back(behaviour);
     _character = behaviour;
+    made_.emplace_back(path, behaviour);
   }
+}
+
+Zemo_CharacterBehaviour* Zemo_CharacterManager::InStreet(const std::string& templatePath) const {
+  for (const auto& [path, ref] : made_) {
+    auto* c = ref.get();
+    if (path != templatePath || !c || c->IsDestroyed() || c->gameObject()->IsDestroyed()) continue;
+    // Not one this quest has already taken.
+    if (std::find_if(_spawnedCharacter.begin(), _spawnedCharacter.end(), [c](const auto& s) { return s.get() == c; }) !=
+        _spawnedCharacter.end())
+      continue;
+    return c;
+  }
+  return nullptr;
 }
 
 void Zemo_CharacterManager::Update() {
@@ -88,9 +115,9 @@ void Zemo_CharacterManager::Walk(const engine::GameObject* end, float facing) {
 
 void Zemo_CharacterManager::Follow() {
   engine::Transform* body = PlayerBody();
-  auto* gm = GameManager::Instance;
-  if (!body || !gm || !gm->playerMovement) return;
-  bool running = gm->playerMovement->isRunning;
+  auto* pm = GameManager::ActivePlayer();
+  if (!body || !pm) return;
+  bool running = pm->isRunning;
   for (auto& c : _previousCharacter) {
     auto* ch = c.get();
     if (!ch) continue;

@@ -3,6 +3,8 @@
 // characters walk off to the left or right end of the street, follow the player, or vanish once
 // the player is far enough away, by that quest's flags.
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animator.h"
@@ -58,4 +60,8 @@ class Zemo_CharacterManager : public engine::Component {
 
  private:
   void Walk(const engine::GameObject* end, float facing);
+  // The character made from `templatePath` who still stands in the street, or null.
+  Zemo_CharacterBehaviour* InStreet(const std::string& templatePath) const;
+  // Every character made in this scene, with the template he was made from.
+  std::vector<std::pair<std::string, engine::Ref<Zemo_CharacterBehaviour>>> made_;
 };

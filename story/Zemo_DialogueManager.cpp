@@ -98,11 +98,21 @@ engine::Routine Zemo_DialogueManager::Opening() {
 void Zemo_DialogueManager::Update() {
   // A paused game (time scale 0) does not read on: the tap belongs to the pause panel.
   if (world().time.timeScale <= 0) return;
-  if (isDialogueActive && world().input.pointerPressedThisFrame()) DisplayNextDialogue();
+  ReadOn();
 }
 
-void Zemo_DialogueManager::Next() {
-  if (isDialogueActive && world().input.pointerPressedThisFrame()) DisplayNextDialogue();
+void Zemo_DialogueManager::Next() { ReadOn(); }
+
+void Zemo_DialogueManager::ReadOn() {
+  auto& in = world().input;
+  if (!isDialogueActive || !in.pointerPressedThisFrame()) return;
+  // One press acts once: the line it reads on (or the end of the dialogue) is all it does, so
+  // it cannot also press a control or tap a place that the dialogue's end shows under it.
+  in.ConsumePointerPress();
+  // A line is read before it is read on: not by a press in the frame it appeared, nor by the
+  // second press of the double tap that started the dialogue.
+  if (world().time.frameCount == lineShownFrame_ || world().time.time < doubleTapUntil_) return;
+  DisplayNextDialogue();
 }
 
 void Zemo_DialogueManager::BringInBetweenCharacters() {
@@ -129,10 +139,21 @@ void Zemo_DialogueManager::BringInBetweenCharacters() {
 }
 
 void Zemo_DialogueManager::Begin(const DialogueList& dialogues, std::function<void()> onComplete, bool hideGameplay) {
+  // The dialogue under way is not started again over itself (a second tap on what started it).
+  if (isDialogueActive && dialogues == running_) return;
+  running_ = dialogues;
+  auto& in = world().input;
+  if (in.pointerPressedThisFrame() || in.pointerReleasedThisFrame()) {
+    auto* gm = GameManager::Instance;
+    doubleTapUntil_ = world().time.time + (gm ? gm->resetTimer : 0.5f);
+  } else {
+    doubleTapUntil_ = -1;
+  }
+  // The apprentice's own dialogues leave the street delivery point alone; every dialogue hides
+  // the quest point, whose tap would start another dialogue over this one.
   if (auto* gm = GameManager::Instance) gm->HidePlaces(true, true, hideGameplay);
-  if (hideGameplay)
-    if (auto* qm = Zemo_QuestManager::Instance)
-      if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
+  if (auto* qm = Zemo_QuestManager::Instance)
+    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
   isDialogueActive = true;
   SetUI(false);
   SetBox(true);
@@ -166,6 +187,7 @@ void Zemo_DialogueManager::DisplayNextDialogue() {
   }
   const DialogueDetails* line = dialogueDetailsQueue.front();
   dialogueDetailsQueue.pop_front();
+  lineShownFrame_ = world().time.frameCount;
   if (auto* t = dialoguePlace.get()) t->text = line->dialogueText;
   if (auto* gm = GameManager::Instance)
     if (auto* voice = gm->dialogueAudioSource.get()) {
@@ -199,6 +221,8 @@ void Zemo_DialogueManager::DisplayCharacter(Character _character, Direction _dir
   const char* skeletonName = PortraitSkeletonName(_character);
   bool loaded = skeletonName && portrait->SetSkeletonData(skeletonName);
   if (!loaded) {
+    // No portrait rather than the previous speaker's, who would take this line's face.
+    portrait->ClearSkeleton();
     engine::Log::Error("Skeleton Null");
     return;
   }
@@ -218,7 +242,8 @@ void Zemo_DialogueManager::EndDialogue() {
   auto* qm = Zemo_QuestManager::Instance;
   int index = qm ? qm->currentQuestIndex : 0;
   if (auto* gm = GameManager::Instance) {
-    if (auto* p = gm->shagerdPoint.get()) p->SetActive(index > 1);
+    // The apprentice's place shows from quest 3 on, as the apprentice himself and the town's start.
+    if (auto* p = gm->shagerdPoint.get()) p->SetActive(index > 2);
     gm->ShowPlaces(false, true, index > 2);
     if (auto* voice = gm->dialogueAudioSource.get()) voice->Stop();
   }

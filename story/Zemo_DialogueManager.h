@@ -66,6 +66,11 @@ class Zemo_DialogueManager : public engine::Component {
   void SetBox(bool open);
 
  private:
+  // Reads on by one line for a press of this frame, which is then the dialogue's alone.
+  void ReadOn();
+  DialogueList running_;         // the assets of the dialogue under way
+  uint64_t lineShownFrame_ = 0;  // the frame in which the current line was shown
+  double doubleTapUntil_ = -1;   // game time until which a press belongs to the starting tap
   engine::Routine Opening();
   void Begin(const DialogueList& dialogues, std::function<void()> onComplete, bool hideGameplay);
   void BringInBetweenCharacters();

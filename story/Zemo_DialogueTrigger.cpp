@@ -28,9 +28,9 @@ void Zemo_DialogueTrigger::CheckContent(const std::function<void(const std::stri
 }
 
 void Zemo_DialogueTrigger::Update() {
-  auto* gm = GameManager::Instance;
-  if (!gm || !gm->playerMovement) return;
-  float d = engine::Vec3::Distance(transform().position(), gm->playerMovement->transform().position());
+  PlayerMovement* pm = GameManager::ActivePlayer();
+  if (!pm) return;
+  float d = engine::Vec3::Distance(transform().position(), pm->transform().position());
   if (d < activeDistance) PlayTriggerDialogue();
 }
 
@@ -48,13 +48,7 @@ void Zemo_DialogueTrigger::PlayTriggerDialogue() {
   if (dm->isDialogueActive) return;
   if (auto* o = dialogueTrigger.get()) o->SetActive(false);
   StopPlayer();
-  auto* gm = GameManager::Instance;
-  if (gm && qm->player && !(qm->currentQuest && qm->currentQuest->isJavadChamedoon)) {
-    engine::Vec3 at = gm->playerMovement ? gm->playerMovement->transform().position() : qm->player->transform().position();
-    gm->playerMovement = qm->player;
-    qm->player->transform().SetPosition(at);
-    qm->player->gameObject()->SetActive(true);
-  }
+  if (!(qm->currentQuest && qm->currentQuest->isJavadChamedoon)) qm->UseNormalPlayer();
   dm->StartDialogue(StoryDatabase::Get(world()).Dialogues(world(), dialogueData), [] {
     if (auto* m = Zemo_DialogueTriggerManager::Instance) m->NextDialogueTrigger();
   });

@@ -20,6 +20,19 @@ constexpr int kTaxiQuest = 29;
 constexpr int kApprenticeQuest = 3;
 constexpr int kStreetGameplayQuest = 2;
 constexpr int kPayamLeavesQuest = 10;
+
+// The quest each dialogue trigger completes: the quest whose start (or, for trigger 1, the
+// advance to it) makes it the active trigger; trigger 0 is the new game's. Trigger 2 completes
+// none.
+constexpr struct {
+  int trigger, quest;
+} kTriggerQuests[] = {{0, 0}, {1, 2}, {3, 6}, {4, 8}, {5, 13}, {6, 15}, {7, 17}, {8, 22}, {9, 26}};
+
+int QuestCompletedBy(int trigger) {
+  for (const auto& tq : kTriggerQuests)
+    if (tq.trigger == trigger) return tq.quest;
+  return -1;
+}
 }  // namespace
 
 void Zemo_QuestManager::Fields(engine::FieldVisitor& v) {
@@ -129,7 +142,12 @@ void Zemo_QuestManager::StartQuest() {
     if (auto* gm = GameManager::Instance)
       if (auto* s = gm->endSplash.get()) s->SetActive(true);
   }
-  if (!currentQuest->isJavadChamedoon) UseNormalPlayer();
+  // A suitcase quest is played with the suitcase carrier, every other quest with the ordinary
+  // player.
+  if (!currentQuest->isJavadChamedoon)
+    UseNormalPlayer();
+  else if (auto* gm = GameManager::Instance)
+    gm->UsePlayer(gm->suitcasePlayer.get());
 }
 
 void Zemo_QuestManager::UseNormalPlayer() {
@@ -138,9 +156,8 @@ void Zemo_QuestManager::UseNormalPlayer() {
   if (!gm || !p) return;
   engine::Vec3 at = p->transform().position();
   if (auto* active = gm->playerMovement.get()) at = active->transform().position();
-  gm->playerMovement = p;
+  gm->UsePlayer(p);
   p->transform().SetPosition(at);
-  p->gameObject()->SetActive(true);
 }
 
 void Zemo_QuestManager::PlaceAt(engine::Vec3 playerPos, engine::Vec3 cameraPos, bool placePlayer) {
@@ -187,6 +204,8 @@ void Zemo_QuestManager::NextQuest() {
     auto* gm = GameManager::Instance;
     if (currentQuestIndex == kApprenticeQuest && gm) {
       if (auto* o = gm->gameplayTutorial.get()) o->SetActive(true);
+      // The delivery game has just started: its order circles show, as on a later start.
+      if (auto* o = gm->gameplayCapacity.get()) o->SetActive(true);
       if (auto* o = gm->shagerdObj.get()) o->SetActive(true);
       if (auto* o = gm->shagerdPoint.get()) o->SetActive(true);
     }
@@ -249,9 +268,12 @@ void Zemo_QuestManager::ShowActiveDialogueTrigger() {
                                                                 : tm->currentIndex;
   auto* t = tm->TriggerAt(index);
   if (!t) return;
-  t->gameObject()->SetActive(true);
-  // These are shown by the story's events instead, never on a start of the town.
-  if (index == 1 || index == 2 || index == 7 || index == 8 || index == 9) t->gameObject()->SetActive(false);
+  // Only while its own quest is current: a trigger left from an earlier quest would complete
+  // the current one and skip it. This runs before the quest manager has loaded the index.
+  auto& store = world().store;
+  int quest = store.HasKey(SavedState::kCurrentQuestIndex) ? store.GetInt(SavedState::kCurrentQuestIndex)
+                                                             : currentQuestIndex;
+  t->gameObject()->SetActive(QuestCompletedBy(index) == quest);
 }
 
 void Zemo_QuestManager::SaveQuestIndex() {

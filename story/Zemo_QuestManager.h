@@ -49,12 +49,12 @@ class Zemo_QuestManager : public engine::Component {
   void LoadQuestIndex();
   void isGameEndedSave();
   void isGameEndedLoad();
+  // Makes `player` the town's active movement, at the place of the one active until now.
+  void UseNormalPlayer();
 
  private:
   void ShowQuestTitle();
   void ActivateTrigger(int index);
   void PlaceAt(engine::Vec3 playerPos, engine::Vec3 cameraPos, bool placePlayer);
-  // Makes `player` the town's active movement, at the place of the one active until now.
-  void UseNormalPlayer();
   Zemo_QuestData* QuestAt(int index) const;
 };

@@ -25,10 +25,8 @@ void CompleteQuest() {
 }  // namespace
 
 void Zemo_QuestPoint::FaceEachOther(float px, float qx) {
-  auto* gm = GameManager::Instance;
   bool right = px < qx;
-  if (gm && gm->playerMovement)
-    if (auto* body = gm->playerMovement->playerTransform()) body->SetRotationY(right ? 0 : 180);
+  if (auto* pm = GameManager::ActivePlayer()) pm->playerTransform()->SetRotationY(right ? 0 : 180);
   if (auto* cm = Zemo_CharacterManager::Instance)
     for (auto& c : cm->_spawnedCharacter)
       if (auto* ch = c.get()) ch->transform().SetRotationY(right ? 180 : 0);

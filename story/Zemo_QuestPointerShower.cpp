@@ -31,7 +31,8 @@ float Zemo_QuestPointerShower::SizeFor(float distance) const {
 bool Zemo_QuestPointerShower::Point(engine::Vec3 target, const engine::Ref<engine::Image>& right,
                                     const engine::Ref<engine::Image>& left, bool gameplay) {
   auto* gm = GameManager::Instance;
-  if (!gm || !gm->mainCamera || !gm->playerMovement) return false;
+  PlayerMovement* pm = GameManager::ActivePlayer();
+  if (!gm || !gm->mainCamera || !pm) return false;
   const engine::Ref<engine::Image>* chosen = nullptr;
   if (gm->mainCamera->GetRight().x < target.x) {
     gameplay ? ActivateRightCircleGameplay() : ActivateRightCircle();
@@ -42,7 +43,7 @@ bool Zemo_QuestPointerShower::Point(engine::Vec3 target, const engine::Ref<engin
   } else {
     return false;
   }
-  float size = SizeFor(engine::Vec3::Distance(gm->playerMovement->transform().position(), target));
+  float size = SizeFor(engine::Vec3::Distance(pm->transform().position(), target));
   if (auto* image = chosen->get()) image->transform().localScale = {size, size, size};
   return true;
 }

@@ -40,8 +40,8 @@ engine::GameObject* NewGameplay::Marker() const {
 }
 
 engine::Vec3 NewGameplay::PlayerPosition() const {
-  auto* gm = GameManager::Instance;
-  return gm && gm->playerMovement ? gm->playerMovement->transform().position() : engine::Vec3{};
+  auto* pm = GameManager::ActivePlayer();
+  return pm ? pm->transform().position() : engine::Vec3{};
 }
 
 void NewGameplay::SpawnManager() {
@@ -191,7 +191,7 @@ void ClickablePointWalk::Update() {
     return;
   }
   isMoving = false;
-  if (auto* a = pm->_animator.get()) a->SetBool("walk", false);
+  pm->StandStill();
   if (auto* g = NewGameplay::Instance) g->CheckAberRotation();
   Arrive();
 }

@@ -41,6 +41,13 @@ bool SkeletonGraphic::SetSkeletonData(const std::string& name) {
   return true;
 }
 
+void SkeletonGraphic::ClearSkeleton() {
+  skeletonDataAsset = {};
+  builtName_.clear();
+  built_ = true;
+  skeleton_.SetData(nullptr);
+}
+
 void SkeletonGraphic::Play() {
   if (!skeleton_.HasData()) return;
   if (!startingAnimation.empty() && !skeleton_.SetAnimation(0, startingAnimation, startingLoop)) {

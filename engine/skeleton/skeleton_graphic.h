@@ -42,6 +42,8 @@ class SkeletonGraphic : public Graphic {
   // Switches to the skeleton `name` and starts it over. False, with nothing changed, when there
   // is no such skeleton (not logged: the caller decides); a broken file's problems are logged.
   bool SetSkeletonData(const std::string& name);
+  // Drops the skeleton: the widget draws and plays nothing until another one is set.
+  void ClearSkeleton();
   bool IsValid() const { return skeleton_.HasData(); }
 
   Skeleton& GetSkeleton() { return skeleton_; }

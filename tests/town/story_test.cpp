@@ -202,14 +202,87 @@ TEST_F(TownTest, APortraitTurnsForRightHandLinesAndBackForLeftHandOnes) {
 }
 
 TEST_F(TownTest, EndingADialogueShowsThePlacesTheStoryHasReached) {
-  for (int quest : {1, 3}) {
+  for (int quest : {1, 2, 3}) {
     SaveAt(quest);
     LoadTown();
     Dialogue()->StartDialogue({}, [] {});  // an empty dialogue opens and ends at once
     EXPECT_FALSE(Dialogue()->isDialogueActive);
-    EXPECT_EQ(Town()->shagerdPoint->activeSelf(), quest > 1) << quest;
+    EXPECT_EQ(Town()->shagerdPoint->activeSelf(), quest > 2) << quest << ": with the apprentice himself";
     EXPECT_EQ(Town()->gameplayPoint->activeSelf(), quest > 2) << quest;
     EXPECT_TRUE(Quests()->questPoint->gameObject()->activeSelf());
+    Restart();
+  }
+}
+
+TEST_F(TownTest, ARestartShowsTheSavedTriggerOnlyInsideTheQuestItCompletes) {
+  struct Case {
+    int quest, trigger;
+    bool shown;
+  } cases[] = {{9, 4, false}, {8, 4, true}, {1, 0, false}, {0, 0, true},
+               {2, 1, true},  {7, 3, false}, {14, 5, false}, {16, 6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quest " << c.quest << ", trigger " << c.trigger);
+    SaveAt(c.quest);
+    world->store.SetInt(SavedState::kCurrentIndex, c.trigger);
+    LoadTown();
+    auto* t = Zemo_DialogueTriggerManager::Instance->TriggerAt(c.trigger);
+    EXPECT_EQ(t->gameObject()->activeInHierarchy(), c.shown);
+    // Walking into its place plays it (or rings it) only when it is shown.
+    Player()->transform().SetPosition({t->transform().position().x, -5.74f, 0});
+    Step(2);
+    EXPECT_EQ(Dialogue()->isDialogueActive || t->isInCoroutine, c.shown);
+    if (!c.shown) {
+      StepSeconds(1);
+      EXPECT_EQ(Quests()->currentQuestIndex, c.quest) << "no quest is skipped";
+    }
+    Restart();
+  }
+}
+
+TEST_F(TownTest, ASpeakerWithoutAPortraitShowsNoneAndLogsOnce) {
+  SaveAt(1);
+  LoadTown();
+  Zemo_DialogueData d;
+  d.name = "no portrait";
+  for (auto who : {Character::Mirza, static_cast<Character>(13), Character::Kavel}) {
+    DialogueDetails line;
+    line.character = who;
+    line.faceState = FaceState::Khoshhal;
+    line.dialogueText = "…";
+    d.dialogueDetails.push_back(line);
+  }
+  Dialogue()->StartDialogue({&d}, [] {});
+  auto* portrait = Dialogue()->skeletonGraphic.get();
+  ASSERT_TRUE(portrait->IsValid()) << "Mirza";
+  engine::LogCapture log;
+  Tap(engine::Vec2{960, 300});
+  EXPECT_FALSE(portrait->IsValid()) << "not Mirza's portrait with the new face";
+  int nulls = 0;
+  for (const auto& l : log.Lines()) nulls += l.level == engine::LogLevel::Error && l.text == "Skeleton Null";
+  EXPECT_EQ(nulls, 1);
+  EXPECT_EQ(ShownLine(), "…") << "the line still shows";
+  Tap(engine::Vec2{960, 300});
+  ASSERT_TRUE(portrait->IsValid()) << "the next speaker's portrait loads";
+  EXPECT_EQ(portrait->GetSkeleton().CurrentAnimation(1), "idle-khande");
+}
+
+TEST_F(TownTest, AStoryCharacterStandsInTheStreetOnce) {
+  struct Case {
+    int from, to;
+    const char* who;
+  } cases[] = {{0, 1, "Ghasem"}, {1, 4, "Mirza"}, {1, 8, "Mirza"}, {25, 26, "Javad"}, {27, 28, "Javad"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.who << ", quest " << c.from << " to " << c.to);
+    SaveAt(c.from);
+    LoadTown();
+    while (Quests()->currentQuestIndex < c.to) {
+      Quests()->NextQuest();
+      StepSeconds(2);
+    }
+    int standing = 0;
+    for (auto* ch : world->FindAll<Zemo_CharacterBehaviour>())
+      standing += ch->gameObject()->name() == c.who && ch->gameObject()->activeInHierarchy();
+    EXPECT_EQ(standing, 1);
     Restart();
   }
 }

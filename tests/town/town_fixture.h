@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/game_components.h"
 #include "core/CoinManager.h"
 #include "core/GameManager.h"
@@ -34,12 +36,19 @@ class TownTest : public ::testing::Test {
  protected:
   TownTest() {
     RegisterGameComponents(registry);
+    // One folder per test and per run: copies of the suite running at the same time on this
+    // machine do not share (or remove) one another's saved store.
     dataDir = std::filesystem::path(::testing::TempDir()) /
-              ("town-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("town-" + std::to_string(getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir);
     MakeWorld();
   }
-  ~TownTest() override { world.reset(); }
+  ~TownTest() override {
+    world.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
 
   void MakeWorld() {
     world.reset();

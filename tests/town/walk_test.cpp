@@ -2,6 +2,8 @@
 
 #include "town_fixture.h"
 
+#include "engine/skeleton/skeleton_animation.h"
+
 namespace {
 const char* kRight = "UI/Controls/Bottom/Movement/RightButton";
 }  // namespace
@@ -443,4 +445,270 @@ TEST_F(TownTest, PassersByAndCarsCrossTheStreetOneAtATime) {
   int shown = 0;
   for (auto& c : cars->carTransform) shown += c->gameObject()->activeSelf() ? 1 : 0;
   EXPECT_EQ(shown, 1) << "one car at a time";
+}
+
+TEST_F(TownTest, TheSuitcaseCarrierIsThePlayerDuringTheSuitcaseQuestsOnly) {
+  const char* kCarrierLeft = "UI/Controls/Bottom/ChamedanControls/LeftButton";
+  for (int quest : {25, 28}) {
+    SaveAt(quest);
+    LoadTown();
+    EXPECT_FALSE(world->Find("PlayerChamedan")->activeSelf()) << quest << ": no carrier in the street";
+    EXPECT_TRUE(world->Find("Player")->activeSelf()) << quest;
+    Restart();
+  }
+  // Quest 26: the carrier walks on his own buttons and rings trigger 9 on the way.
+  SaveAt(26);
+  LoadTown();
+  auto* carrier = world->Find("PlayerChamedan");
+  auto* ordinary = world->Find("Player");
+  ASSERT_TRUE(carrier->activeSelf());
+  EXPECT_FALSE(ordinary->activeSelf()) << "one Kavel in the street";
+  EXPECT_EQ(Player(), carrier->GetComponent<PlayerMovement>());
+  StepSeconds(2);
+  float x0 = carrier->transform().position().x;
+  Press(kCarrierLeft);
+  StepSeconds(1.5);
+  Release(kCarrierLeft);
+  EXPECT_LT(carrier->transform().position().x, x0 - 0.5f);
+  EXPECT_TRUE(Town()->ringingAudioSource->isPlaying()) << "trigger 9 rings for the carrier";
+  Restart();
+
+  // Quest 27: the quest point walks the carrier, turned toward it; the ordinary player stays put.
+  SaveAt(27);
+  world->store.SetInt(SavedState::kCoins, 5000);
+  LoadTown();
+  carrier = world->Find("PlayerChamedan");
+  ordinary = world->Find("Player");
+  float ordinaryX = ordinary->transform().position().x;
+  float qx = Quests()->currentQuest->questPos.x;
+  carrier->transform().SetPosition({qx + 7, -5.74f, 0});
+  StepSeconds(3);
+  Tap("QuestPoint");
+  StepSeconds(0.5);
+  EXPECT_LT(carrier->transform().position().x, qx + 6.5f) << "the carrier is walked";
+  EXPECT_FLOAT_EQ(carrier->transform().rotationY(), 180);
+  StepSeconds(1.5);
+  EXPECT_LE(std::fabs(carrier->transform().position().x - qx), 3.2f + 1e-3f);
+  EXPECT_FLOAT_EQ(ordinary->transform().position().x, ordinaryX);
+  TapThroughDialogue();
+  ASSERT_TRUE(Quests()->questPanel->gameObject()->activeSelf());
+  Step();
+  Tap("UI/QuestPanel/AcceptButton");
+  TapThroughDialogue();
+  ASSERT_EQ(Quests()->currentQuestIndex, 28);
+  // The ordinary player takes over where the carrier stands, and the carrier leaves.
+  EXPECT_FALSE(carrier->activeSelf());
+  ASSERT_TRUE(ordinary->activeSelf());
+  EXPECT_NEAR(ordinary->transform().position().x, carrier->transform().position().x, 1e-3);
+  EXPECT_EQ(Player(), ordinary->GetComponent<PlayerMovement>());
+  EXPECT_TRUE(world->Find("UI/Controls/Bottom/Movement")->activeSelf());
+  EXPECT_FALSE(world->Find("UI/Controls/Bottom/ChamedanControls")->activeSelf());
+}
+
+TEST_F(TownTest, KeysWalkOnlyWhenTheWalkButtonsCouldBePressed) {
+  struct Case {
+    const char* what;
+    int quest;  // -1: a new install, during the opening ring (first: nothing is saved yet)
+    bool dialogue;
+    const char* key;
+    bool walks;
+  } cases[] = {{"the opening ring", -1, false, "Left", false}, {"the street", 1, false, "Left", true},
+               {"the street, D", 1, false, "D", true},         {"a dialogue", 1, true, "Right", false},
+               {"a dialogue, A", 1, true, "A", false},         {"the suitcase carrier", 27, false, "A", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.quest >= 0) SaveAt(c.quest);
+    LoadTown();
+    if (c.dialogue) Dialogue()->StartDialogue({StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue")}, [] {});
+    StepSeconds(0.5);  // the controls have slid in or out
+    float x0 = PlayerX();
+    Send({engine::InputEvent::Type::KeyDown, {}, c.key});
+    StepSeconds(1);
+    Send({engine::InputEvent::Type::KeyUp, {}, c.key});
+    EXPECT_EQ(std::fabs(PlayerX() - x0) > 2, c.walks) << PlayerX() - x0;
+    if (c.quest < 0) {
+      EXPECT_TRUE(Town()->ringingAudioSource->isPlaying()) << "still ringing";
+    }
+    float x1 = PlayerX();
+    Step(3);
+    EXPECT_NEAR(PlayerX(), x1, 1e-4) << "the release stops him";
+    Restart();
+  }
+}
+
+TEST_F(TownTest, APlaceThatWalksThePlayerToItselfPlaysTheWalkOnEveryFrame) {
+  struct Case {
+    const char* place;
+    bool (*walking)(engine::GameObject*);
+  } cases[] = {
+      {"QuestPoint", [](engine::GameObject* o) { return o->GetComponent<Zemo_QuestPoint>()->isMoving; }},
+      {"Places/GameplayPoint",
+       [](engine::GameObject* o) { return o->GetComponent<ClickablePoint_GamePlay>()->isMoving; }},
+      {"Places/ShagerdPoint",
+       [](engine::GameObject* o) { return o->GetComponent<ClickablePoint_Shagerd>()->isMoving; }},
+      {"Places/MelvraPoint", [](engine::GameObject* o) { return o->GetComponent<PromoPoint>()->isMoving; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    SaveAt(4);
+    world->store.SetInt(SavedState::kCurrentIndex, 1);  // no trigger on the way
+    LoadTown();
+    auto* place = world->Find(c.place);
+    ASSERT_TRUE(place->activeInHierarchy());
+    Player()->transform().SetPosition({place->transform().position().x + 7, -5.74f, 0});
+    StepSeconds(3);
+    auto& look = world->Find("Player/Look")->GetComponent<engine::SkeletonAnimation>()->GetSkeleton();
+    ASSERT_EQ(look.CurrentAnimation(0), "idle");
+    Tap(c.place);
+    int frames = 0;
+    for (float x = PlayerX(); c.walking(place) && frames < 300; ++frames) {
+      Step();
+      if (PlayerX() == x) continue;
+      x = PlayerX();
+      ASSERT_EQ(look.CurrentAnimation(0), "walk") << "frame " << frames;
+    }
+    EXPECT_GT(frames, 30) << "a walk of several frames";
+    Restart();
+  }
+}
+
+TEST_F(TownTest, TheQuestPointCannotBeTappedDuringTheApprenticesDialogue) {
+  SaveAt(9);
+  LoadTown();
+  auto* point = world->Find("Places/ShagerdPoint");
+  Player()->transform().SetPosition({point->transform().position().x - 2.5f, -5.74f, 0});
+  StepSeconds(3);
+  Tap("Places/ShagerdPoint");
+  StepSeconds(0.4);
+  ASSERT_TRUE(Dialogue()->isDialogueActive) << "the apprentice introduces himself";
+  EXPECT_FALSE(Quests()->questPoint->gameObject()->activeSelf());
+  Tap("QuestPoint");
+  StepSeconds(1.5);
+  TapThroughDialogue();
+  StepSeconds(0.35);
+  EXPECT_TRUE(world->Find("UI/ShagerdPanel")->activeSelf()) << "the hiring panel follows the introduction";
+  EXPECT_TRUE(Quests()->questPoint->gameObject()->activeSelf());
+}
+
+TEST_F(TownTest, TheOrderCirclesShowOnTheAdvanceToQuestThree) {
+  SaveAt(2);
+  world->store.SetInt(SavedState::kCurrentIndex, 1);
+  LoadTown();
+  auto* capacity = NewGameplay::Instance->gameplayCapacity.get();
+  EXPECT_FALSE(capacity->gameObject()->activeInHierarchy());
+  auto* trigger = Zemo_DialogueTriggerManager::Instance->TriggerAt(1);
+  Player()->transform().SetPosition({trigger->transform().position().x, -5.74f, 0});
+  StepSeconds(Town()->ringingClip.get()->length() + 0.2);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  TapThroughDialogue();
+  ASSERT_EQ(Quests()->currentQuestIndex, 3);
+  EXPECT_TRUE(capacity->gameObject()->activeInHierarchy());
+  Step();
+  Tap("UI/GameplayTutorial/OkButton");
+  // With no order in hand, a walk to the delivery point says so.
+  auto* marker = Town()->gameplayPoint.get();
+  Player()->transform().SetPosition({marker->transform().position().x + 2, -5.74f, 0});
+  StepSeconds(3);
+  Tap("Places/GameplayPoint");
+  Step();
+  EXPECT_TRUE(capacity->panelEmpty->activeInHierarchy());
+}
+
+TEST_F(TownTest, AHiredApprenticeStaysHiredWhateverHisStoredMoment) {
+  struct Case {
+    const char* type;
+    const char* moment;
+    bool hired;
+  } cases[] = {{"Normal", "yesterday noon", true}, {"VIP", "", true}, {"Normal", "2026-12-22 09:00:00", true},
+               {"Chief", "2026-12-22 09:00:00", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " since \"" << c.moment << "\"");
+    SaveAt(4);
+    world->store.SetString(SavedState::kShagerdType, c.type);
+    world->store.SetString(SavedState::kLastExitTime, c.moment);
+    world->store.SetInt(SavedState::kCoins, 100);
+    bool counts = c.hired && std::string(c.moment).size() == 19;
+    LoadTown();
+    auto* point = world->Find("Places/ShagerdPoint");
+    Player()->transform().SetPosition({point->transform().position().x - 2.5f, -5.74f, 0});
+    StepSeconds(3);
+    Tap("Places/ShagerdPoint");
+    EXPECT_EQ(Dialogue()->isDialogueActive, c.hired) << "a hired apprentice greets at once";
+    EXPECT_EQ(world->Find("UI/ShagerdPanel/Normal/Hired")->activeSelf(), c.hired);
+    StepSeconds(0.35);
+    TapThroughDialogue();
+    StepSeconds(0.35);
+    EXPECT_EQ(world->Find("UI/ShagerdPanel")->activeSelf(), !c.hired) << "only the unhired one asks to be hired";
+    EXPECT_EQ(world->store.GetInt(SavedState::kCoins), counts ? 100 + 3600 : 100) << "an hour's coins, or none";
+    Restart();
+  }
+}
+
+TEST_F(TownTest, ATapActsOnceAndADialogueIsNotStartedOverItself) {
+  SaveAt(1);
+  world->store.SetInt(SavedState::kCoins, 5000);
+  LoadTown();
+  const Zemo_QuestData* quest = Quests()->currentQuest;
+  Player()->transform().SetPosition({quest->questPos.x + 1, -5.74f, 0});
+  StepSeconds(3);
+  const engine::Vec2 accept = PointOf("UI/QuestPanel/AcceptButton"), questPoint = PointOf("QuestPoint");
+  auto tapThroughAt = [&](engine::Vec2 p) {
+    for (int taps = 0; Dialogue()->isDialogueActive && taps < 200; ++taps) Tap(p);
+  };
+  // The tap that reads the last line before the offer does not also accept the offer shown under it.
+  Tap(questPoint);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  tapThroughAt(accept);
+  EXPECT_TRUE(Quests()->questPanel->gameObject()->activeSelf()) << "the offer waits for its own tap";
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 5000);
+  // A double tap on accept buys once and leaves the first line after the purchase showing.
+  Step();
+  Tap(accept);
+  Tap(accept);
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 5000 - quest->coinRequirement);
+  EXPECT_EQ(ShownLine(), quest->afterBuyDialogues.front()->dialogueDetails.front().dialogueText);
+  Restart();
+
+  // Short of coins: the tap that reads the refusal's last line on the quest point does not take
+  // the quest point again (which would play the quest's first dialogue once more).
+  SaveAt(1);
+  world->store.SetInt(SavedState::kCoins, 0);
+  LoadTown();
+  quest = Quests()->currentQuest;
+  Player()->transform().SetPosition({quest->questPos.x + 1, -5.74f, 0});
+  StepSeconds(3);
+  Tap(questPoint);
+  TapThroughDialogue();
+  Step();
+  Tap(accept);
+  ASSERT_TRUE(Dialogue()->isDialogueActive) << "the refusal";
+  tapThroughAt(questPoint);
+  Step(3);
+  EXPECT_FALSE(Dialogue()->isDialogueActive) << "no dialogue again";
+  // A double tap on the quest point: the second press comes in the frame the dialogue starts.
+  Send({engine::InputEvent::Type::PointerDown, questPoint, {}});
+  world->Frame(kFrame, {{engine::InputEvent::Type::PointerUp, questPoint, {}},
+                        {engine::InputEvent::Type::PointerDown, questPoint, {}}});
+  Send({engine::InputEvent::Type::PointerUp, questPoint, {}});
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  EXPECT_EQ(ShownLine(), quest->beforeBuyDialogues.front()->dialogueDetails.front().dialogueText);
+  Restart();
+
+  // A second tap on the apprentice's place does not start his introduction again over itself.
+  SaveAt(4);
+  LoadTown();
+  auto* point = world->Find("Places/ShagerdPoint");
+  Player()->transform().SetPosition({point->transform().position().x - 2.5f, -5.74f, 0});
+  StepSeconds(3);
+  Tap("Places/ShagerdPoint");
+  StepSeconds(0.1);
+  Tap("Places/ShagerdPoint");
+  StepSeconds(0.25);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  std::string first = ShownLine();
+  Tap(engine::Vec2{960, 300});
+  ASSERT_NE(ShownLine(), first);
+  std::string second = ShownLine();
+  StepSeconds(0.5);
+  EXPECT_EQ(ShownLine(), second) << "the introduction goes on where it is";
 }

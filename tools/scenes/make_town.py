@@ -7,9 +7,10 @@ Run it after changing it:  python3 tools/scenes/make_town.py
 `--check` exits 1 when the committed scene differs from what the script makes (the tests use it).
 """
 
-import json
 import sys
 from pathlib import Path
+
+from scene_file import write_or_check
 
 ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "scenes" / "GamePlay.json"
@@ -715,7 +716,8 @@ def town():
          "HomeMusic_Source": "Audio/Music/HomeMusic", "FootStep_Source": "Audio/Effects/FootStep",
          "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5,
          "shagerdActivePanel": "UI/ShagerdActivePanel", "collectedCoinText": "UI/ShagerdActivePanel/Amount",
-         "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls"},
+         "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls",
+         "suitcasePlayer": "PlayerChamedan"},
         {"type": "GameplayManager", "gameplayPoint": "Places/GameplayPoint",
          "gameplayPointRefreshPoint": "Places/RefreshPoint", "gameplayTutorial": "UI/GameplayTutorial",
          "gameplayPointerPos": [15, GROUND_Y, 0], "gameplayPointerRefreshCircle": [16, GROUND_Y, 0]},
@@ -821,8 +823,9 @@ def town():
     return {"objects": street() + [
         camera, home_view(), cafe_view(),
         player("Player", {"type": "PlayerMovement"}, "walk", "run", PLAYER_START_X),
+        # The suitcase carrier comes into the street only for the suitcase quests.
         player("PlayerChamedan", {"type": "PlayerMovement_Chamedan", "resetTimer": 0.5}, "walk_ch", "run_ch",
-               -192.0, suitcase=True),
+               -192.0, suitcase=True, active=False),
         shagerd, quest_point, places, taxi, work(),
         obj("Triggers", children=[trigger(i) for i in range(len(TRIGGER_X))]),
         templates, ends, audio, managers, ui(), promo(), traffic(),
@@ -838,14 +841,7 @@ def town():
 
 def main():
     DOOR_X.extend(house_doors())
-    text = json.dumps(town(), ensure_ascii=False, indent=1) + "\n"
-    if "--check" in sys.argv:
-        if not OUT.exists() or OUT.read_text(encoding="utf-8") != text:
-            print("%s is not what tools/scenes/make_town.py makes; run it" % OUT, file=sys.stderr)
-            return 1
-        return 0
-    OUT.write_text(text, encoding="utf-8")
-    return 0
+    return write_or_check(OUT, town(), "tools/scenes/make_town.py")
 
 
 if __name__ == "__main__":
