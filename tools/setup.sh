@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libsndfile1-dev
   nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  espeak-ng librsvg2-bin unicode-data python3
+  espeak-ng librsvg2-bin unicode-data python3 openssl
 )
 
 missing=()
