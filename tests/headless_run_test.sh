@@ -30,7 +30,9 @@ case "$case_name" in
       || fail "coin text does not show the stored balance"
     ;;
   sigterm-commits)
-    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 &
+    # Straight into the menu, whose wallet writes the first grant in its first frame: the write
+    # does not wait for the splash, which a loaded machine may not have finished in half a second.
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 --scene Menu &
     pid=$!
     for _ in $(seq 1 100); do [ -f "$work/d/kavel.db" ] && break; sleep 0.05; done
     sleep 0.5

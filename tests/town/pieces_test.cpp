@@ -2,6 +2,10 @@
 // reach them: by method name, with the call's fixed argument.
 
 #include "apprentice/Zemo_ShagerdManager.h"
+#include "core/ClickablePoint_Work.h"
+#include "core/WorkManager.h"
+#include <functional>
+
 #include "engine/scene_loader.h"
 #include "town_fixture.h"
 
@@ -88,5 +92,34 @@ TEST_F(TownPieces, TheOlderRecordsHandOverAtTheApprenticePointGreetsThenPays) {
     EXPECT_EQ(Dialogue()->isDialogueActive, c.greeting) << c.held;
     TapThroughDialogue();
     EXPECT_EQ(world->store.GetInt(SavedState::kCoins), before + c.paid) << c.held;
+  }
+}
+
+TEST_F(TownPieces, TheStreetAndWorkSetTargetsWalkThePlayerToTheirPlace) {
+  SaveAt(4);
+  LoadTown();
+  auto* capacity = NewGameplay::Instance->gameplayCapacity.get();
+  auto* work = world->Find("Buildings/GroceryShop/WorkPoint")->GetComponent<ClickablePoint_Work>();
+  struct Case {
+    const char* point;
+    const char* method;
+    float x;
+    std::function<bool()> arrived;
+  } cases[] = {
+      {"Places/RefreshPoint", "MoveToGameplayPointRefreshPosition",
+       world->Find("Places/RefreshPoint")->transform().position().x,
+       [&] { return !capacity->AreAllObjectsInactive(); }},  // the orders are refilled on arrival
+      {"Buildings/GroceryShop/WorkPoint", "MoveToWorkPointPosition", Town()->workManager->workPointerPos.x,
+       [&] { return !work->isMoving; }},
+  };
+  for (const auto& c : cases) {
+    Player()->transform().SetPosition({c.x - 10, -5.74f, 0});
+    Step();
+    Call(c.point, c.method, engine::Vec2{c.x, 0});
+    Step();
+    EXPECT_FALSE(c.arrived()) << c.point;
+    StepSeconds(4);
+    EXPECT_LE(std::fabs(PlayerX() - c.x), 3.2f + 0.1f) << c.point;
+    EXPECT_TRUE(c.arrived()) << c.point;
   }
 }

@@ -25,10 +25,15 @@ class ShagerdRecord : public TownTest {
     s.SetString(SavedState::kLastQuit, since);
     s.Save();
   }
-  std::string SavedText(const char* key) {
-    engine::Store fresh;
-    fresh.Open(dataDir / "kavel.db");
-    return fresh.GetString(key, "(none)");
+  // What the store holds, checked to be committed (the world's own connection: a second one on the
+  // same file would compete with it for the lock).
+  int Committed(const char* key) {
+    EXPECT_FALSE(world->store.HasPendingWrites()) << key << " is not committed";
+    return world->store.GetInt(key, -12345);
+  }
+  std::string CommittedText(const char* key) {
+    EXPECT_FALSE(world->store.HasPendingWrites()) << key << " is not committed";
+    return world->store.GetString(key, "(none)");
   }
   int64_t SecondsSinceStart(const std::string& text) {
     auto moment = engine::ParseTimeText(text);
@@ -66,8 +71,8 @@ TEST_F(ShagerdRecord, HiringEachKindStoresItsNumberAndTheMomentAndSaves) {
     ASSERT_TRUE(Shown(Path("HirePanel"))) << c.choice;
     Tap(Path(std::string("HirePanel/") + c.choice));
     EXPECT_FALSE(Shown(Path("HirePanel"))) << "a choice closes the panel";
-    EXPECT_EQ(SavedInt(SavedState::kPurchaseType), c.stored) << c.choice;
-    EXPECT_EQ(SecondsSinceStart(SavedText(SavedState::kLastQuit)), 0) << c.choice;
+    EXPECT_EQ(Committed(SavedState::kPurchaseType), c.stored) << c.choice;
+    EXPECT_EQ(SecondsSinceStart(CommittedText(SavedState::kLastQuit)), 0) << c.choice;
     EXPECT_TRUE(Marked()) << c.choice;
     EXPECT_EQ(Zemo_ShagerdManager::Instance->purchaseType, static_cast<Zemo_ShagerdManager::PurchaseType>(c.stored));
     // The next start reads the hire back.
@@ -94,7 +99,7 @@ TEST_F(ShagerdRecord, CoinsCountedFromTheStoredMomentCappedByKindAreHandedOverOn
     SaveHired(c.kind, c.since);
     LoadRecord();
     CollectFromTheApprentice();
-    EXPECT_EQ(SavedInt(SavedState::kCoins), 1000 + c.expected) << c.since << ": committed at once";
+    EXPECT_EQ(Committed(SavedState::kCoins), 1000 + c.expected) << c.since << ": committed at once";
     EXPECT_TRUE(Shown(Path("HandOverPanel")));
     EXPECT_EQ(world->Find(Path("HandOverPanel/Amount"))->GetComponent<engine::RtlText>()->text,
               std::to_string(c.expected));
@@ -105,11 +110,11 @@ TEST_F(ShagerdRecord, CoinsCountedFromTheStoredMomentCappedByKindAreHandedOverOn
 
     // The same hours are not paid again: not in this scene, nor after quitting and coming back.
     CollectFromTheApprentice();
-    EXPECT_EQ(SavedInt(SavedState::kCoins), 1000 + c.expected) << c.since;
+    EXPECT_EQ(Committed(SavedState::kCoins), 1000 + c.expected) << c.since;
     Restart();
     LoadRecord();
     CollectFromTheApprentice();
-    EXPECT_EQ(SavedInt(SavedState::kCoins), 1000 + c.expected) << c.since;
+    EXPECT_EQ(Committed(SavedState::kCoins), 1000 + c.expected) << c.since;
   }
 }
 
@@ -118,7 +123,7 @@ TEST_F(ShagerdRecord, QuittingWritesTheMomentAndKeepsWhatIsOwed) {
   LoadRecord();
   StepSeconds(2);
   Restart();
-  EXPECT_EQ(SecondsSinceStart(SavedText(SavedState::kLastQuit)), 2);
+  EXPECT_EQ(SecondsSinceStart(CommittedText(SavedState::kLastQuit)), 2);
 
   // Three hours owed and not collected: the moment is back-dated by them, and they are paid next time.
   std::filesystem::remove_all(dataDir);
@@ -127,11 +132,11 @@ TEST_F(ShagerdRecord, QuittingWritesTheMomentAndKeepsWhatIsOwed) {
   LoadRecord();
   StepSeconds(2);
   Restart();
-  EXPECT_EQ(SecondsSinceStart(SavedText(SavedState::kLastQuit)), 2 - 3 * 3600);
+  EXPECT_EQ(SecondsSinceStart(CommittedText(SavedState::kLastQuit)), 2 - 3 * 3600);
   world->clock.SetStart({2026, 12, 22, 10, 0, 2});  // coming back at once
   LoadRecord();
   CollectFromTheApprentice();
-  EXPECT_EQ(SavedInt(SavedState::kCoins), 1000 + 10800);
+  EXPECT_EQ(Committed(SavedState::kCoins), 1000 + 10800);
 }
 
 TEST_F(ShagerdRecord, AMomentInTheFutureOrUnreadableCountsNothingAndKeepsTheHire) {
@@ -146,13 +151,13 @@ TEST_F(ShagerdRecord, AMomentInTheFutureOrUnreadableCountsNothingAndKeepsTheHire
     engine::LogCapture log;
     LoadRecord();
     CollectFromTheApprentice();
-    EXPECT_EQ(SavedInt(SavedState::kCoins), 1000) << c.since;
+    EXPECT_EQ(Committed(SavedState::kCoins), 1000) << c.since;
     EXPECT_FALSE(Shown(Path("HandOverPanel"))) << c.since;
     EXPECT_EQ(log.ErrorCount(), c.logged ? 1 : 0) << c.since;
     EXPECT_EQ(Zemo_ShagerdManager::Instance->purchaseType, Zemo_ShagerdManager::PurchaseType::Normal) << c.since;
     // Quitting leaves a good moment: the apprentice earns from then on.
     Restart();
-    EXPECT_EQ(SavedInt(SavedState::kPurchaseType), 1) << c.since;
-    EXPECT_EQ(SecondsSinceStart(SavedText(SavedState::kLastQuit)), 0) << c.since;
+    EXPECT_EQ(Committed(SavedState::kPurchaseType), 1) << c.since;
+    EXPECT_EQ(SecondsSinceStart(CommittedText(SavedState::kLastQuit)), 0) << c.since;
   }
 }

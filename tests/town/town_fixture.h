@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,11 +36,15 @@ class TownTest : public ::testing::Test {
   TownTest() {
     RegisterGameComponents(registry);
     dataDir = std::filesystem::path(::testing::TempDir()) /
-              ("town-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("town-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));  // test runs of other checkouts use the same names
     std::filesystem::remove_all(dataDir);
     MakeWorld();
   }
-  ~TownTest() override { world.reset(); }
+  ~TownTest() override {
+    world.reset();
+    std::filesystem::remove_all(dataDir);
+  }
 
   void MakeWorld() {
     world.reset();
