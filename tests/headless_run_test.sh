@@ -82,6 +82,7 @@ PY
     [ "$a$b$c" = 222 ] || fail "exit codes $a $b $c, expected 2 2 2"
     grep -q 'usage: kavel' "$work/err.txt" || fail "no usage text"
     "$kavel" --help | grep -q -- '--check-content' || fail "--help does not list the flags"
+    "$kavel" --help | grep -q -- '--list-components' || fail "--help does not list --list-components"
     ;;
   story-content-errors)
     # The shipped story checks clean; broken quests, lines and trigger lists are named exactly.
