@@ -8,6 +8,7 @@
 
 #include "app/game_components.h"
 #include "app/options.h"
+#include "engine/component_catalog.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/log.h"
 #include "engine/runner.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
 
   engine::ComponentRegistry registry;
   RegisterGameComponents(registry);
+  if (o.listComponents) {
+    std::fputs(engine::ComponentCatalog(registry).c_str(), stdout);
+    return 0;
+  }
   auto assets = FindAssets(o);
   if (!std::filesystem::exists(assets / "scenes" / "build.json")) {
     std::fprintf(stderr, "kavel: no game content at %s (expected %s)\n", assets.string().c_str(),

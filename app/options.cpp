@@ -30,6 +30,7 @@ const char* UsageText() {
          "  --screenshot FILE.png save the last frame as PNG\n"
          "  --dump FILE.json      write scene tree, visible texts, animator flags and store at the end\n"
          "  --check-content       check every scene and asset, print the problems, exit 2 if any\n"
+         "  --list-components     print every component type, its fields and methods (Markdown)\n"
          "  --scene NAME          start in scene NAME instead of the splash\n"
          "  --help                show this text\n";
 }
@@ -63,6 +64,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--check-content") {
       o.checkContent = true;
+    } else if (a == "--list-components") {
+      o.listComponents = true;
     } else if (a == "--data-dir") {
       if (!value(s)) return std::nullopt;
       o.dataDir = s;

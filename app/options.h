@@ -10,6 +10,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool checkContent = false;
+  bool listComponents = false;
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   std::optional<uint64_t> frames;

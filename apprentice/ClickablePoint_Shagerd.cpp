@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "apprentice/Zemo_NewShagerdManager.h"
+#include "apprentice/Zemo_ShagerdManager.h"
+#include "engine/log.h"
 #include "core/GameManager.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
@@ -76,4 +78,15 @@ engine::Routine ClickablePoint_Shagerd::OpenShagerdWindowWithDelay() {
   co_await engine::WaitSeconds(0.3);
   if (auto* m = shagerdManager.get())
     if (auto* panel = m->shagerdPanel.get()) panel->OpenShagerdPanel();
+}
+
+void ShagerdPanel::ShagerdActive() { engine::Log::Info("apprentice panel: active"); }
+
+void ClickablePoint_Shagerd::CheckShagerdPurchase() {
+  auto* record = Zemo_ShagerdManager::Instance;
+  if (!record || record->purchaseType == Zemo_ShagerdManager::PurchaseType::None || record->coinsToCollect <= 0) return;
+  if (auto* dm = Zemo_DialogueManager::Instance)
+    dm->StartDialogue_Shagerd_IsActive([] {
+      if (auto* r = Zemo_ShagerdManager::Instance) r->OnCharacterClick();
+    });
 }

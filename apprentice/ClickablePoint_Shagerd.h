@@ -18,6 +18,7 @@ class ShagerdManager : public engine::Component {
     v.Field("shagerdPanel", shagerdPanel);
     v.Field("shagerdPoint", shagerdPoint);
     v.Field("shagerdPointerPos", shagerdPointerPos);
+    v.Method("InstantiateShagerdPointer", [this] { InstantiateShagerdPointer(); });
   }
   void Start() override { InstantiateShagerdPointer(); }
   void InstantiateShagerdPointer() {
@@ -35,11 +36,14 @@ class ShagerdPanel : public engine::Component {
     v.Method("CancelPanel", [this] { CancelPanel(); });
     v.Method("ChooseNormal", [this] { Choose(false); });
     v.Method("ChooseVIP", [this] { Choose(true); });
+    v.Method("ShagerdActive", [this] { ShagerdActive(); });
   }
   void OpenShagerdPanel();
   void CancelPanel();
   // A choice hides the panel first, then hires that kind of apprentice.
   void Choose(bool vip);
+  // A control of the panel with no effect on the game.
+  void ShagerdActive();
 };
 
 class ClickablePoint_Shagerd : public engine::Component {
@@ -52,6 +56,8 @@ class ClickablePoint_Shagerd : public engine::Component {
   void Fields(engine::FieldVisitor& v) override {
     v.Field("stopDistance", stopDistance);
     v.Field("shagerdManager", shagerdManager);
+    v.MethodPoint("MoveToShagerdPointPosition", [this](engine::Vec2 p) { MoveToShagerdPointPosition(p); });
+    v.Method("CheckShagerdPurchase", [this] { CheckShagerdPurchase(); });
   }
   void OnClick() override;
   void Update() override;
@@ -61,4 +67,6 @@ class ClickablePoint_Shagerd : public engine::Component {
   }
   engine::Routine StartDialogueWithDelay();
   engine::Routine OpenShagerdWindowWithDelay();
+  // The hand-over of the older apprentice record: his greeting, then his coins.
+  void CheckShagerdPurchase();
 };

@@ -10,7 +10,10 @@ class ClickablePoint_Work : public engine::Component {
   float stopDistance = 3.2f;
   engine::Vec2 workPos;
 
-  void Fields(engine::FieldVisitor& v) override { v.Field("stopDistance", stopDistance); }
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("stopDistance", stopDistance);
+    v.MethodPoint("MoveToWorkPointPosition", [this](engine::Vec2 p) { MoveToWorkPointPosition(p); });
+  }
   void OnClick() override;
   void Update() override;
   void MoveToWorkPointPosition(engine::Vec2 _pos) {

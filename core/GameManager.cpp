@@ -58,6 +58,8 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.Method("StopMovingRight", [this] { StopMovingRight(); });
   v.Method("FadeToBlack", [this] { FadeToBlack(); });
   v.Method("FadeToBlackGAME", [this] { FadeToBlackGAME(); });
+  // From a scene's control: a walk with nothing to do on arrival.
+  v.MethodPoint("GoTargetPos", [this](engine::Vec2 p) { GoTargetPos({p.x, p.y, 0}, [] {}); });
 }
 
 void GameManager::Start() {

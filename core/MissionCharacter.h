@@ -23,6 +23,7 @@ class MissionCharacter : public engine::Component {
     v.Field("characters", characters);
     v.Field("animator", animator);
     v.Field("speed", speed);
+    v.MethodPoint("Move", [this](engine::Vec2 p) { Move({p.x, p.y, 0}); });
   }
   void Move(engine::Vec3 _pos);
   void Update() override;

@@ -183,6 +183,8 @@ void CharacterBehaviour::Fields(engine::FieldVisitor& v) {
   v.Field("rightEnd", rightEnd);
   v.Method("MoveLeft", [this] { MoveLeft(); });
   v.Method("MoveRight", [this] { MoveRight(); });
+  v.MethodBool("CharacterRotation", [this](bool right) { CharacterRotation(right); });
+  v.MethodPoint("LookAt", [this](engine::Vec2 p) { LookAt({p.x, p.y, 0}); });
 }
 
 void CharacterBehaviour::CharacterRotation(bool right) {

@@ -12,6 +12,8 @@ class AudioManager_AI : public engine::Component {
   void Fields(engine::FieldVisitor& v) override {
     v.Field("musicSlider", musicSlider);
     v.Field("sfxSlider", sfxSlider);
+    v.MethodFloat("SetMusicVolume", [this](float f) { SetMusicVolume(f); });
+    v.MethodFloat("SetSFXVolume", [this](float f) { SetSFXVolume(f); });
   }
   void Start() override;
   void SetMusicVolume(float volume);
@@ -26,6 +28,8 @@ class VolumeSetting : public engine::Component {
   void Fields(engine::FieldVisitor& v) override {
     v.Field("musicSlider", musicSlider);
     v.Field("sfxAndDialogsSlider", sfxAndDialogsSlider);
+    v.MethodFloat("SetMusicVolume", [this](float f) { SetMusicVolume(f); });
+    v.MethodFloat("SetSFXVolume", [this](float f) { SetSFXVolume(f); });
   }
   void Awake() override;
   void Start() override;

@@ -24,6 +24,10 @@ class Zemo_AudioManager : public engine::Component {
     v.Field("musicToggle", musicToggle);
     v.Field("sfxToggle", sfxToggle);
     v.Field("musicSource", musicSource);
+    v.MethodBool("ToggleMusic", [this](bool on) { ToggleMusic(on); });
+    v.MethodBool("ToggleSFX", [this](bool on) { ToggleSFX(on); });
+    v.Method("UpdateMusic", [this] { UpdateMusic(); });
+    v.Method("UpdateSFX", [this] { UpdateSFX(); });
   }
   void Awake() override;
   void Start() override;

@@ -11,6 +11,8 @@
 #include "core/Pause_GamePlay.h"
 #include "core/PlayerMovement.h"
 #include "core/MissionCharacter.h"
+#include "core/MovementCharacter.h"
+#include "core/UI_CharacterBehaviour.h"
 #include "core/VolumeSetting.h"
 #include "core/WorkManager.h"
 #include "core/WorkPanel.h"
@@ -33,6 +35,8 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
   r.Add<PlayerMovement>("PlayerMovement", StartOrder::kDefault);
   r.Add<PlayerMovement_Chamedan>("PlayerMovement_Chamedan", StartOrder::kDefault);
   r.Add<CharacterBehaviour>("CharacterBehaviour", StartOrder::kDefault);
+  r.Add<UI_CharacterBehaviour>("UI_CharacterBehaviour", StartOrder::kDefault);
+  r.Add<MovementCharacter>("Character", StartOrder::kDefault);
   r.Add<Camera_Main>("Camera_Main", StartOrder::kDefault);
   r.Add<MainManager>("MainManager", StartOrder::kDefault);
   r.Add<WorkManager>("WorkManager", StartOrder::kDefault);

@@ -11,6 +11,7 @@
 // and the same declaration loads a scene file, checks it, resolves references and dumps state.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -71,6 +72,11 @@ struct AudioClipAsset : AssetName {
 struct PersistentCall {
   std::string target;
   std::string method;
+  // A fixed argument the call passes to its method instead of the event's: a number
+  // ("argument": 2, to a method that takes a number) or a point ("argument": [x, y]).
+  std::optional<float> number;
+  std::optional<Vec2> point;
+  bool HasArgument() const { return number || point; }
 };
 
 // What a component offers to a scene's events under one method name.
@@ -78,6 +84,7 @@ struct MethodEntry {
   std::function<void()> none;
   std::function<void(float)> withFloat;
   std::function<void(bool)> withBool;
+  std::function<void(Vec2)> withPoint;  // takes the call's own fixed point
 };
 
 class EventBase {
@@ -197,6 +204,8 @@ class FieldVisitor {
   virtual void Method(const char* /*name*/, std::function<void()> /*fn*/) {}
   virtual void MethodFloat(const char* /*name*/, std::function<void(float)> /*fn*/) {}
   virtual void MethodBool(const char* /*name*/, std::function<void(bool)> /*fn*/) {}
+  // A method that takes a point; a persistent call gives it as its "argument".
+  virtual void MethodPoint(const char* /*name*/, std::function<void(Vec2)> /*fn*/) {}
 
   // Conveniences that forward to the virtual forms.
   template <class T>

@@ -237,12 +237,25 @@ class JsonReader final : public FieldVisitor {
       }
       for (size_t i = 0; i < j->size(); ++i) {
         const json& c = (*j)[i];
+        bool withArgument = c.is_object() && c.contains("argument");
         if (!c.is_object() || !c.contains("target") || !c.contains("method") || !c["target"].is_string() ||
-            !c["method"].is_string() || c.size() != 2) {
+            !c["method"].is_string() || c.size() != (withArgument ? 3u : 2u)) {
           Error(Where(name) + "/" + std::to_string(i), "expected {\"target\": path, \"method\": name}");
           continue;
         }
-        event.calls.push_back({c["target"].get<std::string>(), c["method"].get<std::string>()});
+        PersistentCall call{c["target"].get<std::string>(), c["method"].get<std::string>(), std::nullopt, std::nullopt};
+        if (withArgument) {
+          const json& a = c["argument"];
+          if (a.is_number()) {
+            call.number = a.get<float>();
+          } else if (Numbers(a, 2, 2)) {
+            call.point = Vec2{a[0].get<float>(), a[1].get<float>()};
+          } else {
+            Error(Where(name) + "/" + std::to_string(i) + "/argument", "expected a number or [x, y]");
+            continue;
+          }
+        }
+        event.calls.push_back(std::move(call));
       }
       return;
     }
@@ -262,12 +275,29 @@ class JsonReader final : public FieldVisitor {
         auto it = methods.find(call.method);
         if (it == methods.end()) continue;
         named = true;
+        if (call.HasArgument()) {
+          // The call's fixed argument goes to the method; the event's own argument is dropped.
+          MethodEntry fixed;
+          if (call.point && it->second.withPoint)
+            fixed.none = [f = it->second.withPoint, at = *call.point] { f(at); };
+          else if (call.number && it->second.withFloat)
+            fixed.none = [f = it->second.withFloat, n = *call.number] { f(n); };
+          else
+            continue;
+          if (event.BindCall(fixed)) {
+            bound = true;
+            break;
+          }
+          continue;
+        }
         if (event.BindCall(it->second)) {
           bound = true;
           break;
         }
       }
       if (!named) Error(where, "\"" + call.target + "\" has no method \"" + call.method + "\"");
+      else if (!bound && call.HasArgument())
+        Error(where, "method \"" + call.method + "\" does not take " + (call.point ? "a point" : "a number"));
       else if (!bound) Error(where, "method \"" + call.method + "\" does not take this event's argument");
     }
   }
@@ -392,7 +422,12 @@ class JsonWriter final : public FieldVisitor {
   }
   void EventField(const char* n, EventBase& event) override {
     json arr = json::array();
-    for (const auto& c : event.calls) arr.push_back({{"target", c.target}, {"method", c.method}});
+    for (const auto& c : event.calls) {
+      json call = {{"target", c.target}, {"method", c.method}};
+      if (c.point) call["argument"] = json::array({c.point->x, c.point->y});
+      if (c.number) call["argument"] = *c.number;
+      arr.push_back(call);
+    }
     Put(n, arr);
   }
 
@@ -425,6 +460,7 @@ class MethodCollector final : public FieldVisitor {
   void Method(const char* name, std::function<void()> fn) override { methods[name].none = std::move(fn); }
   void MethodFloat(const char* name, std::function<void(float)> fn) override { methods[name].withFloat = std::move(fn); }
   void MethodBool(const char* name, std::function<void(bool)> fn) override { methods[name].withBool = std::move(fn); }
+  void MethodPoint(const char* name, std::function<void(Vec2)> fn) override { methods[name].withPoint = std::move(fn); }
 };
 
 // Collects reference targets of a component in visiting order, or binds them in that order.

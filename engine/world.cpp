@@ -35,6 +35,8 @@ void World::LoadBuildList() {
   try {
     auto j = nlohmann::json::parse(in);
     for (const auto& name : j.at("scenes")) buildList_.push_back(name.get<std::string>());
+    if (j.contains("checkedOnly"))
+      for (const auto& name : j.at("checkedOnly")) checkedOnly_.push_back(name.get<std::string>());
   } catch (const std::exception& e) {
     Log::Errorf("%s: /scenes: %s", file.string().c_str(), e.what());
   }
@@ -285,10 +287,11 @@ std::vector<ContentError> World::CheckContent() {
   if (!std::filesystem::exists(dir / "build.json"))
     all.push_back({(dir / "build.json").string(), "/", "the scene list is missing"});
   checking_ = true;
-  for (const auto& name : buildList_) {
-    auto errors = SceneLoader::Check(*this, dir / (name + ".json"));
-    all.insert(all.end(), errors.begin(), errors.end());
-  }
+  for (const auto& list : {buildList_, checkedOnly_})
+    for (const auto& name : list) {
+      auto errors = SceneLoader::Check(*this, dir / (name + ".json"));
+      all.insert(all.end(), errors.begin(), errors.end());
+    }
   checking_ = false;
   return all;
 }

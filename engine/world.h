@@ -194,6 +194,8 @@ class World {
   std::vector<std::pair<std::string, LoadMode>> pendingLoads_;
   std::vector<SceneInfo> scenes_;
   std::vector<std::string> buildList_;
+  // Scenes outside the build order (no build index) that the content check covers all the same.
+  std::vector<std::string> checkedOnly_;
   std::vector<std::pair<int, std::function<void(const SceneInfo&, LoadMode)>>> sceneLoaded_;
   int nextListener_ = 1;
   int nextSceneHandle_ = 1;

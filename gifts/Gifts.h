@@ -3,6 +3,7 @@
 // studio's gift service for the gifts of that code, which are shown one by one and announced
 // through a class-wide event as they are collected.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ class GiftsWindow : public engine::Component {
   void CloseButton_Click() { Deactivate(); }
   void Deactivate();
   static std::string GetErrorText(const std::string& errorText);
+  // Sends `code` to the gift service; on an answer the gift list is read (replaced when the answer
+  // begins with "done") and successMethod runs, on a transport failure failMethod gets its text.
+  void GetGifts(const std::string& code, std::function<void()> successMethod,
+                std::function<void(const std::string&)> failMethod);
 
  private:
   void GiftsDownloaded();

@@ -31,12 +31,15 @@ void PromoManager::Fields(engine::FieldVisitor& v) {
   v.Field("panel", panel);
   v.Field((name + "Point").c_str(), point);
   v.Field((name + "PointerPos").c_str(), pointerPos);
+  v.Method(PlacingMethod(), [this] { InstantiatePointer(); });
 }
 
 void PromoPoint::Fields(engine::FieldVisitor& v) {
   if (*CharacterField()) v.Field(CharacterField(), character);
   v.Field("stopDistance", stopDistance);
   v.Field("manager", manager);
+  v.MethodPoint(SetTargetMethod(), [this](engine::Vec2 p) { MoveToPointPosition(p); });
+  v.Method(DelayedOpeningMethod(), [this] { StartRoutine(OpenWindowWithDelay()); });
 }
 
 void PromoPoint::OnClick() {
@@ -93,6 +96,19 @@ void OpenURL_Manager::Open(const std::string& myket, const std::string& cafeBaza
   }
 }
 
+void Zemo_OpenURL::Fields(engine::FieldVisitor& v) {
+  v.Field("melvraMyket", melvraMyket);
+  v.Method("Myket_URL_Melvra_", [this] { Myket_URL_Melvra_(); });
+}
+
+void Zemo_OpenURL::Myket_URL_Melvra_() {
+  if (melvraMyket.empty()) {
+    engine::Log::Warning("Zemo_OpenURL: no page address set");
+    return;
+  }
+  world().OpenUrl(melvraMyket);
+}
+
 void RegisterPromoComponents(engine::ComponentRegistry& r) {
   r.Add<DornikPanel>("DornikPanel", StartOrder::kDefault);
   r.Add<MelvraPanel>("MelvraPanel", StartOrder::kDefault);
@@ -104,4 +120,5 @@ void RegisterPromoComponents(engine::ComponentRegistry& r) {
   r.Add<ClickablePoint_Melvra>("ClickablePoint_Melvra", StartOrder::kDefault);
   r.Add<ClickablePoint_Karvo>("ClickablePoint_Karvo", StartOrder::kDefault);
   r.Add<OpenURL_Manager>("OpenURL_Manager", StartOrder::kDefault);
+  r.Add<Zemo_OpenURL>("Zemo_OpenURL", StartOrder::kDefault);
 }

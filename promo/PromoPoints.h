@@ -60,24 +60,30 @@ class PromoManager : public engine::Component {
   engine::Ref<engine::GameObject> point;
   engine::Vec3 pointerPos;
   void Fields(engine::FieldVisitor& v) override;
-  void Start() override {
+  void Start() override { InstantiatePointer(); }
+  // Places the point object at the pointer position (InstantiateDornikPointer and kin).
+  void InstantiatePointer() {
     if (auto* p = point.get()) p->transform().SetPosition(pointerPos);
   }
 
  protected:
   virtual const char* Name() const = 0;  // "dornik", "melvra", "karvo"
+  virtual const char* PlacingMethod() const = 0;
 };
 class DornikManager : public PromoManager {
  protected:
   const char* Name() const override { return "dornik"; }
+  const char* PlacingMethod() const override { return "InstantiateDornikPointer"; }
 };
 class MelvraManager : public PromoManager {
  protected:
   const char* Name() const override { return "melvra"; }
+  const char* PlacingMethod() const override { return "InstantiateMelvraPointer"; }
 };
 class KarvoManager : public PromoManager {
  protected:
   const char* Name() const override { return "karvo"; }
+  const char* PlacingMethod() const override { return "InstantiateShagerdPointer"; }
 };
 
 // The tap point: walks the player there and opens the panel half a second after arrival.
@@ -93,25 +99,38 @@ class PromoPoint : public engine::Component {
   void OnClick() override;
   void Update() override;
   engine::Routine OpenWindowWithDelay();
+  // The set-target operation: walks the player towards `_pos` as a tap walks him to the point.
+  void MoveToPointPosition(engine::Vec2 _pos) {
+    target = _pos;
+    isMoving = true;
+  }
 
  protected:
   virtual const char* CharacterField() const = 0;  // "" when the point turns no character
   virtual const char* TargetName() const = 0;
+  virtual const char* SetTargetMethod() const = 0;
+  virtual const char* DelayedOpeningMethod() const = 0;
 };
 class ClickablePoint_Dornik : public PromoPoint {
  protected:
   const char* CharacterField() const override { return "dornik"; }
   const char* TargetName() const override { return "Dornik"; }
+  const char* SetTargetMethod() const override { return "MoveToMelvraPointPosition"; }
+  const char* DelayedOpeningMethod() const override { return "OpenDornikWindowWithDelay"; }
 };
 class ClickablePoint_Melvra : public PromoPoint {
  protected:
   const char* CharacterField() const override { return "melvra"; }
   const char* TargetName() const override { return "Melvra"; }
+  const char* SetTargetMethod() const override { return "MoveToMelvraPointPosition"; }
+  const char* DelayedOpeningMethod() const override { return "OpenMelvraWindowWithDelay"; }
 };
 class ClickablePoint_Karvo : public PromoPoint {
  protected:
   const char* CharacterField() const override { return ""; }
   const char* TargetName() const override { return "Karvo"; }
+  const char* SetTargetMethod() const override { return "MoveToKarvoPointPosition"; }
+  const char* DelayedOpeningMethod() const override { return "OpenKarvoWindowWithDelay"; }
 };
 
 // Opens the advertised games' pages in the store the build is for.
@@ -129,6 +148,14 @@ class OpenURL_Manager : public engine::Component {
 
  private:
   void Open(const std::string& myket, const std::string& cafeBazaar);
+};
+
+// Opens one fixed game page in Myket.
+class Zemo_OpenURL : public engine::Component {
+ public:
+  std::string melvraMyket;
+  void Fields(engine::FieldVisitor& v) override;
+  void Myket_URL_Melvra_();
 };
 
 template <>

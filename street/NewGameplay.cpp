@@ -28,6 +28,11 @@ void NewGameplay::Fields(engine::FieldVisitor& v) {
   v.Field("abers", abers);
   v.Field("aberSpawnPos", aberSpawnPos);
   v.Field("homeSpawnPos", homeSpawnPos);
+  v.Method("SpawnManager", [this] { SpawnManager(); });
+  v.Method("SpawnAber", [this] { SpawnAber(); });
+  v.Method("HomePosSpawn", [this] { HomePosSpawn(); });
+  v.Method("CheckDistanceToDelete", [this] { CheckDistanceToDelete(); });
+  v.Method("CheckAberRotation", [this] { CheckAberRotation(); });
 }
 
 void NewGameplay::Start() {

@@ -61,6 +61,10 @@ class GameplayCapacity : public engine::Component {
   void Fields(engine::FieldVisitor& v) override {
     v.Field("fullCircles", fullCircles);
     v.Field("panelEmpty", panelEmpty);
+    v.Method("SetCirclesEmpty", [this] { SetCirclesEmpty(); });
+    v.Method("RefreshCircles", [this] { RefreshCircles(); });
+    v.Method("DisappearFulls", [this] { DisappearFulls(); });
+    v.Method("ShowErrorEmpty", [this] { StartRoutine(ShowErrorEmpty()); });
   }
   void SetCirclesEmpty();
   void RefreshCircles();
@@ -84,6 +88,8 @@ class GameplayManager : public engine::Component {
     v.Method("CloseTutorial", [this] {
       if (auto* t = gameplayTutorial.get()) t->SetActive(false);
     });
+    v.Method("InstantiateGameplayPointer", [this] { InstantiateGameplayPointer(); });
+    v.Method("InstantiateGameplayPointerRefreshPoint", [this] { InstantiateGameplayPointerRefreshPoint(); });
   }
   void Start() override;
   void Update() override;
@@ -105,7 +111,13 @@ class ClickablePointWalk : public engine::Component {
   float stopDistance = 3.2f;
   engine::Vec2 aberPos;
 
-  void Fields(engine::FieldVisitor& v) override { v.Field("stopDistance", stopDistance); }
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("stopDistance", stopDistance);
+    v.MethodPoint(SetTargetMethod(), [this](engine::Vec2 p) {
+      aberPos = p;
+      isMoving = true;
+    });
+  }
   void OnClick() override;
   void Update() override;
 
@@ -113,6 +125,8 @@ class ClickablePointWalk : public engine::Component {
   virtual void Arrive() = 0;
   virtual bool HidesDuringDialogues() const = 0;
   virtual void WalkingFrame() {}
+  // The set-target operation's name (MoveToGameplayPointPosition and its refresh kin).
+  virtual const char* SetTargetMethod() const = 0;
 };
 
 class ClickablePoint_GamePlay : public ClickablePointWalk {
@@ -125,6 +139,7 @@ class ClickablePoint_GamePlay : public ClickablePointWalk {
  protected:
   void Arrive() override;
   bool HidesDuringDialogues() const override { return true; }
+  const char* SetTargetMethod() const override { return "MoveToGameplayPointPosition"; }
   void WalkingFrame() override {
     if (auto* g = NewGameplay::Instance) g->CheckDistanceToDelete();
   }
@@ -140,4 +155,5 @@ class ClickablePoint_RefreshPoints : public ClickablePointWalk {
  protected:
   void Arrive() override;
   bool HidesDuringDialogues() const override { return false; }
+  const char* SetTargetMethod() const override { return "MoveToGameplayPointRefreshPosition"; }
 };

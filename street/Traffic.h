@@ -53,6 +53,9 @@ class AberManager : public engine::Component {
     v.Field("aberLeftPos", aberLeftPos);
     v.Field("aberRightPos", aberRightPos);
     v.Field("aberTransform", aberTransform);
+    v.Method("SelectCharacterRandomly", [this] { SelectCharacterRandomly(); });
+    v.Method("SpawnCharacter", [this] { SpawnCharacter(); });
+    v.Method("Move", [this] { Move(); });
   }
   void Awake() override { Instance = this; }
   void OnDestroy() override {
@@ -86,6 +89,9 @@ class CarManager : public engine::Component {
     v.Field("carLeftPos", carLeftPos);
     v.Field("carRightPos", carRightPos);
     v.Field("carTransform", carTransform);
+    v.Method("SelectCarRandomly", [this] { SelectCarRandomly(); });
+    v.Method("SpawnCar", [this] { SpawnCar(); });
+    v.Method("Move", [this] { Move(); });
   }
   void Awake() override { Instance = this; }
   void OnDestroy() override {

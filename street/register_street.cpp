@@ -2,6 +2,7 @@
 
 #include "core/StartOrder.h"
 #include "street/NewGameplay.h"
+#include "street/ObjectPoolManager.h"
 #include "street/Traffic.h"
 
 void RegisterStreetComponents(engine::ComponentRegistry& r) {
@@ -14,4 +15,5 @@ void RegisterStreetComponents(engine::ComponentRegistry& r) {
   r.Add<AberManager>("AberManager", StartOrder::kDefault);
   r.Add<CarTransform>("CarTransform", StartOrder::kDefault);
   r.Add<CarManager>("CarManager", StartOrder::kDefault);
+  r.Add<ObjectPoolManager>("ObjectPoolManager", StartOrder::kDefault);
 }

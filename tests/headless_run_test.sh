@@ -30,7 +30,9 @@ case "$case_name" in
       || fail "coin text does not show the stored balance"
     ;;
   sigterm-commits)
-    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 &
+    # Straight into the menu, whose wallet writes the first grant in its first frame: the write
+    # does not wait for the splash, which a loaded machine may not have finished in half a second.
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 --scene Menu &
     pid=$!
     for _ in $(seq 1 100); do [ -f "$work/d/kavel.db" ] && break; sleep 0.05; done
     # The menu, which grants the first coins, opens 3 s of game time in; an unpaced headless run
@@ -97,6 +99,7 @@ PY
     [ "$a$b$c" = 222 ] || fail "exit codes $a $b $c, expected 2 2 2"
     grep -q 'usage: kavel' "$work/err.txt" || fail "no usage text"
     "$kavel" --help | grep -q -- '--check-content' || fail "--help does not list the flags"
+    "$kavel" --help | grep -q -- '--list-components' || fail "--help does not list --list-components"
     ;;
   story-content-errors)
     # The shipped story checks clean; broken quests, lines and trigger lists are named exactly.

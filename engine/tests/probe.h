@@ -34,6 +34,8 @@ class Probe : public engine::Component {
     v.Field("speed", speed);
     v.Field("other", other);
     v.Method("Poke", [this] { Record("poke"); });
+    v.MethodPoint("GoTo", [this](engine::Vec2 p) { Record("goto " + std::to_string(p.x) + " " + std::to_string(p.y)); });
+    v.MethodFloat("Set", [this](float f) { Record("set " + std::to_string(f)); });
   }
   void Awake() override { Record("awake"); }
   void Start() override { Record("start"); }

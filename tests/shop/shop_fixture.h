@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,11 +31,15 @@ class ShopTest : public ::testing::Test {
   ShopTest() {
     RegisterGameComponents(registry);
     dataDir = std::filesystem::path(::testing::TempDir()) /
-              ("shop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("shop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));  // test runs of other checkouts use the same names
     std::filesystem::remove_all(dataDir);
     MakeWorld();
   }
-  ~ShopTest() override { world.reset(); }
+  ~ShopTest() override {
+    world.reset();
+    std::filesystem::remove_all(dataDir);
+  }
 
   void MakeWorld() {
     world.reset();

@@ -614,7 +614,9 @@ def promo():
         page = "ir.kavelstudio." + name.lower()
         urls[name.lower() + "Myket"] = "https://myket.ir/app/" + page
         urls[name.lower() + "CafeBazaar"] = "https://cafebazaar.ir/app/" + page
-    return obj("Promo", children=holders + [obj("Urls", [urls])])
+    # The single-page opener: Melvra's page in Myket.
+    melvra = {"type": "Zemo_OpenURL", "melvraMyket": "https://myket.ir/app/ir.kavelstudio.melvra"}
+    return obj("Promo", children=holders + [obj("Urls", [urls, melvra])])
 
 
 def promo_panels():
