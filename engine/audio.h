@@ -39,11 +39,11 @@ class AudioClip {
   std::vector<float> samples_;  // interleaved
 };
 
-// Decodes a WAV or OGG file with libsndfile. On failure returns null and sets `error`.
-std::shared_ptr<AudioClip> LoadAudioClip(const std::filesystem::path& file, std::string* error);
+// Decodes a WAV or OGG file's bytes with libsndfile. On failure returns null and sets `error`.
+std::shared_ptr<AudioClip> LoadAudioClip(const std::string& name, const std::string& bytes, std::string* error);
 
-// Whether the file opens as a WAV or OGG sound (its header is read, nothing is decoded).
-bool AudioFileReadable(const std::filesystem::path& file, std::string* error);
+// Whether the bytes open as a WAV or OGG sound (the header is read, nothing is decoded).
+bool AudioBytesReadable(const std::string& bytes, std::string* error);
 
 // Decibels to a linear gain; minus infinity (or anything at or below -144 dB) is silence.
 float DecibelsToGain(float db);

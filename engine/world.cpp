@@ -16,7 +16,17 @@
 namespace engine {
 
 World::World(const ComponentRegistry& registry, std::filesystem::path assetsDir)
-    : registry_(registry), assetsDir_(std::move(assetsDir)) {
+    : World(registry, [&] {
+        std::string error;
+        auto c = Content::Open(assetsDir, &error);
+        if (c) return c;
+        Log::Error(error);
+        // Unreadable archive: an empty folder of the same name, so every read names it.
+        return Content::Open(assetsDir / "");
+      }()) {}
+
+World::World(const ComponentRegistry& registry, std::shared_ptr<const Content> content)
+    : registry_(registry), content_(std::move(content)) {
   LoadBuildList();
 }
 
@@ -29,14 +39,13 @@ World::~World() {
 }
 
 void World::LoadBuildList() {
-  auto file = assetsDir_ / "scenes" / "build.json";
-  std::ifstream in(file);
-  if (!in) return;
+  std::string text;
+  if (!content_->Read("scenes/build.json", text)) return;
   try {
-    auto j = nlohmann::json::parse(in);
+    auto j = nlohmann::json::parse(text);
     for (const auto& name : j.at("scenes")) buildList_.push_back(name.get<std::string>());
   } catch (const std::exception& e) {
-    Log::Errorf("%s: /scenes: %s", file.string().c_str(), e.what());
+    Log::Errorf("%s: /scenes: %s", content_->Where("scenes/build.json").c_str(), e.what());
   }
 }
 
@@ -215,7 +224,7 @@ GameObject* World::Instantiate(GameObject* original, Vec3 position, GameObject* 
 // ---- scenes ----------------------------------------------------------------------------
 
 bool World::LoadScene(std::string_view name, LoadMode mode) {
-  if (BuildIndexOf(name) < 0 && !std::filesystem::exists(assetsDir_ / "scenes" / (std::string(name) + ".json"))) {
+  if (BuildIndexOf(name) < 0 && !content_->Exists("scenes/" + std::string(name) + ".json")) {
     Log::Errorf("no scene named \"%.*s\"", static_cast<int>(name.size()), name.data());
     return false;
   }
@@ -258,7 +267,7 @@ std::vector<ContentError> World::LoadSceneNow(std::string_view name, LoadMode mo
   info.buildIndex = BuildIndexOf(name);
   int previous = std::exchange(currentScene_, info.handle);
   std::vector<Component*> created;
-  auto errors = SceneLoader::Load(*this, assetsDir_ / "scenes" / (info.name + ".json"), created);
+  auto errors = SceneLoader::Load(*this, "scenes/" + info.name + ".json", created);
   currentScene_ = previous;
   if (!errors.empty()) {
     for (const auto& e : errors) Log::Error(e.Text());
@@ -281,12 +290,11 @@ void World::ApplySceneLoads() {
 
 std::vector<ContentError> World::CheckContent() {
   std::vector<ContentError> all;
-  auto dir = assetsDir_ / "scenes";
-  if (!std::filesystem::exists(dir / "build.json"))
-    all.push_back({(dir / "build.json").string(), "/", "the scene list is missing"});
+  if (!content_->Exists("scenes/build.json"))
+    all.push_back({content_->Where("scenes/build.json"), "/", "the scene list is missing"});
   checking_ = true;
   for (const auto& name : buildList_) {
-    auto errors = SceneLoader::Check(*this, dir / (name + ".json"));
+    auto errors = SceneLoader::Check(*this, "scenes/" + name + ".json");
     all.insert(all.end(), errors.begin(), errors.end());
   }
   checking_ = false;

@@ -24,6 +24,7 @@
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/component.h"
+#include "engine/content.h"
 #include "engine/gameobject.h"
 #include "engine/http.h"
 #include "engine/input.h"
@@ -65,7 +66,9 @@ struct ContentError {
 
 class World {
  public:
+  // Content from a folder or a zip archive (see Content::Open).
   World(const ComponentRegistry& registry, std::filesystem::path assetsDir);
+  World(const ComponentRegistry& registry, std::shared_ptr<const Content> content);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -80,7 +83,10 @@ class World {
   Store store;
   HttpClient http;
   const ComponentRegistry& registry() const { return registry_; }
-  const std::filesystem::path& assetsDir() const { return assetsDir_; }
+  // Where the content comes from (a folder or an archive); read it through content() only.
+  const std::filesystem::path& assetsDir() const { return content_->location(); }
+  const Content& content() const { return *content_; }
+  std::shared_ptr<const Content> sharedContent() const { return content_; }
 
   // Data that lives for the whole run (authored records loaded once, shared by every scene):
   // one value of each type, created on first use.
@@ -184,7 +190,7 @@ class World {
   void LoadBuildList();
 
   const ComponentRegistry& registry_;
-  std::filesystem::path assetsDir_;
+  std::shared_ptr<const Content> content_;
   std::map<std::type_index, std::shared_ptr<void>> shared_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingStarts_;

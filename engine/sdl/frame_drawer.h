@@ -31,9 +31,9 @@ namespace engine::sdl {
 
 class FrameDrawer {
  public:
-  // Fonts come from assetsDir/fonts, images from assetsDir/images. On failure returns null and
+  // Fonts come from the content's fonts/, images from its images/. On failure returns null and
   // sets `error` (a missing font file is named).
-  static std::unique_ptr<FrameDrawer> Create(SDL_Renderer* renderer, const std::filesystem::path& assetsDir,
+  static std::unique_ptr<FrameDrawer> Create(SDL_Renderer* renderer, std::shared_ptr<const Content> content,
                                              std::string& error);
 
   // Clears the renderer's output and draws the world into it.
@@ -50,7 +50,7 @@ class FrameDrawer {
   };
 
  public:
-  FrameDrawer(Token, SDL_Renderer* renderer, const std::filesystem::path& assetsDir,
+  FrameDrawer(Token, SDL_Renderer* renderer, std::shared_ptr<const Content> content,
               std::unique_ptr<TextRenderer> text);
 
  private:

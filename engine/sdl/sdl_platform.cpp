@@ -72,7 +72,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
     return nullptr;
   }
   std::string error;
-  p->drawer_ = FrameDrawer::Create(p->renderer_.get(), world.assetsDir(), error);
+  p->drawer_ = FrameDrawer::Create(p->renderer_.get(), world.sharedContent(), error);
   if (!p->drawer_) {
     Log::Errorf("cannot draw text: %s", error.c_str());
     return nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,12 @@
 #include "street/Traffic.h"
 #include "promo/PromoPoints.h"
 
+// The built content folder, or the archive KAVEL_TEST_CONTENT names (the same content packed).
+inline std::filesystem::path ContentLocation() {
+  const char* packed = std::getenv("KAVEL_TEST_CONTENT");
+  return packed && *packed ? std::filesystem::path(packed) : std::filesystem::path(KAVEL_ASSETS_OUT);
+}
+
 class TownTest : public ::testing::Test {
  protected:
   TownTest() {
@@ -42,7 +49,7 @@ class TownTest : public ::testing::Test {
 
   void MakeWorld() {
     world.reset();
-    world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
+    world = std::make_unique<engine::World>(registry, ContentLocation());
     world->store.Open(dataDir / "kavel.db");
     world->clock.SetStart({2026, 12, 22, 10, 0, 0});
   }
