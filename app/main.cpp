@@ -113,7 +113,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Platform> platform;
 #ifdef KAVEL_HAS_WINDOW
   if (!o.headless) {
-    auto sdl = engine::sdl::SdlPlatform::Create(*world, o.fps);
+    engine::sdl::SdlPlatform::Options window;
+    window.fps = o.fps;
+    if (o.windowWidth > 0) {
+      window.width = o.windowWidth;
+      window.height = o.windowHeight;
+    }
+    window.safeArea = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
+    auto sdl = engine::sdl::SdlPlatform::Create(*world, window);
     if (!sdl) return 1;
     platform = std::move(sdl);
   }

@@ -135,6 +135,7 @@ float AudioMixer::GroupGainLocked(const std::string& group) const {
 
 void AudioMixer::Render(float* out, int frames) {
   std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+  if (suspended_) return;
   std::lock_guard lock(mutex_);
   for (auto& [id, v] : voices_) {
     if (!v.playing || v.paused || !v.clip || v.clip->frames() == 0) continue;

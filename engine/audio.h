@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -89,6 +90,9 @@ class AudioMixer {
   void Advance(double seconds);
   // While false, Render is called by a device; the frame loop advances only when true.
   bool headless = true;
+  // While the app is in the background: silence, and every voice keeps its place.
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool suspended() const { return suspended_; }
 
  private:
   float GroupGainLocked(const std::string& group) const;
@@ -98,6 +102,7 @@ class AudioMixer {
   int nextId_ = 1;
   std::vector<float> scratch_;
   double carry_ = 0;
+  std::atomic<bool> suspended_{false};
 };
 
 class AudioSource : public Component {

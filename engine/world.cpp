@@ -28,6 +28,13 @@ World::World(const ComponentRegistry& registry, std::filesystem::path assetsDir)
 World::World(const ComponentRegistry& registry, std::shared_ptr<const Content> content)
     : registry_(registry), content_(std::move(content)) {
   LoadBuildList();
+  AddCache({"sounds", CachedSoundCount, ReleaseUnusedSounds});
+  for (const auto& c : ProcessCaches()) AddCache(c);
+}
+
+std::vector<World::Cache>& ProcessCaches() {
+  static std::vector<World::Cache> caches;
+  return caches;
 }
 
 World::~World() {
@@ -111,7 +118,8 @@ void World::ObjectDeactivated(GameObject* o) {
     scheduler.StopOwnedBy(c.get());
     c->OnDisable();
   }
-  if (pressedWidget_ == o) pressedWidget_ = nullptr;
+  for (auto& [id, w] : pressedWidgets_)
+    if (w == o) w = nullptr;
 }
 
 void World::Destroy(GameObject* object) {
@@ -155,7 +163,8 @@ void World::DestroyNow(GameObject* object) {
   object->parent_ = nullptr;
   object->destroyed_ = true;
   object->life_.reset();
-  if (pressedWidget_ == object) pressedWidget_ = nullptr;
+  for (auto& [id, w] : pressedWidgets_)
+    if (w == object) w = nullptr;
   for (const auto& c : object->components_) {
     std::replace(updateOrder_.begin(), updateOrder_.end(), c.get(), static_cast<Component*>(nullptr));
     std::erase(pendingStarts_, c.get());
@@ -371,8 +380,18 @@ Selectable* SelectableAt(GameObject* hit) {
 }  // namespace
 
 void World::HandlePointer() {
-  Vec2 p = input.pointerPosition();
-  if (input.pointerPressedThisFrame()) {
+  for (const auto& pointer : input.pointers()) HandlePointer(pointer);
+  std::erase_if(pressedWidgets_, [this](const auto& e) {
+    for (const auto& p : input.pointers())
+      if (p.id == e.first && p.held) return false;
+    return true;
+  });
+}
+
+void World::HandlePointer(const Input::Pointer& pointer) {
+  Vec2 p = pointer.position;
+  Ref<GameObject>& pressedWidget_ = pressedWidgets_[pointer.id];
+  if (pointer.pressed) {
     if (Selectable* s = SelectableAt(HitTestWidgets(p))) {
       pressedWidget_ = s->gameObject();
       s->pressed = true;
@@ -391,12 +410,16 @@ void World::HandlePointer() {
   }
   GameObject* pressed = pressedWidget_.get();
   Selectable* s = pressed ? pressed->GetComponent<Selectable>() : nullptr;
-  if (s && input.pointerHeld() && !input.pointerPressedThisFrame()) s->PointerDrag(p);
-  if (s && input.pointerReleasedThisFrame()) {
-    bool over = SelectableAt(HitTestWidgets(p)) == s;
+  if (!s) return;
+  bool over = SelectableAt(HitTestWidgets(p)) == s;
+  // A finger that slides off a button lets go of it, as it would of a real one; a slider keeps
+  // following its finger wherever it goes.
+  bool slidOff = pointer.held && !pointer.pressed && !over && !s->DragsOutside();
+  if (pointer.held && !pointer.pressed && !slidOff) s->PointerDrag(p);
+  if (pointer.released || slidOff) {
     s->pressed = false;
     pressedWidget_ = nullptr;
-    s->PointerUp(p, over);
+    s->PointerUp(p, over && pointer.released);
   }
 }
 
@@ -407,6 +430,11 @@ void World::Frame(double realDelta, const std::vector<InputEvent>& events) {
   for (const auto& e : events) {
     if (e.type == InputEvent::Type::Pause) SetPaused(true);
     if (e.type == InputEvent::Type::Resume) SetPaused(false);
+    if (e.type == InputEvent::Type::LowMemory) LowMemory();
+    if (e.type == InputEvent::Type::Terminate) {
+      store.Save();
+      quitRequested = true;
+    }
   }
   double real = std::clamp(realDelta, 0.0, time.maximumDeltaTime);
   time.unscaledDeltaTime = real;
@@ -443,10 +471,44 @@ void World::Quit() {
 }
 
 void World::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!paused) audio.SetSuspended(false);
   for (const auto& o : objects_)
     for (const auto& c : o->components_)
       if (!c->destroyed_ && c->awoken_) c->OnApplicationPause(paused);
-  if (paused) store.Save();
+  if (!paused) return;
+  store.Save();
+  audio.SetSuspended(true);
+  Log::Info("the app went to the background: progress saved, sound silenced");
+}
+
+size_t World::LowMemory() {
+  ++lowMemoryWarnings;
+  size_t gone = 0;
+  std::string what;
+  for (const auto& [id, cache] : caches_) {
+    size_t n = cache.release();
+    gone += n;
+    what += (what.empty() ? "" : ", ") + std::to_string(n) + " " + cache.name;
+  }
+  Log::Infof("low memory: let go of %s", what.c_str());
+  return gone;
+}
+
+int World::AddCache(Cache cache) {
+  caches_.emplace_back(nextCache_, std::move(cache));
+  return nextCache_++;
+}
+
+void World::RemoveCache(int id) {
+  std::erase_if(caches_, [id](const auto& e) { return e.first == id; });
+}
+
+std::map<std::string, size_t> World::CacheSizes() const {
+  std::map<std::string, size_t> out;
+  for (const auto& [id, cache] : caches_) out[cache.name] = cache.size();
+  return out;
 }
 
 // ---- queries ---------------------------------------------------------------------------

@@ -62,7 +62,7 @@ FrameDrawer::FrameDrawer(Token, SDL_Renderer* renderer, std::shared_ptr<const Co
 void FrameDrawer::Draw(World& world) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  box_ = FitLetterbox(static_cast<float>(w), static_cast<float>(h));
+  box_ = FitLetterbox(static_cast<float>(w), static_cast<float>(h), safe_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

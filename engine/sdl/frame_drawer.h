@@ -40,6 +40,8 @@ class FrameDrawer {
   void Draw(World& world);
   // The letterbox of the last drawn frame.
   const Letterbox& letterbox() const { return box_; }
+  // The cutout to keep clear, in output pixels.
+  void SetSafeInsets(const SafeInsets& safe) { safe_ = safe; }
 
   TextRenderer& text() { return *text_; }
   ImageCache& images() { return images_; }
@@ -91,6 +93,7 @@ class FrameDrawer {
   std::unique_ptr<TextRenderer> text_;
   ImageCache images_;
   Letterbox box_;
+  SafeInsets safe_;
   // Reused every frame so that drawing does not allocate once warmed up.
   std::vector<WorldItem> items_;
   DrawList skeletonList_;

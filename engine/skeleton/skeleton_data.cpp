@@ -1,5 +1,7 @@
 #include "engine/skeleton/skeleton_data.h"
 
+#include "engine/world.h"
+
 #include "engine/scene_loader.h"
 
 #include <fstream>
@@ -542,6 +544,19 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path
                                                      std::vector<std::string>* errors) {
   auto content = Content::Open(assetsDir);
   return content ? LoadSkeletonData(*content, name, errors) : nullptr;
+}
+
+namespace {
+const bool kCacheListed = [] {
+  ProcessCaches().push_back({"skeletons", CachedSkeletonDataCount, ReleaseUnusedSkeletonData});
+  return true;
+}();
+}  // namespace
+
+size_t CachedSkeletonDataCount() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  return cache.byFile.size();
 }
 
 size_t ReleaseUnusedSkeletonData() {

@@ -118,5 +118,6 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path
 void ClearSkeletonDataCache();
 // Forgets the cached skeletons nothing uses now (a low-memory warning); returns how many went.
 size_t ReleaseUnusedSkeletonData();
+size_t CachedSkeletonDataCount();
 
 }  // namespace engine

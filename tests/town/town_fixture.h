@@ -40,8 +40,9 @@ class TownTest : public ::testing::Test {
  protected:
   TownTest() {
     RegisterGameComponents(registry);
+    // Runs from the archive keep their own folders: they may run beside the same tests.
     dataDir = std::filesystem::path(::testing::TempDir()) /
-              ("town-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ((ContentLocation() == KAVEL_ASSETS_OUT ? "town-" : "town-packed-") + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir);
     MakeWorld();
   }
