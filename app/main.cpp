@@ -26,6 +26,8 @@ std::filesystem::path FindAssets(const Options& o) {
   auto base = engine::sdl::BasePath();
   for (auto candidate : {base / "assets", base / ".." / "assets", std::filesystem::path("assets")})
     if (std::filesystem::exists(candidate / "scenes" / "build.json")) return candidate;
+  // A build that packs its content in one archive keeps it beside the program.
+  if (std::filesystem::is_regular_file(base / "assets.zip")) return base / "assets.zip";
   return base / "assets";
 }
 
@@ -51,12 +53,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   auto assets = FindAssets(o);
-  if (!std::filesystem::exists(assets / "scenes" / "build.json")) {
-    std::fprintf(stderr, "kavel: no game content at %s (expected %s)\n", assets.string().c_str(),
-                 (assets / "scenes" / "build.json").string().c_str());
+  auto content = engine::Content::Open(assets, &error);
+  if (!content) {
+    std::fprintf(stderr, "kavel: %s\n", error.c_str());
     return 2;
   }
-  auto world = std::make_unique<engine::World>(registry, assets);
+  if (!content->Exists("scenes/build.json")) {
+    std::fprintf(stderr, "kavel: no game content at %s (expected %s)\n", assets.string().c_str(),
+                 content->Where("scenes/build.json").c_str());
+    return 2;
+  }
+  auto world = std::make_unique<engine::World>(registry, content);
 
   // Content is checked before anything runs; the game does not start on broken content.
   auto problems = world->CheckContent();
@@ -117,7 +124,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Platform> platform;
 #ifdef KAVEL_HAS_WINDOW
   if (!o.headless) {
-    auto sdl = engine::sdl::SdlPlatform::Create(*world, o.fps);
+    engine::sdl::SdlPlatform::Options window;
+    window.fps = o.fps;
+    if (o.windowWidth > 0) {
+      window.width = o.windowWidth;
+      window.height = o.windowHeight;
+    }
+    window.safeArea = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
+    auto sdl = engine::sdl::SdlPlatform::Create(*world, window);
     if (!sdl) return 1;
     platform = std::move(sdl);
   }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -18,7 +19,8 @@ const char* UsageText() {
          "With no options the game opens its window and plays.\n"
          "\n"
          "  --data-dir DIR        keep the saved game in DIR (default: the player's data folder)\n"
-         "  --assets DIR          read the game's content from DIR (default: assets/ beside kavel)\n"
+         "  --assets PATH         read the game's content from PATH, a folder or a zip of it\n"
+         "                        (default: assets/ beside kavel)\n"
          "  --headless            run without a window or sound device (fixed frame time)\n"
          "  --frames N            stop after N frames\n"
          "  --seconds S           stop after S seconds of run time\n"
@@ -32,6 +34,9 @@ const char* UsageText() {
          "  --check-content       check every scene and asset, print the problems, exit 2 if any\n"
          "  --list-components     print every component type, its fields and methods (Markdown)\n"
          "  --scene NAME          start in scene NAME instead of the splash\n"
+         "  --window WIDTHxHEIGHT open the window at this size (a phone's screen, say 2400x1080)\n"
+         "  --safe-area L,T,R,B   keep the picture out of these strips along the window's edges\n"
+         "                        (pixels; simulates a display cutout)\n"
          "  --help                show this text\n";
 }
 
@@ -101,6 +106,26 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.dump = s;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--window") {
+      if (!value(s)) return std::nullopt;
+      unsigned w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(s.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 320 || h < 180 ||
+          w > 16384 || h > 16384) {
+        error = "--window: \"" + s + "\" is not a size WIDTHxHEIGHT of at least 320x180";
+        return std::nullopt;
+      }
+      o.windowWidth = static_cast<int>(w);
+      o.windowHeight = static_cast<int>(h);
+    } else if (a == "--safe-area") {
+      if (!value(s)) return std::nullopt;
+      float* v = o.safeArea;
+      char extra = 0;
+      if (std::sscanf(s.c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &extra) != 4 || v[0] < 0 || v[1] < 0 ||
+          v[2] < 0 || v[3] < 0) {
+        error = "--safe-area: \"" + s + "\" is not four pixel counts LEFT,TOP,RIGHT,BOTTOM";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;

@@ -22,6 +22,8 @@ struct Options {
   std::filesystem::path screenshot;
   std::filesystem::path dump;
   std::string scene;
+  int windowWidth = 0, windowHeight = 0;      // --window; 0: the default size
+  float safeArea[4] = {0, 0, 0, 0};           // --safe-area: left, top, right, bottom pixels
 };
 
 // Parses argv; on a bad or unknown flag returns nothing and sets `error`.

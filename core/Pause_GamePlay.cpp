@@ -17,9 +17,17 @@ void Pause_GamePlay::Update() {
     Pause();
 }
 
-void Pause_GamePlay::Pause() {
+void Pause_GamePlay::OnApplicationPause(bool paused) {
+  if (paused && !(pauseBG && pauseBG->activeSelf())) ShowPanel();
+}
+
+void Pause_GamePlay::ShowPanel() {
   if (auto* p = pauseBG.get()) p->SetActive(true);
   world().time.timeScale = 0;
+}
+
+void Pause_GamePlay::Pause() {
+  ShowPanel();
   if (auto* gm = GameManager::Instance)
     if (auto* s = gm->SFX_AudioSource.get()) s->Play();
 }

@@ -15,11 +15,14 @@ class Pause_GamePlay : public engine::Component {
     v.Method("BackToMenu", [this] { BackToMenu(); });
   }
   void Update() override;
+  // Leaving for the background puts the panel up (silently); coming back leaves it up.
+  void OnApplicationPause(bool paused) override;
   void Pause();
   void Resume();
   void BackToMenu();
 
  private:
+  void ShowPanel();
   engine::Routine LoadMenuAfterFade();
 };
 

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/gameobject.h"
 #include "engine/world.h"
@@ -27,27 +28,58 @@ float AudioClip::SampleAt(double frame, int channel) const {
   return a + (b - a) * t;
 }
 
-std::shared_ptr<AudioClip> LoadAudioClip(const std::filesystem::path& file, std::string* error) {
+namespace {
+
+// libsndfile reads the bytes in memory through its virtual file interface.
+struct MemoryFile {
+  const std::string& bytes;
+  sf_count_t at = 0;
+};
+
+sf_count_t MemLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
+sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
+  auto* m = static_cast<MemoryFile*>(user);
+  sf_count_t size = static_cast<sf_count_t>(m->bytes.size());
+  sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->at + offset : size + offset;
+  m->at = std::clamp<sf_count_t>(to, 0, size);
+  return m->at;
+}
+sf_count_t MemRead(void* out, sf_count_t count, void* user) {
+  auto* m = static_cast<MemoryFile*>(user);
+  sf_count_t n = std::clamp<sf_count_t>(static_cast<sf_count_t>(m->bytes.size()) - m->at, 0, count);
+  std::memcpy(out, m->bytes.data() + m->at, static_cast<size_t>(n));
+  m->at += n;
+  return n;
+}
+sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->at; }
+
+SNDFILE* OpenBytes(MemoryFile& file, SF_INFO& info, std::string* error) {
+  static SF_VIRTUAL_IO io = {MemLength, MemSeek, MemRead, MemWrite, MemTell};
+  SNDFILE* snd = sf_open_virtual(&io, SFM_READ, &info, &file);
+  if (!snd && error) *error = sf_strerror(nullptr);
+  return snd;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> LoadAudioClip(const std::string& name, const std::string& bytes, std::string* error) {
   SF_INFO info{};
-  SNDFILE* snd = sf_open(file.string().c_str(), SFM_READ, &info);
-  if (!snd) {
-    if (error) *error = sf_strerror(nullptr);
-    return nullptr;
-  }
+  MemoryFile file{bytes};
+  SNDFILE* snd = OpenBytes(file, info, error);
+  if (!snd) return nullptr;
   std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
   sf_count_t read = sf_readf_float(snd, samples.data(), info.frames);
   sf_close(snd);
   samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
-  return std::make_shared<AudioClip>(file.stem().string(), info.samplerate, info.channels, std::move(samples));
+  return std::make_shared<AudioClip>(name, info.samplerate, info.channels, std::move(samples));
 }
 
-bool AudioFileReadable(const std::filesystem::path& file, std::string* error) {
+bool AudioBytesReadable(const std::string& bytes, std::string* error) {
   SF_INFO info{};
-  SNDFILE* snd = sf_open(file.string().c_str(), SFM_READ, &info);
-  if (!snd) {
-    if (error) *error = sf_strerror(nullptr);
-    return false;
-  }
+  MemoryFile file{bytes};
+  SNDFILE* snd = OpenBytes(file, info, error);
+  if (!snd) return false;
   sf_close(snd);
   return true;
 }
@@ -103,6 +135,7 @@ float AudioMixer::GroupGainLocked(const std::string& group) const {
 
 void AudioMixer::Render(float* out, int frames) {
   std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+  if (suspended_) return;
   std::lock_guard lock(mutex_);
   for (auto& [id, v] : voices_) {
     if (!v.playing || v.paused || !v.clip || v.clip->frames() == 0) continue;

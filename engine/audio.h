@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,11 +40,11 @@ class AudioClip {
   std::vector<float> samples_;  // interleaved
 };
 
-// Decodes a WAV or OGG file with libsndfile. On failure returns null and sets `error`.
-std::shared_ptr<AudioClip> LoadAudioClip(const std::filesystem::path& file, std::string* error);
+// Decodes a WAV or OGG file's bytes with libsndfile. On failure returns null and sets `error`.
+std::shared_ptr<AudioClip> LoadAudioClip(const std::string& name, const std::string& bytes, std::string* error);
 
-// Whether the file opens as a WAV or OGG sound (its header is read, nothing is decoded).
-bool AudioFileReadable(const std::filesystem::path& file, std::string* error);
+// Whether the bytes open as a WAV or OGG sound (the header is read, nothing is decoded).
+bool AudioBytesReadable(const std::string& bytes, std::string* error);
 
 // Decibels to a linear gain; minus infinity (or anything at or below -144 dB) is silence.
 float DecibelsToGain(float db);
@@ -89,6 +90,9 @@ class AudioMixer {
   void Advance(double seconds);
   // While false, Render is called by a device; the frame loop advances only when true.
   bool headless = true;
+  // While the app is in the background: silence, and every voice keeps its place.
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool suspended() const { return suspended_; }
 
  private:
   float GroupGainLocked(const std::string& group) const;
@@ -98,6 +102,7 @@ class AudioMixer {
   int nextId_ = 1;
   std::vector<float> scratch_;
   double carry_ = 0;
+  std::atomic<bool> suspended_{false};
 };
 
 class AudioSource : public Component {

@@ -23,6 +23,12 @@ class Platform {
   virtual void Present(World& world) = 0;
   // Writes the last drawn frame as PNG; false when this front end cannot.
   virtual bool SaveScreenshot(World& world, const std::filesystem::path& file) = 0;
+  // Scripted input for the frame about to run. A front end with a real event path sends what it
+  // can through it (so scripted trips to the background reach the same handlers a phone's do);
+  // the rest, and everything by default, joins the frame's events.
+  virtual void Inject(const std::vector<InputEvent>& scripted, std::vector<InputEvent>& out) {
+    out.insert(out.end(), scripted.begin(), scripted.end());
+  }
 };
 
 }  // namespace engine

@@ -52,7 +52,8 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, cons
     if (!(words >> s.action)) return fail("expected an action");
     static const std::vector<std::string> pointerActions = {"tap", "press", "release"};
     static const std::vector<std::string> keyActions = {"key", "keydown", "keyup"};
-    static const std::vector<std::string> bareActions = {"quit", "pause", "resume"};
+    static const std::vector<std::string> bareActions = {"quit", "pause", "resume", "lowmemory", "terminate"};
+    static const std::vector<std::string> fingerActions = {"fingerdown", "fingermove", "fingerup"};
     auto in_list = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), s.action) != l.end(); };
     std::string rest;
     std::getline(words, rest);
@@ -62,7 +63,16 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, cons
       return t;
     };
     rest = trim(rest);
-    if (in_list(pointerActions)) {
+    if (in_list(fingerActions)) {
+      std::istringstream f(rest);
+      if (!(f >> s.finger) || s.finger < 1) return fail("\"" + s.action + "\" needs a finger number from 1");
+      rest.clear();
+      std::getline(f, rest);
+      rest = trim(rest);
+      if (rest.empty() && s.action != "fingerup")
+        return fail("\"" + s.action + "\" needs an object path or a point \"X Y\" after the finger");
+    }
+    if (in_list(pointerActions) || (in_list(fingerActions) && !rest.empty())) {
       std::istringstream p(rest);
       float x, y;
       std::string extra;
@@ -74,6 +84,8 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, cons
       } else {
         return fail("\"" + s.action + "\" needs an object path or a point \"X Y\"");
       }
+    } else if (in_list(fingerActions)) {
+      // A finger lifted where it last was.
     } else if (in_list(keyActions)) {
       if (rest.empty() || rest.find(' ') != std::string::npos) return fail("\"" + s.action + "\" needs one key name");
       s.target = rest;
@@ -118,7 +130,10 @@ void ScriptPlayer::EventsFor(World& world, double runTime, uint64_t frame, std::
     ++next_;
     const ScriptStep& step = steps_[next_ - 1];
     Vec2 p = step.point;
-    if (!step.hasPoint && (step.action == "tap" || step.action == "press" || step.action == "release")) {
+    const bool fingerStep = step.finger > 0;
+    if (fingerStep && !step.hasPoint && step.target.empty()) p = fingers_[step.finger];
+    if (!step.hasPoint && !step.target.empty() &&
+        (fingerStep || step.action == "tap" || step.action == "press" || step.action == "release")) {
       GameObject* target = world.Find(step.target);
       if (target && !target->activeInHierarchy()) {
         Log::Infof("script line %d: \"%s\" is not shown", step.line, step.target.c_str());
@@ -137,7 +152,11 @@ void ScriptPlayer::EventsFor(World& world, double runTime, uint64_t frame, std::
       }
     }
     using T = InputEvent::Type;
-    if (step.action == "tap") {
+    if (fingerStep) {
+      fingers_[step.finger] = p;
+      T type = step.action == "fingerdown" ? T::PointerDown : step.action == "fingerup" ? T::PointerUp : T::PointerMove;
+      out.push_back({type, p, {}, step.finger});
+    } else if (step.action == "tap") {
       out.push_back({T::PointerDown, p, {}});
       pending_.push_back({T::PointerUp, p, {}});
     } else if (step.action == "press") {
@@ -157,6 +176,10 @@ void ScriptPlayer::EventsFor(World& world, double runTime, uint64_t frame, std::
       out.push_back({T::Pause, {}, {}});
     } else if (step.action == "resume") {
       out.push_back({T::Resume, {}, {}});
+    } else if (step.action == "lowmemory") {
+      out.push_back({T::LowMemory, {}, {}});
+    } else if (step.action == "terminate") {
+      out.push_back({T::Terminate, {}, {}});
     }
   }
 }
@@ -201,6 +224,11 @@ nlohmann::json DumpWorld(const World& world) {
     }
   }
   out["store"] = store;
+  json caches = json::object();
+  for (const auto& [name, size] : world.CacheSizes()) caches[name] = size;
+  out["caches"] = caches;
+  out["lowMemoryWarnings"] = world.lowMemoryWarnings;
+  out["inBackground"] = world.paused();
   out["time"] = {{"frames", world.time.frameCount}, {"gameTime", world.time.time}, {"realTime", world.time.realtime},
                  {"timeScale", world.time.timeScale}};
   return out;
@@ -208,7 +236,7 @@ nlohmann::json DumpWorld(const World& world) {
 
 int RunLoop(World& world, Platform& platform, const RunOptions& options) {
   ScriptPlayer script(options.script);
-  std::vector<InputEvent> events;
+  std::vector<InputEvent> events, scripted;
   double runTime = 0;
   uint64_t frame = 0;
   for (;;) {
@@ -218,7 +246,9 @@ int RunLoop(World& world, Platform& platform, const RunOptions& options) {
     double dt = platform.FrameSeconds();
     events.clear();
     platform.PollEvents(events);
-    script.EventsFor(world, runTime, frame + 1, events);
+    scripted.clear();
+    script.EventsFor(world, runTime, frame + 1, scripted);
+    platform.Inject(scripted, events);
     world.Frame(dt, events);
     platform.Present(world);
     runTime += dt;

@@ -3,6 +3,7 @@
 // quit on request or SIGTERM, and the screenshot and dump at the end.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@ struct ScriptStep {
   enum class When { Seconds, Frame };
   When when = When::Seconds;
   double at = 0;      // seconds of run time, or a frame number
-  std::string action; // tap, press, release, key, keydown, keyup, quit, pause, resume
+  // tap, press, release, fingerdown, fingermove, fingerup, key, keydown, keyup, quit, pause,
+  // resume, lowmemory, terminate
+  std::string action;
+  int finger = 0;     // finger steps: the finger's number, 1 and up
   std::string target; // object path, or empty when a point is given
   Vec2 point;
   bool hasPoint = false;
@@ -54,6 +58,7 @@ class ScriptPlayer {
   std::vector<ScriptStep> steps_;
   size_t next_ = 0;
   std::vector<InputEvent> pending_;  // releases of taps, sent one frame later
+  std::map<int, Vec2> fingers_;      // where each scripted finger last touched
 };
 
 // The screen point of an object: a widget's centre, or a world object's position through the

@@ -47,17 +47,18 @@ const char* KindFolder(AssetKind kind) {
   return "";
 }
 
-std::vector<std::filesystem::path> AssetCandidates(const World& world, AssetKind kind, const std::string& name) {
-  auto dir = world.assetsDir() / KindFolder(kind);
+// Content paths an asset may have, the preferred first.
+std::vector<std::string> AssetCandidates(AssetKind kind, const std::string& name) {
+  std::string dir = std::string(KindFolder(kind)) + "/";
   switch (kind) {
     case AssetKind::Image:
-      return {dir / (name + ".png")};
+      return {dir + (name + ".png")};
     case AssetKind::Sound:
-      return {dir / (name + ".ogg"), dir / (name + ".wav")};
+      return {dir + (name + ".ogg"), dir + (name + ".wav")};
     case AssetKind::Skeleton:
-      return {dir / (name + ".json")};
+      return {dir + (name + ".json")};
     case AssetKind::Font:
-      return {dir / (name + ".ttf")};
+      return {dir + (name + ".ttf")};
   }
   return {};
 }
@@ -164,10 +165,10 @@ class JsonReader final : public FieldVisitor {
       a.name = j->get<std::string>();
       if (a.name.empty()) return;
       bool found = false;
-      for (const auto& f : AssetCandidates(world_, kind, a.name)) found |= std::filesystem::exists(f);
+      for (const auto& f : AssetCandidates(kind, a.name)) found |= world_.content().Exists(f);
       if (!found)
         Error(Where(name), std::string("missing ") + KindFolder(kind) + " asset \"" + a.name + "\" (" +
-                               AssetCandidates(world_, kind, a.name).front().string() + ")");
+                               world_.content().Where(AssetCandidates(kind, a.name).front()) + ")");
     }
   }
   void Field(const char* name, AudioClipAsset& a) override {
@@ -354,33 +355,41 @@ class JsonReader final : public FieldVisitor {
 };
 
 bool JsonReader::SoundReadable(World& world, const std::string& name, std::string& problem) {
-  for (const auto& file : AssetCandidates(world, AssetKind::Sound, name)) {
-    if (!std::filesystem::exists(file)) continue;
-    std::string error;
-    if (AudioFileReadable(file, &error)) return true;
-    problem = "sound \"" + name + "\" cannot be decoded (" + file.string() + "): " + error;
+  const Content& content = world.content();
+  for (const auto& file : AssetCandidates(AssetKind::Sound, name)) {
+    std::string bytes, error;
+    if (!content.Read(file, bytes)) continue;
+    if (AudioBytesReadable(bytes, &error)) return true;
+    problem = "sound \"" + name + "\" cannot be decoded (" + content.Where(file) + "): " + error;
     return false;
   }
-  problem = "missing sounds asset \"" + name + "\" (" + AssetCandidates(world, AssetKind::Sound, name).front().string() + ")";
+  problem = "missing sounds asset \"" + name + "\" (" + content.Where(AssetCandidates(AssetKind::Sound, name).front()) + ")";
   return false;
 }
 
+// Decoded sounds by where they were read from, shared by every world of the process.
+std::map<std::string, std::shared_ptr<const AudioClip>>& SoundCache() {
+  static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
+  return cache;
+}
+
 std::shared_ptr<const AudioClip> JsonReader::LoadSound(World& world, const std::string& name, std::string& problem) {
-  static std::map<std::filesystem::path, std::shared_ptr<const AudioClip>> cache;
-  for (const auto& file : AssetCandidates(world, AssetKind::Sound, name)) {
-    if (!std::filesystem::exists(file)) continue;
-    auto it = cache.find(file);
-    if (it != cache.end()) return it->second;
-    std::string error;
-    auto clip = LoadAudioClip(file, &error);
+  auto& cache = SoundCache();
+  const Content& content = world.content();
+  for (const auto& file : AssetCandidates(AssetKind::Sound, name)) {
+    std::string where = content.Where(file);
+    if (auto it = cache.find(where); it != cache.end()) return it->second;
+    std::string bytes, error;
+    if (!content.Read(file, bytes)) continue;
+    auto clip = LoadAudioClip(std::filesystem::path(file).stem().string(), bytes, &error);
     if (!clip) {
-      problem = "sound \"" + name + "\" cannot be decoded (" + file.string() + "): " + error;
+      problem = "sound \"" + name + "\" cannot be decoded (" + where + "): " + error;
       return nullptr;
     }
-    cache[file] = clip;
+    cache[where] = clip;
     return clip;
   }
-  problem = "missing sounds asset \"" + name + "\" (" + AssetCandidates(world, AssetKind::Sound, name).front().string() + ")";
+  problem = "missing sounds asset \"" + name + "\" (" + content.Where(AssetCandidates(AssetKind::Sound, name).front()) + ")";
   return nullptr;
 }
 
@@ -602,12 +611,12 @@ std::vector<ContentError> ReadRecord(World& world, const json& value, const std:
   return errors;
 }
 
-std::vector<ContentError> ReadRecordFile(World& world, const std::filesystem::path& file, StructAdapter& record) {
-  std::ifstream in(file);
-  if (!in) return {{file.string(), "/", "the file cannot be read"}};
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return {{file.string(), "/", "not valid JSON"}};
-  return ReadRecord(world, doc, file.string(), "", record);
+std::vector<ContentError> ReadRecordFile(World& world, const std::string& file, StructAdapter& record) {
+  std::string text, where = world.content().Where(file);
+  if (!world.content().Read(file, text)) return {{where, "/", "the file cannot be read"}};
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return {{where, "/", "not valid JSON"}};
+  return ReadRecord(world, doc, where, "", record);
 }
 
 std::map<std::string, MethodEntry> MethodsOf(Component& component) {
@@ -616,13 +625,12 @@ std::map<std::string, MethodEntry> MethodsOf(Component& component) {
   return std::move(collector.methods);
 }
 
-std::vector<ContentError> SceneLoader::Load(World& world, const std::filesystem::path& file,
-                                            std::vector<Component*>& created) {
+std::vector<ContentError> SceneLoader::Load(World& world, const std::string& file, std::vector<Component*>& created) {
   std::vector<ContentError> errors;
-  std::string fileName = file.string();
-  std::ifstream in(file);
-  if (!in) return {{fileName, "/", "the scene file cannot be read"}};
-  json doc = json::parse(in, nullptr, false);
+  std::string fileName = world.content().Where(file);
+  std::string text;
+  if (!world.content().Read(file, text)) return {{fileName, "/", "the scene file cannot be read"}};
+  json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return {{fileName, "/", "not valid JSON"}};
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     return {{fileName, "/objects", "expected a list of objects"}};
@@ -666,7 +674,7 @@ std::vector<ContentError> SceneLoader::Load(World& world, const std::filesystem:
   return {};
 }
 
-std::vector<ContentError> SceneLoader::Check(World& world, const std::filesystem::path& file) {
+std::vector<ContentError> SceneLoader::Check(World& world, const std::string& file) {
   std::vector<Component*> created;
   size_t before = world.objects_.size();
   auto errors = Load(world, file, created);
@@ -787,6 +795,13 @@ json SceneLoader::DumpObjects(const World& world) {
   for (const auto& s : world.LoadedScenes()) add(s.name, s.handle);
   if (!world.Roots(0).empty()) add("(kept alive)", 0);
   return scenes;
+}
+
+size_t CachedSoundCount() { return SoundCache().size(); }
+
+size_t ReleaseUnusedSounds() {
+  // A clip held only by the cache is neither playing nor set on any component.
+  return std::erase_if(SoundCache(), [](const auto& e) { return e.second.use_count() == 1; });
 }
 
 }  // namespace engine

@@ -21,10 +21,10 @@ class SceneLoader {
  public:
   // Builds the scene's objects into the world (no lifecycle calls yet: the caller wakes the
   // returned components). On errors nothing is left in the world.
-  static std::vector<ContentError> Load(World& world, const std::filesystem::path& file,
-                                        std::vector<Component*>& created);
+  // `file` is a content path ("scenes/Town.json").
+  static std::vector<ContentError> Load(World& world, const std::string& file, std::vector<Component*>& created);
   // Builds and throws away: the content checks alone.
-  static std::vector<ContentError> Check(World& world, const std::filesystem::path& file);
+  static std::vector<ContentError> Check(World& world, const std::string& file);
   // A copy of an object's subtree, woken; references into the subtree point at the copies.
   static GameObject* Clone(World& world, GameObject* original, GameObject* parent);
   // Fields of a component as JSON (references as object paths, assets by name).
@@ -40,11 +40,11 @@ std::string DescribeJsonValue(const nlohmann::json& value);
 // assets are checked, unknown keys are errors. Object references in records are not resolved.
 std::vector<ContentError> ReadRecord(World& world, const nlohmann::json& value, const std::string& file,
                                      const std::string& pointer, StructAdapter& record);
-// The same from a file; a missing or unparsable file is one error.
-std::vector<ContentError> ReadRecordFile(World& world, const std::filesystem::path& file, StructAdapter& record);
+// The same from a content file ("story/quests/Q1.json"); a missing or unparsable file is one error.
+std::vector<ContentError> ReadRecordFile(World& world, const std::string& file, StructAdapter& record);
 
 template <HasFields T>
-std::vector<ContentError> ReadRecordFile(World& world, const std::filesystem::path& file, T& record) {
+std::vector<ContentError> ReadRecordFile(World& world, const std::string& file, T& record) {
   struct Adapter final : StructAdapter {
     T& r;
     explicit Adapter(T& x) : r(x) {}
@@ -55,6 +55,11 @@ std::vector<ContentError> ReadRecordFile(World& world, const std::filesystem::pa
 
 // A sound asset by name (decoded once per run); null with `problem` set when missing or broken.
 std::shared_ptr<const AudioClip> LoadSoundAsset(World& world, const std::string& name, std::string& problem);
+
+// Decoded sounds kept for reuse, and letting go of those nothing holds (a low-memory warning);
+// returns how many went.
+size_t CachedSoundCount();
+size_t ReleaseUnusedSounds();
 
 // Whether a sound asset exists and its file opens as sound, without decoding it.
 bool SoundAssetReadable(World& world, const std::string& name, std::string& problem);

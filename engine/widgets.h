@@ -133,6 +133,8 @@ class Selectable : public Component {
   virtual void PointerDown(Vec2 /*point*/) {}
   virtual void PointerDrag(Vec2 /*point*/) {}
   virtual void PointerUp(Vec2 /*point*/, bool /*over*/) {}
+  // Whether a drag may leave the widget and keep it held (a slider's may; a button's may not).
+  virtual bool DragsOutside() const { return false; }
 };
 
 class Button : public Selectable {
@@ -178,6 +180,7 @@ class Slider : public Selectable {
   void UpdateFill();
   void PointerDown(Vec2 p) override { PointerDrag(p); }
   void PointerDrag(Vec2 p) override;
+  bool DragsOutside() const override { return true; }
 };
 
 // An on/off switch; a tap flips it.

@@ -16,8 +16,25 @@
 namespace engine {
 
 World::World(const ComponentRegistry& registry, std::filesystem::path assetsDir)
-    : registry_(registry), assetsDir_(std::move(assetsDir)) {
+    : World(registry, [&] {
+        std::string error;
+        auto c = Content::Open(assetsDir, &error);
+        if (c) return c;
+        Log::Error(error);
+        // Unreadable archive: an empty folder of the same name, so every read names it.
+        return Content::Open(assetsDir / "");
+      }()) {}
+
+World::World(const ComponentRegistry& registry, std::shared_ptr<const Content> content)
+    : registry_(registry), content_(std::move(content)) {
   LoadBuildList();
+  AddCache({"sounds", CachedSoundCount, ReleaseUnusedSounds});
+  for (const auto& c : ProcessCaches()) AddCache(c);
+}
+
+std::vector<World::Cache>& ProcessCaches() {
+  static std::vector<World::Cache> caches;
+  return caches;
 }
 
 World::~World() {
@@ -29,16 +46,15 @@ World::~World() {
 }
 
 void World::LoadBuildList() {
-  auto file = assetsDir_ / "scenes" / "build.json";
-  std::ifstream in(file);
-  if (!in) return;
+  std::string text;
+  if (!content_->Read("scenes/build.json", text)) return;
   try {
-    auto j = nlohmann::json::parse(in);
+    auto j = nlohmann::json::parse(text);
     for (const auto& name : j.at("scenes")) buildList_.push_back(name.get<std::string>());
     if (j.contains("checkedOnly"))
       for (const auto& name : j.at("checkedOnly")) checkedOnly_.push_back(name.get<std::string>());
   } catch (const std::exception& e) {
-    Log::Errorf("%s: /scenes: %s", file.string().c_str(), e.what());
+    Log::Errorf("%s: /scenes: %s", content_->Where("scenes/build.json").c_str(), e.what());
   }
 }
 
@@ -104,7 +120,8 @@ void World::ObjectDeactivated(GameObject* o) {
     scheduler.StopOwnedBy(c.get());
     c->OnDisable();
   }
-  if (pressedWidget_ == o) pressedWidget_ = nullptr;
+  for (auto& [id, w] : pressedWidgets_)
+    if (w == o) w = nullptr;
 }
 
 void World::Destroy(GameObject* object) {
@@ -148,7 +165,8 @@ void World::DestroyNow(GameObject* object) {
   object->parent_ = nullptr;
   object->destroyed_ = true;
   object->life_.reset();
-  if (pressedWidget_ == object) pressedWidget_ = nullptr;
+  for (auto& [id, w] : pressedWidgets_)
+    if (w == object) w = nullptr;
   for (const auto& c : object->components_) {
     std::replace(updateOrder_.begin(), updateOrder_.end(), c.get(), static_cast<Component*>(nullptr));
     std::erase(pendingStarts_, c.get());
@@ -217,7 +235,7 @@ GameObject* World::Instantiate(GameObject* original, Vec3 position, GameObject* 
 // ---- scenes ----------------------------------------------------------------------------
 
 bool World::LoadScene(std::string_view name, LoadMode mode) {
-  if (BuildIndexOf(name) < 0 && !std::filesystem::exists(assetsDir_ / "scenes" / (std::string(name) + ".json"))) {
+  if (BuildIndexOf(name) < 0 && !content_->Exists("scenes/" + std::string(name) + ".json")) {
     Log::Errorf("no scene named \"%.*s\"", static_cast<int>(name.size()), name.data());
     return false;
   }
@@ -260,7 +278,7 @@ std::vector<ContentError> World::LoadSceneNow(std::string_view name, LoadMode mo
   info.buildIndex = BuildIndexOf(name);
   int previous = std::exchange(currentScene_, info.handle);
   std::vector<Component*> created;
-  auto errors = SceneLoader::Load(*this, assetsDir_ / "scenes" / (info.name + ".json"), created);
+  auto errors = SceneLoader::Load(*this, "scenes/" + info.name + ".json", created);
   currentScene_ = previous;
   if (!errors.empty()) {
     for (const auto& e : errors) Log::Error(e.Text());
@@ -283,13 +301,12 @@ void World::ApplySceneLoads() {
 
 std::vector<ContentError> World::CheckContent() {
   std::vector<ContentError> all;
-  auto dir = assetsDir_ / "scenes";
-  if (!std::filesystem::exists(dir / "build.json"))
-    all.push_back({(dir / "build.json").string(), "/", "the scene list is missing"});
+  if (!content_->Exists("scenes/build.json"))
+    all.push_back({content_->Where("scenes/build.json"), "/", "the scene list is missing"});
   checking_ = true;
   for (const auto& list : {buildList_, checkedOnly_})
     for (const auto& name : list) {
-      auto errors = SceneLoader::Check(*this, dir / (name + ".json"));
+      auto errors = SceneLoader::Check(*this, "scenes/" + name + ".json");
       all.insert(all.end(), errors.begin(), errors.end());
     }
   checking_ = false;
@@ -366,8 +383,18 @@ Selectable* SelectableAt(GameObject* hit) {
 }  // namespace
 
 void World::HandlePointer() {
-  Vec2 p = input.pointerPosition();
-  if (input.pointerPressedThisFrame()) {
+  for (const auto& pointer : input.pointers()) HandlePointer(pointer);
+  std::erase_if(pressedWidgets_, [this](const auto& e) {
+    for (const auto& p : input.pointers())
+      if (p.id == e.first && p.held) return false;
+    return true;
+  });
+}
+
+void World::HandlePointer(const Input::Pointer& pointer) {
+  Vec2 p = pointer.position;
+  Ref<GameObject>& pressedWidget_ = pressedWidgets_[pointer.id];
+  if (pointer.pressed) {
     if (Selectable* s = SelectableAt(HitTestWidgets(p))) {
       pressedWidget_ = s->gameObject();
       s->pressed = true;
@@ -386,12 +413,16 @@ void World::HandlePointer() {
   }
   GameObject* pressed = pressedWidget_.get();
   Selectable* s = pressed ? pressed->GetComponent<Selectable>() : nullptr;
-  if (s && input.pointerHeld() && !input.pointerPressedThisFrame()) s->PointerDrag(p);
-  if (s && input.pointerReleasedThisFrame()) {
-    bool over = SelectableAt(HitTestWidgets(p)) == s;
+  if (!s) return;
+  bool over = SelectableAt(HitTestWidgets(p)) == s;
+  // A finger that slides off a button lets go of it, as it would of a real one; a slider keeps
+  // following its finger wherever it goes.
+  bool slidOff = pointer.held && !pointer.pressed && !over && !s->DragsOutside();
+  if (pointer.held && !pointer.pressed && !slidOff) s->PointerDrag(p);
+  if (pointer.released || slidOff) {
     s->pressed = false;
     pressedWidget_ = nullptr;
-    s->PointerUp(p, over);
+    s->PointerUp(p, over && pointer.released);
   }
 }
 
@@ -402,6 +433,11 @@ void World::Frame(double realDelta, const std::vector<InputEvent>& events) {
   for (const auto& e : events) {
     if (e.type == InputEvent::Type::Pause) SetPaused(true);
     if (e.type == InputEvent::Type::Resume) SetPaused(false);
+    if (e.type == InputEvent::Type::LowMemory) LowMemory();
+    if (e.type == InputEvent::Type::Terminate) {
+      store.Save();
+      quitRequested = true;
+    }
   }
   double real = std::clamp(realDelta, 0.0, time.maximumDeltaTime);
   time.unscaledDeltaTime = real;
@@ -440,10 +476,44 @@ void World::Quit() {
 }
 
 void World::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!paused) audio.SetSuspended(false);
   for (const auto& o : objects_)
     for (const auto& c : o->components_)
       if (!c->destroyed_ && c->awoken_) c->OnApplicationPause(paused);
-  if (paused) store.Save();
+  if (!paused) return;
+  store.Save();
+  audio.SetSuspended(true);
+  Log::Info("the app went to the background: progress saved, sound silenced");
+}
+
+size_t World::LowMemory() {
+  ++lowMemoryWarnings;
+  size_t gone = 0;
+  std::string what;
+  for (const auto& [id, cache] : caches_) {
+    size_t n = cache.release();
+    gone += n;
+    what += (what.empty() ? "" : ", ") + std::to_string(n) + " " + cache.name;
+  }
+  Log::Infof("low memory: let go of %s", what.c_str());
+  return gone;
+}
+
+int World::AddCache(Cache cache) {
+  caches_.emplace_back(nextCache_, std::move(cache));
+  return nextCache_++;
+}
+
+void World::RemoveCache(int id) {
+  std::erase_if(caches_, [id](const auto& e) { return e.first == id; });
+}
+
+std::map<std::string, size_t> World::CacheSizes() const {
+  std::map<std::string, size_t> out;
+  for (const auto& [id, cache] : caches_) out[cache.name] = cache.size();
+  return out;
 }
 
 // ---- queries ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/component.h"
+#include "engine/content.h"
 #include "engine/gameobject.h"
 #include "engine/http.h"
 #include "engine/input.h"
@@ -65,7 +66,9 @@ struct ContentError {
 
 class World {
  public:
+  // Content from a folder or a zip archive (see Content::Open).
   World(const ComponentRegistry& registry, std::filesystem::path assetsDir);
+  World(const ComponentRegistry& registry, std::shared_ptr<const Content> content);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -80,7 +83,10 @@ class World {
   Store store;
   HttpClient http;
   const ComponentRegistry& registry() const { return registry_; }
-  const std::filesystem::path& assetsDir() const { return assetsDir_; }
+  // Where the content comes from (a folder or an archive); read it through content() only.
+  const std::filesystem::path& assetsDir() const { return content_->location(); }
+  const Content& content() const { return *content_; }
+  std::shared_ptr<const Content> sharedContent() const { return content_; }
 
   // Data that lives for the whole run (authored records loaded once, shared by every scene):
   // one value of each type, created on first use.
@@ -146,8 +152,25 @@ class World {
   void Frame(double realDelta, const std::vector<InputEvent>& events);
   // The app is quitting: OnApplicationQuit everywhere, then the store commits.
   void Quit();
-  // The app goes to the background (true) or comes back (false); the store commits on leaving.
+  // The app goes to the background (true) or comes back (false): OnApplicationPause everywhere;
+  // leaving commits the store and silences sound, coming back lets sound play on. A repeat of the
+  // current state does nothing (a phone may report one trip more than once).
   void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  // The system is short of memory: every cache that can be rebuilt lets go of what is not in use
+  // now. Returns how many entries went, all caches together.
+  size_t LowMemory();
+  // Caches that a low-memory warning shrinks: the engine's own (decoded sounds, skeletons) and
+  // those a front end adds (images, text). `release` returns how many entries went.
+  struct Cache {
+    std::string name;
+    std::function<size_t()> size;
+    std::function<size_t()> release;
+  };
+  int AddCache(Cache cache);
+  void RemoveCache(int id);
+  std::map<std::string, size_t> CacheSizes() const;
+  int lowMemoryWarnings = 0;
   bool quitRequested = false;
   // Opens an address in the store app or the browser. The front end sets it (SDL_OpenURL on a
   // device); without one the address is only logged. Every request is kept, for tests and dumps.
@@ -177,6 +200,7 @@ class World {
   void RunFixedSteps();
   void RunUpdates();
   void HandlePointer();
+  void HandlePointer(const Input::Pointer& pointer);
   void FlushDestroyed();
   void ApplySceneLoads();
   void DestroyNow(GameObject* object);
@@ -184,7 +208,7 @@ class World {
   void LoadBuildList();
 
   const ComponentRegistry& registry_;
-  std::filesystem::path assetsDir_;
+  std::shared_ptr<const Content> content_;
   std::map<std::type_index, std::shared_ptr<void>> shared_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingStarts_;
@@ -204,9 +228,16 @@ class World {
   int currentScene_ = 0;  // the scene that new objects join
   int building_ = 0;      // a scene is being built: lifecycle calls wait until it is whole
   bool checking_ = false; // content is only checked: sounds are looked at, not decoded
-  // Pointer state of on-screen controls.
-  Ref<GameObject> pressedWidget_;
+  // The on-screen control each pointer holds down.
+  std::map<int, Ref<GameObject>> pressedWidgets_;
+  bool paused_ = false;
+  std::vector<std::pair<int, Cache>> caches_;
+  int nextCache_ = 1;
 };
+
+// Caches shared by every world of the process that live in libraries above the engine (skeleton
+// data): each adds itself once at start-up, and every world made afterwards lists it.
+std::vector<World::Cache>& ProcessCaches();
 
 template <class T>
 T* GameObject::AddComponent() {

@@ -37,6 +37,13 @@ void PauseMenu::Update() {
     Pause();
 }
 
+void PauseMenu::OnApplicationPause(bool paused) {
+  if (!paused || Shown(pauseMenu) || leaving_) return;
+  auto* page = ResultPageOf(world());
+  if (page && page->resultShown()) return;
+  Pause();
+}
+
 void PauseMenu::Pause() {
   if (auto* p = pauseMenu.get()) p->SetActive(true);
   world().time.timeScale = 0;

@@ -22,6 +22,9 @@ class PauseMenu : public engine::Component {
   }
   void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
   void Update() override;
+  // Leaving for the background pauses the shift unless its day is over; coming back leaves the
+  // pause menu up.
+  void OnApplicationPause(bool paused) override;
 
   void Pause();
   void Resume();

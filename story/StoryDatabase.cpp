@@ -69,28 +69,30 @@ StoryDatabase& StoryDatabase::Get(engine::World& world) {
 
 void StoryDatabase::Load(engine::World& world) {
   loaded_ = true;
-  auto dir = world.assetsDir() / "story";
-  auto listFile = dir / "quests.json";
-  std::ifstream in(listFile);
-  if (!in) {
-    errors_.push_back({listFile.string(), "/", "the quest list cannot be read"});
+  const engine::Content& content = world.content();
+  const std::string listPath = "story/quests.json";
+  const std::string listFile = content.Where(listPath);
+  std::string text;
+  if (!content.Read(listPath, text)) {
+    errors_.push_back({listFile, "/", "the quest list cannot be read"});
     return;
   }
-  auto list = nlohmann::json::parse(in, nullptr, false);
+  auto list = nlohmann::json::parse(text, nullptr, false);
   if (list.is_discarded() || !list.is_object() || !list.contains("quests") || !list["quests"].is_array()) {
-    errors_.push_back({listFile.string(), "/quests", "expected a list of quest names"});
+    errors_.push_back({listFile, "/quests", "expected a list of quest names"});
     return;
   }
   for (size_t i = 0; i < list["quests"].size(); ++i) {
     const auto& entry = list["quests"][i];
     if (!entry.is_string()) {
-      errors_.push_back({listFile.string(), "/quests/" + std::to_string(i), "expected a quest name"});
+      errors_.push_back({listFile, "/quests/" + std::to_string(i), "expected a quest name"});
       continue;
     }
     auto quest = std::make_unique<Zemo_QuestData>();
     quest->name = entry.get<std::string>();
-    auto file = dir / "quests" / (quest->name + ".json");
-    auto problems = engine::ReadRecordFile(world, file, *quest);
+    const std::string path = "story/quests/" + quest->name + ".json";
+    const std::string file = content.Where(path);
+    auto problems = engine::ReadRecordFile(world, path, *quest);
     errors_.insert(errors_.end(), problems.begin(), problems.end());
     auto resolve = [&](const std::vector<std::string>& names, DialogueList& out, const char* field) {
       out.clear();
@@ -98,9 +100,9 @@ void StoryDatabase::Load(engine::World& world) {
         if (const auto* d = Dialogue(world, names[k])) {
           out.push_back(d);
         } else {
-          errors_.push_back({file.string(), std::string("/") + field + "/" + std::to_string(k),
+          errors_.push_back({file, std::string("/") + field + "/" + std::to_string(k),
                              "no dialogue \"" + names[k] + "\" (" +
-                                 (dir / "dialogues" / (names[k] + ".json")).string() + ")"});
+                                 content.Where("story/dialogues/" + names[k] + ".json") + ")"});
         }
       }
     };
@@ -108,7 +110,7 @@ void StoryDatabase::Load(engine::World& world) {
     resolve(quest->afterBuyDialogueNames, quest->afterBuyDialogues, "afterBuyDialogues");
     resolve(quest->dontHaveEnoughCoinDialogueNames, quest->dontHaveEnoughCoinDialogues, "dontHaveEnoughCoinDialogues");
     if (quest->spawnPoints.size() < quest->spawnedCharacters.size())
-      errors_.push_back({file.string(), "/spawnPoints", "fewer spawn points than spawned characters"});
+      errors_.push_back({file, "/spawnPoints", "fewer spawn points than spawned characters"});
     order_.push_back(quest.get());
     quests_.push_back(std::move(quest));
   }
@@ -116,22 +118,24 @@ void StoryDatabase::Load(engine::World& world) {
 
 const Zemo_DialogueData* StoryDatabase::Dialogue(engine::World& world, const std::string& name) {
   if (auto it = dialogues_.find(name); it != dialogues_.end()) return it->second.get();
-  auto file = world.assetsDir() / "story" / "dialogues" / (name + ".json");
-  if (!std::filesystem::exists(file)) return nullptr;
+  const engine::Content& content = world.content();
+  const std::string path = "story/dialogues/" + name + ".json";
+  if (!content.Exists(path)) return nullptr;
+  const std::string file = content.Where(path);
   auto dialogue = std::make_unique<Zemo_DialogueData>();
   dialogue->name = name;
   // Lines name their voice by convention; read the record first, then fill in missing clips.
-  auto problems = engine::ReadRecordFile(world, file, *dialogue);
+  auto problems = engine::ReadRecordFile(world, path, *dialogue);
   for (size_t i = 0; i < dialogue->dialogueDetails.size(); ++i) {
     auto& line = dialogue->dialogueDetails[i];
     if (!line.dialogueClip.Empty()) continue;
     // Voices are made by the build from the lines themselves and decoded when first spoken;
     // here they need only exist.
     line.dialogueClip.name = "voice/" + name + "_" + std::to_string(i);
-    auto voice = world.assetsDir() / "sounds" / (line.dialogueClip.name + ".ogg");
-    if (!std::filesystem::exists(voice))
-      problems.push_back({file.string(), "/dialogueDetails/" + std::to_string(i),
-                          "missing voice \"" + line.dialogueClip.name + "\" (" + voice.string() + ")"});
+    const std::string voice = "sounds/" + line.dialogueClip.name + ".ogg";
+    if (!content.Exists(voice))
+      problems.push_back({file, "/dialogueDetails/" + std::to_string(i),
+                          "missing voice \"" + line.dialogueClip.name + "\" (" + content.Where(voice) + ")"});
   }
   errors_.insert(errors_.end(), problems.begin(), problems.end());
   const Zemo_DialogueData* raw = dialogue.get();

@@ -35,9 +35,7 @@ case "$case_name" in
     "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 --scene Menu &
     pid=$!
     for _ in $(seq 1 100); do [ -f "$work/d/kavel.db" ] && break; sleep 0.05; done
-    # The menu, which grants the first coins, opens 3 s of game time in; an unpaced headless run
-    # gets there in well under a second, but a loaded machine (a parallel test run) may be slower.
-    sleep 4
+    sleep 1.5  # past the content check and the first scene, even on a busy machine
     kill -TERM "$pid"
     wait "$pid" || fail "kavel did not exit cleanly on SIGTERM"
     [ "$(sqlite3 "$work/d/kavel.db" "SELECT value FROM prefs WHERE key='IsFirstTime'")" = 1 ] || fail "store not committed on SIGTERM"

@@ -25,6 +25,10 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
+  // Stops and restarts the device's callback (the app in the background uses no sound thread).
+  void SetPaused(bool paused) {
+    if (id_ != 0) SDL_PauseAudioDevice(id_, paused ? 1 : 0);
+  }
   // Frames the callback has rendered so far.
   uint64_t framesRendered() const { return frames_.load(); }
   bool open() const { return id_ != 0; }

@@ -45,16 +45,16 @@ Tint TintOf(const GameObject* object) {
 
 }  // namespace
 
-std::unique_ptr<FrameDrawer> FrameDrawer::Create(SDL_Renderer* renderer, const std::filesystem::path& assetsDir,
+std::unique_ptr<FrameDrawer> FrameDrawer::Create(SDL_Renderer* renderer, std::shared_ptr<const Content> content,
                                                  std::string& error) {
-  auto text = TextRenderer::Create(renderer, assetsDir / "fonts", error);
+  auto text = TextRenderer::Create(renderer, *content, error);
   if (!text) return nullptr;
-  return std::make_unique<FrameDrawer>(Token{}, renderer, assetsDir, std::move(text));
+  return std::make_unique<FrameDrawer>(Token{}, renderer, std::move(content), std::move(text));
 }
 
-FrameDrawer::FrameDrawer(Token, SDL_Renderer* renderer, const std::filesystem::path& assetsDir,
+FrameDrawer::FrameDrawer(Token, SDL_Renderer* renderer, std::shared_ptr<const Content> content,
                          std::unique_ptr<TextRenderer> text)
-    : renderer_(renderer), text_(std::move(text)), images_(renderer, assetsDir / "images") {
+    : renderer_(renderer), text_(std::move(text)), images_(renderer, std::move(content)) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -62,7 +62,7 @@ FrameDrawer::FrameDrawer(Token, SDL_Renderer* renderer, const std::filesystem::p
 void FrameDrawer::Draw(World& world) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  box_ = FitLetterbox(static_cast<float>(w), static_cast<float>(h));
+  box_ = FitLetterbox(static_cast<float>(w), static_cast<float>(h), safe_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

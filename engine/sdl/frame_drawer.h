@@ -31,15 +31,17 @@ namespace engine::sdl {
 
 class FrameDrawer {
  public:
-  // Fonts come from assetsDir/fonts, images from assetsDir/images. On failure returns null and
+  // Fonts come from the content's fonts/, images from its images/. On failure returns null and
   // sets `error` (a missing font file is named).
-  static std::unique_ptr<FrameDrawer> Create(SDL_Renderer* renderer, const std::filesystem::path& assetsDir,
+  static std::unique_ptr<FrameDrawer> Create(SDL_Renderer* renderer, std::shared_ptr<const Content> content,
                                              std::string& error);
 
   // Clears the renderer's output and draws the world into it.
   void Draw(World& world);
   // The letterbox of the last drawn frame.
   const Letterbox& letterbox() const { return box_; }
+  // The cutout to keep clear, in output pixels.
+  void SetSafeInsets(const SafeInsets& safe) { safe_ = safe; }
 
   TextRenderer& text() { return *text_; }
   ImageCache& images() { return images_; }
@@ -50,7 +52,7 @@ class FrameDrawer {
   };
 
  public:
-  FrameDrawer(Token, SDL_Renderer* renderer, const std::filesystem::path& assetsDir,
+  FrameDrawer(Token, SDL_Renderer* renderer, std::shared_ptr<const Content> content,
               std::unique_ptr<TextRenderer> text);
 
  private:
@@ -91,6 +93,7 @@ class FrameDrawer {
   std::unique_ptr<TextRenderer> text_;
   ImageCache images_;
   Letterbox box_;
+  SafeInsets safe_;
   // Reused every frame so that drawing does not allocate once warmed up.
   std::vector<WorldItem> items_;
   DrawList skeletonList_;

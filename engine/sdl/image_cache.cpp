@@ -29,23 +29,37 @@ TexturePtr MakePlaceholder(SDL_Renderer* renderer) {
 
 }  // namespace
 
-ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path imagesDir)
-    : renderer_(renderer), dir_(std::move(imagesDir)), placeholder_(MakePlaceholder(renderer)) {}
+ImageCache::ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> content)
+    : renderer_(renderer), content_(std::move(content)), placeholder_(MakePlaceholder(renderer)) {}
+
+SurfacePtr ImageCache::LoadSurface(const std::string& name, std::string& where) {
+  const std::string file = "images/" + name + ".png";
+  where = content_->Where(file);
+  std::string bytes;
+  if (!content_->Read(file, bytes)) {
+    SDL_SetError("the file is missing or unreadable");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return SurfacePtr(rw ? IMG_Load_RW(rw, 1) : nullptr);
+}
 
 SDL_Texture* ImageCache::Get(const std::string& name) {
   auto it = textures_.find(name);
   if (it == textures_.end()) {
-    auto file = dir_ / (name + ".png");
-    TexturePtr t(IMG_LoadTexture(renderer_, file.string().c_str()));
+    std::string where;
+    SurfacePtr s = LoadSurface(name, where);
+    TexturePtr t(s ? SDL_CreateTextureFromSurface(renderer_, s.get()) : nullptr);
     if (t) {
       SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
       SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     } else {
-      Log::Errorf("image \"%s\" cannot be drawn (%s): %s", name.c_str(), file.string().c_str(), IMG_GetError());
+      Log::Errorf("image \"%s\" cannot be drawn (%s): %s", name.c_str(), where.c_str(), SDL_GetError());
     }
-    it = textures_.emplace(name, std::move(t)).first;
+    it = textures_.emplace(name, Loaded{std::move(t), frame_}).first;
   }
-  return it->second ? it->second.get() : placeholder_.get();
+  it->second.lastUsed = frame_;
+  return it->second.texture ? it->second.texture.get() : placeholder_.get();
 }
 
 SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored) {
@@ -58,8 +72,8 @@ SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height
   if (IsMissing(name)) return nullptr;
   auto src = surfaces_.find(name);
   if (src == surfaces_.end()) {
-    auto file = dir_ / (name + ".png");
-    SurfacePtr loaded(IMG_Load(file.string().c_str()));
+    std::string where;
+    SurfacePtr loaded = LoadSurface(name, where);
     SurfacePtr argb(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
     if (!argb) return nullptr;
     src = surfaces_.emplace(name, std::move(argb)).first;
@@ -91,9 +105,19 @@ void ImageCache::EndFrame() {
     it = frame_ - it->second.lastUsed > 300 ? sized_.erase(it) : std::next(it);
 }
 
+size_t ImageCache::ReleaseUnused() {
+  // Drawn in the last frame: stamped with the frame number before EndFrame counted on. Missing
+  // images stay known as missing, so they are not logged again.
+  auto unused = [this](uint64_t lastUsed) { return lastUsed + 1 < frame_; };
+  size_t gone = std::erase_if(textures_, [&](const auto& e) { return e.second.texture && unused(e.second.lastUsed); });
+  gone += std::erase_if(sized_, [&](const auto& e) { return unused(e.second.lastUsed); });
+  surfaces_.clear();
+  return gone;
+}
+
 bool ImageCache::IsMissing(const std::string& name) const {
   auto it = textures_.find(name);
-  return it != textures_.end() && !it->second;
+  return it != textures_.end() && !it->second.texture;
 }
 
 }  // namespace engine::sdl

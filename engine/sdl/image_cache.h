@@ -1,18 +1,20 @@
 #pragma once
-// Textures of the images in assets/images/NAME.png, loaded on first use and kept. An image that
-// cannot be loaded is drawn as a magenta and black checker, and its name is logged once.
+// Textures of the images in the content's images/NAME.png, loaded on first use and kept. An
+// image that cannot be loaded is drawn as a magenta and black checker, and its name is logged
+// once.
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "engine/content.h"
 #include "engine/sdl/sdl_handles.h"
 
 namespace engine::sdl {
 
 class ImageCache {
  public:
-  ImageCache(SDL_Renderer* renderer, std::filesystem::path imagesDir);
+  ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> content);
 
   // The texture of an image, or the placeholder when it is missing. Never null unless the
   // renderer cannot make textures at all.
@@ -24,13 +26,24 @@ class ImageCache {
   SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored);
   // Forgets sized copies that were not drawn for a while (call once a frame).
   void EndFrame();
+  // A low-memory warning: lets go of every image not drawn in the last frame (they load again
+  // when next drawn); returns how many textures and copies went.
+  size_t ReleaseUnused();
+  // Textures and sized copies held now.
+  size_t cachedImages() const { return textures_.size() + sized_.size(); }
   SDL_Texture* placeholder() const { return placeholder_.get(); }
 
  private:
   SDL_Renderer* renderer_;
-  std::filesystem::path dir_;
+  SurfacePtr LoadSurface(const std::string& name, std::string& where);
+
+  std::shared_ptr<const Content> content_;
   TexturePtr placeholder_;
-  std::unordered_map<std::string, TexturePtr> textures_;  // null: missing (already logged)
+  struct Loaded {
+    TexturePtr texture;  // null: missing (already logged)
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::string, Loaded> textures_;
   struct Sized {
     TexturePtr texture;
     uint64_t lastUsed = 0;

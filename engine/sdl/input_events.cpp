@@ -1,5 +1,7 @@
 #include "engine/sdl/input_events.h"
 
+#include <algorithm>
+
 namespace engine::sdl {
 
 const char* KeyName(const SDL_Keysym& key) {
@@ -28,10 +30,20 @@ const char* KeyName(const SDL_Keysym& key) {
   }
 }
 
+int EventTranslator::PointerOf(SDL_FingerID finger, bool assign) {
+  for (const auto& [id, pointer] : fingers_)
+    if (id == finger) return pointer;
+  if (!assign) return 0;
+  int pointer = 1;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == pointer; })) ++pointer;
+  fingers_.emplace_back(finger, pointer);
+  return pointer;
+}
+
 void EventTranslator::SetWindowSize(int width, int height) {
   width_ = static_cast<float>(width);
   height_ = static_cast<float>(height);
-  box_ = FitLetterbox(width_, height_);
+  box_ = FitLetterbox(width_, height_, safe_);
 }
 
 Vec2 EventTranslator::ToReference(float windowX, float windowY) const {
@@ -67,19 +79,16 @@ EventTranslator::Request EventTranslator::Translate(const SDL_Event& e, std::vec
 
     // Finger positions are 0..1 across the window.
     case SDL_FINGERDOWN:
-      if (finger_) break;
-      finger_ = e.tfinger.fingerId;
-      out.push_back({T::PointerDown, ToReference(e.tfinger.x * width_, e.tfinger.y * height_), {}});
-      break;
     case SDL_FINGERMOTION:
-      if (!finger_ || *finger_ != e.tfinger.fingerId) break;
-      out.push_back({T::PointerMove, ToReference(e.tfinger.x * width_, e.tfinger.y * height_), {}});
+    case SDL_FINGERUP: {
+      int pointer = PointerOf(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (pointer == 0) break;
+      T type = e.type == SDL_FINGERDOWN ? T::PointerDown : e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove;
+      out.push_back({type, ToReference(e.tfinger.x * width_, e.tfinger.y * height_), {}, pointer});
+      if (e.type == SDL_FINGERUP)
+        std::erase_if(fingers_, [&](const auto& f) { return f.first == e.tfinger.fingerId; });
       break;
-    case SDL_FINGERUP:
-      if (!finger_ || *finger_ != e.tfinger.fingerId) break;
-      finger_.reset();
-      out.push_back({T::PointerUp, ToReference(e.tfinger.x * width_, e.tfinger.y * height_), {}});
-      break;
+    }
 
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

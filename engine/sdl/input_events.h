@@ -1,6 +1,6 @@
 #pragma once
-// SDL events to the game's input events. The mouse and the first finger on a touch screen both
-// drive the primary pointer, mapped through the letterbox into reference coordinates; a few
+// SDL events to the game's input events. The mouse is pointer 0 and each finger on a touch screen
+// a pointer of its own (1 and up, reused once lifted), mapped into reference coordinates; a few
 // keys are reported by name; window focus and the app's trips to the background become Pause
 // and Resume (each once).
 
@@ -25,6 +25,10 @@ class EventTranslator {
   // The window's size in the units of mouse events (window coordinates, which are not pixels
   // on high-density screens).
   void SetWindowSize(int width, int height);
+  void SetSafeInsets(const SafeInsets& safe) {
+    safe_ = safe;
+    box_ = FitLetterbox(width_, height_, safe_);
+  }
   const Letterbox& letterbox() const { return box_; }
 
   // Appends what one SDL event means to the game; returns what the window should do.
@@ -36,7 +40,10 @@ class EventTranslator {
 
   float width_ = 0, height_ = 0;
   Letterbox box_;
-  std::optional<SDL_FingerID> finger_;  // the finger that drives the pointer
+  SafeInsets safe_;
+  // The pointer number of a finger while it touches.
+  int PointerOf(SDL_FingerID finger, bool assign);
+  std::vector<std::pair<SDL_FingerID, int>> fingers_;
   bool paused_ = false;
   bool swallowReturnUp_ = false;  // the Return of Alt+Return toggled fullscreen
 };

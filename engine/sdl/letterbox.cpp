@@ -4,11 +4,13 @@
 
 namespace engine::sdl {
 
-Letterbox FitLetterbox(float width, float height) {
-  if (width <= 0 || height <= 0) return {{0, 0, 0, 0}, 0};
-  float scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
+Letterbox FitLetterbox(float width, float height, const SafeInsets& safe) {
+  float x0 = std::max(0.0f, safe.left), y0 = std::max(0.0f, safe.top);
+  float sw = width - x0 - std::max(0.0f, safe.right), sh = height - y0 - std::max(0.0f, safe.bottom);
+  if (sw <= 0 || sh <= 0) return {{0, 0, 0, 0}, 0};
+  float scale = std::min(sw / kReferenceWidth, sh / kReferenceHeight);
   float w = kReferenceWidth * scale, h = kReferenceHeight * scale;
-  return {{(width - w) / 2, (height - h) / 2, w, h}, scale};
+  return {{x0 + (sw - w) / 2, y0 + (sh - h) / 2, w, h}, scale};
 }
 
 Vec2 WindowToReference(const Letterbox& box, Vec2 window) {

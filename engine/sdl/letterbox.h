@@ -12,9 +12,14 @@ struct Letterbox {
   float scale = 1;  // pixels per reference pixel
 };
 
-// The largest centred 16:9 area that fits a width x height window. A zero-sized window gives a
-// zero-sized area (scale 0).
-Letterbox FitLetterbox(float width, float height);
+// Strips along the window's edges that a display cutout or rounded corners take (pixels).
+struct SafeInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The largest 16:9 area that fits a width x height window inside its safe area, centred there. A
+// zero-sized window (or safe area) gives a zero-sized area (scale 0).
+Letterbox FitLetterbox(float width, float height, const SafeInsets& safe = {});
 
 // A window point to reference coordinates. Points on the bars map outside 0..1920 x 0..1080.
 Vec2 WindowToReference(const Letterbox& box, Vec2 window);

@@ -8,6 +8,12 @@ namespace engine::sdl {
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(const std::filesystem::path& assetsDir, int width,
                                                              int height, std::string& error) {
+  auto content = Content::Open(assetsDir, &error);
+  return content ? Create(std::move(content), width, height, error) : nullptr;
+}
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::shared_ptr<const Content> content, int width,
+                                                             int height, std::string& error) {
   auto r = std::make_unique<OffscreenRenderer>(Token{});
   if (!r->libraries_.ok()) {
     error = r->libraries_.error();
@@ -19,7 +25,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(const std::filesyst
     error = std::string("cannot make a software renderer: ") + SDL_GetError();
     return nullptr;
   }
-  r->drawer_ = FrameDrawer::Create(r->renderer_.get(), assetsDir, error);
+  r->drawer_ = FrameDrawer::Create(r->renderer_.get(), std::move(content), error);
   if (!r->drawer_) return nullptr;
   return r;
 }
@@ -44,7 +50,7 @@ SurfacePtr OffscreenRenderer::CopyFrame() const { return SurfacePtr(SDL_Duplicat
 
 SurfacePtr RenderWorldToSurface(World& world, int width, int height, std::string* error) {
   std::string why;
-  auto r = OffscreenRenderer::Create(world.assetsDir(), width, height, why);
+  auto r = OffscreenRenderer::Create(world.sharedContent(), width, height, why);
   if (!r) {
     if (error) *error = why;
     return nullptr;

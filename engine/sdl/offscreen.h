@@ -21,6 +21,8 @@ class OffscreenRenderer {
   // sets `error`.
   static std::unique_ptr<OffscreenRenderer> Create(const std::filesystem::path& assetsDir, int width, int height,
                                                    std::string& error);
+  static std::unique_ptr<OffscreenRenderer> Create(std::shared_ptr<const Content> content, int width, int height,
+                                                   std::string& error);
   ~OffscreenRenderer();
 
   // Draws the world; the frame (ARGB8888) stays valid until the next call.

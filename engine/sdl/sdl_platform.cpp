@@ -72,7 +72,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
     return nullptr;
   }
   std::string error;
-  p->drawer_ = FrameDrawer::Create(p->renderer_.get(), world.assetsDir(), error);
+  p->drawer_ = FrameDrawer::Create(p->renderer_.get(), world.sharedContent(), error);
   if (!p->drawer_) {
     Log::Errorf("cannot draw text: %s", error.c_str());
     return nullptr;
@@ -80,6 +80,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
   int w = 0, h = 0;
   SDL_GetWindowSize(p->window_.get(), &w, &h);
   p->input_.SetWindowSize(w, h);
+  p->input_.SetSafeInsets(options.safeArea);
+  p->drawer_->SetSafeInsets(options.safeArea);
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(p->renderer_.get(), &info);
@@ -93,6 +95,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
   Log::Infof("drawing with the %s renderer%s", info.name ? info.name : "?", vsync ? " (vsync)" : "");
 
   if (options.sound) p->audio_ = AudioDevice::Open(world.audio);
+  p->world_ = &world;
+  auto& images = p->drawer_->images();
+  auto& text = p->drawer_->text();
+  p->caches_.push_back(world.AddCache({"images", [&images] { return images.cachedImages(); },
+                                       [&images] { return images.ReleaseUnused(); }}));
+  p->caches_.push_back(world.AddCache({"textBlocks", [&text] { return text.cachedBlocks(); },
+                                       [&text] { return text.ReleaseUnused(); }}));
+  SDL_AddEventWatch(WatchAppEvents, p.get());
   world.openUrl = [](const std::string& address) {
     if (SDL_OpenURL(address.c_str()) == 0) return true;
     Log::Errorf("cannot open %s: %s", address.c_str(), SDL_GetError());
@@ -102,6 +112,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
 }
 
 SdlPlatform::~SdlPlatform() {
+  SDL_DelEventWatch(WatchAppEvents, this);
+  if (world_)
+    for (int id : caches_) world_->RemoveCache(id);
+  if (frameOwner_.load() == std::this_thread::get_id()) {
+    frameOwner_ = std::thread::id{};
+    frameMutex_.unlock();
+  }
   // The sound device goes first: its callback must not run while the rest is torn down.
   audio_.reset();
   drawer_.reset();
@@ -115,9 +132,119 @@ void SdlPlatform::StopSound() {
 }
 
 void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
+  // The wait for events (where a phone blocks the loop while the app is away) runs unlocked.
+  if (frameOwner_.load() == std::this_thread::get_id()) {
+    frameOwner_ = std::thread::id{};
+    frameMutex_.unlock();
+  }
+  SDL_PumpEvents();
+  frameMutex_.lock();
+  frameOwner_ = std::this_thread::get_id();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (input_.Translate(e, out) == EventTranslator::Request::ToggleFullscreen) SetFullscreen(!fullscreen_);
+  }
+}
+
+void SdlPlatform::Inject(const std::vector<InputEvent>& scripted, std::vector<InputEvent>& out) {
+  for (const auto& s : scripted) {
+    Uint32 type = 0;
+    switch (s.type) {
+      case InputEvent::Type::Pause:
+        type = SDL_APP_WILLENTERBACKGROUND;
+        break;
+      case InputEvent::Type::Resume:
+        type = SDL_APP_DIDENTERFOREGROUND;
+        break;
+      case InputEvent::Type::LowMemory:
+        type = SDL_APP_LOWMEMORY;
+        break;
+      case InputEvent::Type::Terminate:
+        type = SDL_APP_TERMINATING;
+        break;
+      case InputEvent::Type::PointerDown:
+      case InputEvent::Type::PointerUp:
+      case InputEvent::Type::PointerMove:
+        if (s.pointer > 0) {
+          PushFinger(s);
+          continue;
+        }
+        [[fallthrough]];
+      default:
+        out.push_back(s);
+        continue;
+    }
+    // As a phone does: from outside the frame (the watch runs at once, inside the push), and
+    // queued for the next poll.
+    SDL_Event e{};
+    e.type = type;
+    frameOwner_ = std::thread::id{};
+    frameMutex_.unlock();
+    SDL_PushEvent(&e);
+    frameMutex_.lock();
+    frameOwner_ = std::this_thread::get_id();
+  }
+}
+
+void SdlPlatform::PushFinger(const InputEvent& s) {
+  // Scripted fingers touch the window as real ones do: in window fractions, through the queue.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  if (w <= 0 || h <= 0) return;
+  Vec2 at = ReferenceToWindow(input_.letterbox(), s.position);
+  SDL_Event e{};
+  e.type = s.type == InputEvent::Type::PointerDown ? SDL_FINGERDOWN
+           : s.type == InputEvent::Type::PointerUp ? SDL_FINGERUP
+                                                   : SDL_FINGERMOTION;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = s.pointer;
+  e.tfinger.x = at.x / static_cast<float>(w);
+  e.tfinger.y = at.y / static_cast<float>(h);
+  e.tfinger.pressure = e.type == SDL_FINGERUP ? 0.0f : 1.0f;
+  SDL_PushEvent(&e);
+}
+
+int SDLCALL SdlPlatform::WatchAppEvents(void* self, SDL_Event* event) {
+  switch (event->type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+    case SDL_APP_LOWMEMORY:
+    case SDL_APP_TERMINATING:
+      static_cast<SdlPlatform*>(self)->HandleAppEvent(*event);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+void SdlPlatform::HandleAppEvent(const SDL_Event& e) {
+  // Called from the loop's own thread (inside a poll, unlocked) or from the system's.
+  std::unique_lock lock(frameMutex_, std::defer_lock);
+  if (frameOwner_.load() != std::this_thread::get_id()) lock.lock();
+  World& world = *world_;
+  switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      world.SetPaused(true);
+      if (audio_) audio_->SetPaused(true);
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (audio_) audio_->SetPaused(false);
+      world.SetPaused(false);
+      break;
+    case SDL_APP_LOWMEMORY:
+      world.LowMemory();
+      break;
+    case SDL_APP_TERMINATING:
+      // The app may be gone before the loop sees the quit that follows.
+      world.store.Save();
+      break;
+    default:
+      break;
   }
 }
 

@@ -6,7 +6,10 @@
 //
 // Destroy the platform before the world: the sound device reads the world's mixer until then.
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,6 +33,8 @@ class SdlPlatform final : public Platform {
     int height = 720;
     bool hidden = false;  // no visible window (tests and tools)
     bool sound = true;
+    // A simulated display cutout (a phone's system reports its own).
+    SafeInsets safeArea;
   };
 
   // Opens the window, renderer, fonts and sound for `world`. On failure logs a clear error
@@ -39,6 +44,9 @@ class SdlPlatform final : public Platform {
   ~SdlPlatform() override;
 
   void PollEvents(std::vector<InputEvent>& out) override;
+  // Trips to the background, low-memory warnings and the system's end of the app are pushed as
+  // the SDL events a phone sends, so they take the same way through the lifecycle watch.
+  void Inject(const std::vector<InputEvent>& scripted, std::vector<InputEvent>& out) override;
   double FrameSeconds() override;
   void Present(World& world) override;
   // Draws the world as it is now (the state of the last presented frame) and writes it as PNG.
@@ -78,6 +86,16 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<FrameDrawer> drawer_;
   std::unique_ptr<AudioDevice> audio_;
   EventTranslator input_;
+  // A phone may stop the main loop as soon as the app leaves the screen, so the app events are
+  // handled in an event watch, which SDL calls from the thread that reports them. The loop holds
+  // frameMutex_ from the end of one poll to the start of the next; the watch takes it too.
+  static int SDLCALL WatchAppEvents(void* self, SDL_Event* event);
+  void HandleAppEvent(const SDL_Event& event);
+  void PushFinger(const InputEvent& scripted);
+  World* world_ = nullptr;
+  std::mutex frameMutex_;
+  std::atomic<std::thread::id> frameOwner_{};
+  std::vector<int> caches_;
   bool fullscreen_ = false;
   double period_ = 0;    // seconds between frames when pacing; 0 when vsync paces
   Uint64 last_ = 0;      // performance counter at the previous frame

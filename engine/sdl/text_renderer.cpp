@@ -12,10 +12,10 @@ namespace engine::sdl {
 
 namespace {
 
-bool ReadFile(const std::filesystem::path& file, std::vector<char>& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+bool ReadFile(const Content& content, const std::string& file, std::vector<char>& out) {
+  std::string bytes;
+  if (!content.Read(file, bytes)) return false;
+  out.assign(bytes.begin(), bytes.end());
   return !out.empty();
 }
 
@@ -49,13 +49,13 @@ size_t TextRenderer::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-std::unique_ptr<TextRenderer> TextRenderer::Create(SDL_Renderer* renderer, const std::filesystem::path& fontsDir,
+std::unique_ptr<TextRenderer> TextRenderer::Create(SDL_Renderer* renderer, const Content& content,
                                                    std::string& error) {
   std::vector<char> regular, bold;
   for (auto [name, data] : {std::pair{kRegularFontFile, &regular}, std::pair{kBoldFontFile, &bold}}) {
-    auto file = fontsDir / name;
-    if (!ReadFile(file, *data)) {
-      error = StrFormat("the font file %s is missing or unreadable", file.string().c_str());
+    std::string file = std::string("fonts/") + name;
+    if (!ReadFile(content, file, *data)) {
+      error = StrFormat("the font file %s is missing or unreadable", content.Where(file).c_str());
       return nullptr;
     }
   }
@@ -64,7 +64,8 @@ std::unique_ptr<TextRenderer> TextRenderer::Create(SDL_Renderer* renderer, const
   for (bool b : {false, true}) {
     if (!out->Font(b, 32)) {
       error = StrFormat("the font file %s cannot be read as a font: %s",
-                        (fontsDir / (b ? kBoldFontFile : kRegularFontFile)).string().c_str(), TTF_GetError());
+                        content.Where(std::string("fonts/") + (b ? kBoldFontFile : kRegularFontFile)).c_str(),
+                        TTF_GetError());
       return nullptr;
     }
   }
@@ -175,6 +176,12 @@ const TextBlock& TextRenderer::Get(std::string_view text, const TextStyle& style
   if (it == blocks_.end()) it = blocks_.emplace(probe_, Build(text, style)).first;
   it->second.lastUsed = frame_;
   return it->second;
+}
+
+size_t TextRenderer::ReleaseUnused() {
+  fonts_.clear();
+  // Blocks drawn in the last frame were stamped with the frame before EndFrame counted on.
+  return std::erase_if(blocks_, [this](const auto& entry) { return entry.second.lastUsed + 1 < frame_; });
 }
 
 void TextRenderer::EndFrame() {

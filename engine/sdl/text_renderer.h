@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/content.h"
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/text_layout.h"
 #include "engine/widgets.h"
@@ -44,10 +45,9 @@ struct TextBlock {
 
 class TextRenderer {
  public:
-  // Reads both font files from `fontsDir`. On failure returns null and sets `error` to a line
-  // that names the missing or broken file.
-  static std::unique_ptr<TextRenderer> Create(SDL_Renderer* renderer, const std::filesystem::path& fontsDir,
-                                              std::string& error);
+  // Reads both font files from the content's fonts/. On failure returns null and sets `error` to
+  // a line that names the missing or broken file.
+  static std::unique_ptr<TextRenderer> Create(SDL_Renderer* renderer, const Content& content, std::string& error);
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
@@ -58,6 +58,9 @@ class TextRenderer {
   std::vector<TextLine> Layout(std::string_view text, const TextStyle& style);
   // Ends a frame: blocks not drawn for `kKeepFrames` frames are dropped.
   void EndFrame();
+  // A low-memory warning: drops the blocks not drawn in the last frame and the open font sizes
+  // (both are made again when needed); returns how many blocks went.
+  size_t ReleaseUnused();
 
   static constexpr uint64_t kKeepFrames = 120;
 

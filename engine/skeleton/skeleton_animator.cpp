@@ -9,7 +9,7 @@ namespace engine {
 void SkeletonAnimator::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
   const SkeletonAnimation* s = skeleton ? skeleton.get() : gameObject()->GetComponentInChildren<SkeletonAnimation>(true);
   if (!s || s->skeleton.Empty()) return;
-  auto data = LoadSkeletonData(world().assetsDir(), s->skeleton.name, nullptr);
+  auto data = LoadSkeletonData(world().content(), s->skeleton.name, nullptr);
   if (!data) return;  // the skeleton's own check names the missing file
   Skeleton probe(data);
   for (size_t i = 0; i < states.size(); ++i)

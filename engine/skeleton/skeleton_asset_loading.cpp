@@ -8,7 +8,7 @@ namespace engine {
 
 std::shared_ptr<const SkeletonData> LoadSkeletonFor(const Component& component, const std::string& name) {
   std::vector<std::string> errors;
-  auto data = LoadSkeletonData(component.world().assetsDir(), name, &errors);
+  auto data = LoadSkeletonData(component.world().content(), name, &errors);
   for (const auto& e : errors) Log::Error(e);
   if (!data && errors.empty()) {
     Log::Errorf("%s: %s: no skeleton named \"%s\" (skeletons/%s.json)", component.gameObject()->Path().c_str(),
@@ -22,7 +22,7 @@ std::shared_ptr<const SkeletonData> CheckedSkeleton(
     const std::function<void(const std::string&, const std::string&)>& report) {
   if (name.empty()) return nullptr;
   std::vector<std::string> errors;
-  auto data = LoadSkeletonData(component.world().assetsDir(), name, &errors);
+  auto data = LoadSkeletonData(component.world().content(), name, &errors);
   for (const auto& e : errors) report(std::string("/") + field, e);
   return data;
 }

@@ -1,5 +1,7 @@
 #include "engine/skeleton/skeleton_data.h"
 
+#include "engine/world.h"
+
 #include "engine/scene_loader.h"
 
 #include <fstream>
@@ -523,18 +525,44 @@ Cache& TheCache() {
 
 }  // namespace
 
-std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path& assetsDir, const std::string& name,
+std::shared_ptr<const SkeletonData> LoadSkeletonData(const Content& content, const std::string& name,
                                                      std::vector<std::string>* errors) {
   if (name.empty()) return nullptr;
-  std::filesystem::path file = (assetsDir / "skeletons" / (name + ".json")).lexically_normal();
+  const std::string path = "skeletons/" + name + ".json";
+  const std::string where = content.Where(path);
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
-  if (auto it = cache.byFile.find(file.string()); it != cache.byFile.end()) return it->second;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-  auto data = LoadSkeletonDataFile(file, errors);
-  if (data) cache.byFile.emplace(file.string(), data);
+  if (auto it = cache.byFile.find(where); it != cache.byFile.end()) return it->second;
+  std::string text;
+  if (!content.Read(path, text)) return nullptr;
+  auto data = ParseSkeletonData(text, where, errors);
+  if (data) cache.byFile.emplace(where, data);
   return data;
+}
+
+std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path& assetsDir, const std::string& name,
+                                                     std::vector<std::string>* errors) {
+  auto content = Content::Open(assetsDir);
+  return content ? LoadSkeletonData(*content, name, errors) : nullptr;
+}
+
+namespace {
+const bool kCacheListed = [] {
+  ProcessCaches().push_back({"skeletons", CachedSkeletonDataCount, ReleaseUnusedSkeletonData});
+  return true;
+}();
+}  // namespace
+
+size_t CachedSkeletonDataCount() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  return cache.byFile.size();
+}
+
+size_t ReleaseUnusedSkeletonData() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  return std::erase_if(cache.byFile, [](const auto& e) { return e.second.use_count() == 1; });
 }
 
 void ClearSkeletonDataCache() {

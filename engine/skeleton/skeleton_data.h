@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -105,12 +106,18 @@ std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, con
 std::shared_ptr<const SkeletonData> LoadSkeletonDataFile(const std::filesystem::path& file,
                                                          std::vector<std::string>* errors);
 
-// The skeleton named `name` from `assetsDir`/skeletons/NAME.json, loaded once per process and
+// The skeleton named `name` from the content's skeletons/NAME.json, loaded once per process and
 // shared afterwards. Null when there is no such file (no error line: the caller knows the name
 // and logs) or when the file is broken (its problems are appended to `errors`).
+std::shared_ptr<const SkeletonData> LoadSkeletonData(const Content& content, const std::string& name,
+                                                     std::vector<std::string>* errors);
+// The same from the content folder or archive at `assetsDir`.
 std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path& assetsDir, const std::string& name,
                                                      std::vector<std::string>* errors);
 // Forgets every cached skeleton, so the next load reads the files again.
 void ClearSkeletonDataCache();
+// Forgets the cached skeletons nothing uses now (a low-memory warning); returns how many went.
+size_t ReleaseUnusedSkeletonData();
+size_t CachedSkeletonDataCount();
 
 }  // namespace engine

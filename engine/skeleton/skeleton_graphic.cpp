@@ -30,7 +30,7 @@ void SkeletonGraphic::Initialize(bool overwrite) {
 
 bool SkeletonGraphic::SetSkeletonData(const std::string& name) {
   std::vector<std::string> errors;
-  auto data = LoadSkeletonData(world().assetsDir(), name, &errors);
+  auto data = LoadSkeletonData(world().content(), name, &errors);
   for (const auto& e : errors) Log::Error(e);
   if (!data) return false;
   skeletonDataAsset.name = name;

@@ -198,7 +198,7 @@ TEST_F(TownTest, APortraitTurnsForRightHandLinesAndBackForLeftHandOnes) {
   EXPECT_EQ(portrait->GetSkeleton().CurrentAnimation(1), "idle-khande");
   Tap(engine::Vec2{960, 300});
   EXPECT_FLOAT_EQ(portrait->transform().localRotationY, 0);
-  EXPECT_EQ(portrait->GetSkeleton().Data(), engine::LoadSkeletonData(KAVEL_ASSETS_OUT, "Kavel_SkeletonData", nullptr));
+  EXPECT_EQ(portrait->GetSkeleton().Data(), engine::LoadSkeletonData(world->content(), "Kavel_SkeletonData", nullptr));
 }
 
 TEST_F(TownTest, EndingADialogueShowsThePlacesTheStoryHasReached) {

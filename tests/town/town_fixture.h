@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,14 +35,20 @@
 #include "street/Traffic.h"
 #include "promo/PromoPoints.h"
 
+// The built content folder, or the archive KAVEL_TEST_CONTENT names (the same content packed).
+inline std::filesystem::path ContentLocation() {
+  const char* packed = std::getenv("KAVEL_TEST_CONTENT");
+  return packed && *packed ? std::filesystem::path(packed) : std::filesystem::path(KAVEL_ASSETS_OUT);
+}
+
 class TownTest : public ::testing::Test {
  protected:
   TownTest() {
     RegisterGameComponents(registry);
-    // One folder per test and per run: copies of the suite running at the same time on this
-    // machine do not share (or remove) one another's saved store.
+    // One folder per test, per run and per content location: copies of the suite running at the
+    // same time on this machine (and the runs from the archive) do not share one another's save.
     dataDir = std::filesystem::path(::testing::TempDir()) /
-              ("town-" + std::to_string(getpid()) + "-" +
+              ((ContentLocation() == KAVEL_ASSETS_OUT ? "town-" : "town-packed-") + std::to_string(getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir);
     MakeWorld();
@@ -54,7 +61,7 @@ class TownTest : public ::testing::Test {
 
   void MakeWorld() {
     world.reset();
-    world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
+    world = std::make_unique<engine::World>(registry, ContentLocation());
     world->store.Open(dataDir / "kavel.db");
     world->clock.SetStart({2026, 12, 22, 10, 0, 0});
   }

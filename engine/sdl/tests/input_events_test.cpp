@@ -92,16 +92,22 @@ TEST_F(Translator, TouchesAreNotCountedTwiceAndOtherButtonsAreIgnored) {
   EXPECT_TRUE(out.empty());
 }
 
-TEST_F(Translator, FirstFingerDrivesThePointer) {
+TEST_F(Translator, EachFingerIsAPointerOfItsOwnAndLiftedNumbersAreReused) {
   auto out = Feed({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f),
                    Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), Finger(SDL_FINGERMOTION, 7, 1.0f, 0.5f),
-                   Finger(SDL_FINGERUP, 8, 0.2f, 0.2f), Finger(SDL_FINGERUP, 7, 1.0f, 0.5f),
-                   Finger(SDL_FINGERDOWN, 8, 0.0f, 0.21875f)});
-  ASSERT_EQ(out.size(), 4u) << "the second finger is ignored until the first lifts";
+                   Finger(SDL_FINGERUP, 7, 1.0f, 0.5f), Finger(SDL_FINGERDOWN, 9, 0.0f, 0.21875f),
+                   Finger(SDL_FINGERUP, 8, 0.2f, 0.2f), Finger(SDL_FINGERMOTION, 5, 0.3f, 0.3f)});
+  ASSERT_EQ(out.size(), 7u) << "a finger that never touched down is not reported";
+  const std::pair<Type, int> expected[] = {{Type::PointerDown, 1}, {Type::PointerDown, 2}, {Type::PointerMove, 2},
+                                           {Type::PointerMove, 1}, {Type::PointerUp, 1},   {Type::PointerDown, 1},
+                                           {Type::PointerUp, 2}};
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].type, expected[i].first) << i;
+    EXPECT_EQ(out[i].pointer, expected[i].second) << i;
+  }
   ExpectPointer(out[0], Type::PointerDown, {960, 540});
-  ExpectPointer(out[1], Type::PointerMove, {1920, 540});
-  ExpectPointer(out[2], Type::PointerUp, {1920, 540});
-  ExpectPointer(out[3], Type::PointerDown, {0, 0});
+  ExpectPointer(out[3], Type::PointerMove, {1920, 540});
+  ExpectPointer(out[5], Type::PointerDown, {0, 0});
 }
 
 TEST_F(Translator, KeysTheGameUsesAreReportedByName) {

@@ -1,0 +1,118 @@
+#include "engine/content.h"
+
+#include <zip.h>
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+class FolderContent final : public Content {
+ public:
+  explicit FolderContent(std::filesystem::path dir) : Content(std::move(dir)) {}
+
+  bool Exists(const std::string& path) const override {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(File(path), ec);
+  }
+  bool Read(const std::string& path, std::string& out) const override {
+    std::ifstream in(File(path), std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = std::move(text).str();
+    return !in.bad();
+  }
+  std::string Where(const std::string& path) const override { return File(path).string(); }
+  bool IsArchive() const override { return false; }
+
+ private:
+  std::filesystem::path File(const std::string& path) const { return (location() / path).lexically_normal(); }
+};
+
+// Entries are looked up by name in libzip's own index. One archive handle is shared by every
+// read; libzip handles are not safe across threads, so reads take turns.
+class ZipContent final : public Content {
+ public:
+  ZipContent(std::filesystem::path file, zip_t* archive, std::string prefix)
+      : Content(std::move(file)), archive_(archive), prefix_(std::move(prefix)) {}
+  ~ZipContent() override { zip_discard(archive_); }
+
+  bool Exists(const std::string& path) const override {
+    std::lock_guard lock(mutex_);
+    return zip_name_locate(archive_, (prefix_ + path).c_str(), 0) >= 0;
+  }
+  bool Read(const std::string& path, std::string& out) const override {
+    std::lock_guard lock(mutex_);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive_, (prefix_ + path).c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+    zip_file_t* f = zip_fopen_index(archive_, st.index, 0);
+    if (!f) return false;
+    out.resize(static_cast<size_t>(st.size));
+    zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), st.size);
+    zip_fclose(f);
+    return got == static_cast<zip_int64_t>(st.size);
+  }
+  std::string Where(const std::string& path) const override { return location().string() + ":" + prefix_ + path; }
+  bool IsArchive() const override { return true; }
+
+ private:
+  zip_t* archive_;
+  std::string prefix_;
+  mutable std::mutex mutex_;
+};
+
+bool LooksLikeZip(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, 4) && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4;
+}
+
+// The folder inside the archive that holds the content: the shortest one with a scene list.
+std::string ContentPrefix(zip_t* archive) {
+  constexpr std::string_view kMarker = "scenes/build.json";
+  std::string best;
+  bool found = false;
+  zip_int64_t n = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    if (!name) continue;
+    std::string_view s(name);
+    if (s.size() < kMarker.size() || s.substr(s.size() - kMarker.size()) != kMarker) continue;
+    std::string prefix(s.substr(0, s.size() - kMarker.size()));
+    if (!prefix.empty() && prefix.back() != '/') continue;
+    if (!found || prefix.size() < best.size()) best = prefix;
+    found = true;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::shared_ptr<const Content> Content::Open(const std::filesystem::path& location, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(location, ec)) return std::make_shared<FolderContent>(location);
+  if (!LooksLikeZip(location)) {
+    if (error) *error = location.string() + ": neither a folder nor a zip archive";
+    return nullptr;
+  }
+  int code = 0;
+  zip_t* archive = zip_open(location.string().c_str(), ZIP_RDONLY, &code);
+  if (!archive) {
+    if (error) {
+      zip_error_t e;
+      zip_error_init_with_code(&e, code);
+      *error = location.string() + ": cannot be read as a zip archive: " + zip_error_strerror(&e);
+      zip_error_fini(&e);
+    }
+    return nullptr;
+  }
+  return std::make_shared<ZipContent>(location, archive, ContentPrefix(archive));
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The one way the game reads its content (scenes, story, skeletons, images, fonts, sounds,
+// music): a folder on disk, or a zip archive laid out the same way (how a phone's application
+// package holds it). Paths inside are relative and use '/': "scenes/Town.json".
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Content {
+ public:
+  virtual ~Content() = default;
+
+  // A folder, or a zip archive (told apart by its first bytes, not its name). An archive may
+  // hold the content at its root or inside one top folder ("assets/scenes/build.json"). A path
+  // that does not exist opens as an empty folder whose reads fail, so the error names it; an
+  // archive that cannot be read returns null and sets `error`.
+  static std::shared_ptr<const Content> Open(const std::filesystem::path& location, std::string* error = nullptr);
+
+  virtual bool Exists(const std::string& path) const = 0;
+  // The whole file; false when it is missing or cannot be read.
+  virtual bool Read(const std::string& path, std::string& out) const = 0;
+  // How messages name a file: "assets/scenes/Town.json", or "kavel.zip:scenes/Town.json".
+  virtual std::string Where(const std::string& path) const = 0;
+  virtual bool IsArchive() const = 0;
+  const std::filesystem::path& location() const { return location_; }
+
+ protected:
+  explicit Content(std::filesystem::path location) : location_(std::move(location)) {}
+
+ private:
+  std::filesystem::path location_;
+};
+
+}  // namespace engine
