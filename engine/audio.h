@@ -85,10 +85,13 @@ class AudioMixer {
   // Mixes `frames` stereo frames at kSampleRate into `out` (interleaved, overwritten) and moves
   // every playing voice on. Safe to call from the device's thread.
   void Render(float* out, int frames);
-  // Moves every voice on by `seconds` without output (headless runs).
+  // Moves every voice on by `seconds` without output (headless runs): positions move exactly as
+  // Render moves them, but nothing is summed, as nobody hears it.
   void Advance(double seconds);
   // While false, Render is called by a device; the frame loop advances only when true.
   bool headless = true;
+  // Advance mixes the samples too, as a device would (to check that it changes nothing).
+  bool mixWhenHeadless = false;
 
  private:
   float GroupGainLocked(const std::string& group) const;
