@@ -459,9 +459,12 @@ void FrameDrawer::DrawSprite(const Camera& camera, const Component* component) {
     // mirrors one slowly, so it draws from copies made once at the drawn size.
     SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-    if (SDL_Texture* sized = images_.GetSized(sprite->image.name, at.w, at.h, mirror)) {
+    bool opaque = false;
+    if (SDL_Texture* sized = images_.GetSized(sprite->image.name, at.w, at.h, mirror, &opaque)) {
       SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(sized, c.a);
+      // Blending an opaque pixel gives the source: an opaque copy at full alpha is a plain copy.
+      SDL_SetTextureBlendMode(sized, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       Copy(sized, at);
       return;
     }
@@ -649,9 +652,11 @@ void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color col
   if (software_ && !images_.IsMissing(name)) {
     SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-    if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, false)) {
+    bool opaque = false;
+    if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, false, &opaque)) {
       SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(sized, c.a);
+      SDL_SetTextureBlendMode(sized, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       Copy(sized, at);
       return;
     }
