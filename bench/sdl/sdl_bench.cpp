@@ -145,7 +145,8 @@ void BM_TextBlockUncached(benchmark::State& state) {
 BENCHMARK(BM_TextBlockUncached)->Unit(benchmark::kMicrosecond);
 
 // Laying out a right-to-left paragraph of 75 words that the text cache does not hold: breaking it
-// into lines at 600 pixels with the game's font at 30 pixels (no rasterising).
+// into lines at 600 pixels with the game's font at 30 pixels (no rasterising). Before each word
+// was measured once: 1.65 ms.
 void BM_RtlParagraphLayout75Words(benchmark::State& state) {
   Setup s(0, 0);
   if (!s.platform) {

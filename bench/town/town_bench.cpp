@@ -2,7 +2,7 @@
 // - one frame of the game's own work while the player walks (no drawing), as a plain fraction of
 //   the budget;
 // - a headless run: game seconds per real second, with the mixer summing sound nobody hears and
-//   with sound positions only moved on;
+//   with sound positions only moved on (before: 947 times real time, mixing);
 // - the frame drawn by the software renderer at 1280x720 on SDL's offscreen driver, walking and
 //   standing, drawing everything and drawing only what changed.
 
@@ -57,6 +57,7 @@ struct Town {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Before: 17.3 us a frame, a budget fraction of 0.00104.
 void BM_TownFrameWhileWalking(benchmark::State& state) {
   Town town;
   if (!town.Open()) {
@@ -72,21 +73,25 @@ void BM_TownFrameWhileWalking(benchmark::State& state) {
 }
 BENCHMARK(BM_TownFrameWhileWalking)->Unit(benchmark::kMicrosecond);
 
-// Headless, as `kavel --headless` runs: how many seconds of play pass in one real second.
+// Headless, as `kavel --headless` runs: how many seconds of play pass in one real second, with
+// the sound mixed as a device would (as it was before: 947 times real time) and only moved on.
 void BM_TownHeadlessRun(benchmark::State& state) {
   Town town;
   if (!town.Open()) {
     state.SkipWithError("the town scene does not load");
     return;
   }
+  town.world->audio.mixWhenHeadless = state.range(0) != 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) town.Frame(true);
   const double real = Seconds(std::chrono::steady_clock::now() - start);
   state.counters["times_real_time"] = static_cast<double>(state.iterations()) * kFrame / real;
 }
-BENCHMARK(BM_TownHeadlessRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownHeadlessRun)->Arg(1)->Arg(0)->ArgNames({"mixed"})->Unit(benchmark::kMicrosecond);
 
-// Milliseconds of drawing alone (the frame's game work is left out of the figure).
+// Milliseconds of drawing alone (the frame's game work is left out of the figure), drawing
+// everything every frame and drawing only what changed. Before interpolation, culling and
+// drawing only what changed: 6.1 ms walking, 7.9 ms standing.
 void BM_TownDrawnInSoftware(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -105,24 +110,35 @@ void BM_TownDrawnInSoftware(benchmark::State& state) {
     state.SkipWithError("no SDL window");
     return;
   }
+  platform->drawer().SetDrawOnlyChanges(state.range(1) != 0);
   // Warm: images scaled and texts rasterised once.
   for (int i = 0; i < 30; ++i) {
     town.Frame(walk);
     platform->Present(*town.world);
   }
   std::chrono::steady_clock::duration drawing{};
+  double screens = 0;
   for (auto _ : state) {
     town.Frame(walk);
     const auto start = std::chrono::steady_clock::now();
     platform->Present(*town.world);
     drawing += std::chrono::steady_clock::now() - start;
+    screens += static_cast<double>(platform->drawer().pixelsDrawn()) / (1280.0 * 720.0);
   }
   const double perFrame = Seconds(drawing) / static_cast<double>(state.iterations());
   state.counters["draw_ms"] = perFrame * 1000;
   state.counters["draw_fps"] = 1 / perFrame;
+  // Screens' worth of output pixels drawn again a frame (1 when everything is drawn).
+  state.counters["screens_drawn"] = screens / static_cast<double>(state.iterations());
   platform.reset();
 }
-BENCHMARK(BM_TownDrawnInSoftware)->Arg(1)->Arg(0)->ArgNames({"walking"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownDrawnInSoftware)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->ArgNames({"walking", "onlyChanges"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
