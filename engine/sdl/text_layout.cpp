@@ -107,6 +107,18 @@ class BidiParagraph {
     return runs;
   }
 
+  // The width of [start, end) when it is one run: one level throughout and nothing that reordering
+  // a line would move (white space, explicit marks). Nothing otherwise.
+  std::optional<int> SingleRunWidth(size_t start, size_t end, const MeasureRun& measure) const {
+    if (end <= start) return 0;
+    const FriBidiLevel level = levels_[start];
+    for (size_t i = start; i < end; ++i)
+      if (levels_[i] != level || FRIBIDI_IS_EXPLICIT_OR_BN_OR_WS(types_[i])) return std::nullopt;
+    const std::u32string_view span(text_.data() + start, end - start);
+    const bool rtl = (level & 1) != 0;
+    return measure(EncodeUtf8(span), rtl, ScriptOf(span, rtl));
+  }
+
   TextLine Line(size_t start, size_t end, const MeasureRun& measure) const {
     while (end > start && IsSpace(text_[end - 1])) --end;
     TextLine line;
@@ -177,6 +189,8 @@ std::optional<int> WordWidth(const BidiParagraph& p, size_t start, size_t end, i
     if (cut >= end) break;
     if (p.Line(start, cut, measure).width > maxWidth) return std::nullopt;
   }
+  // A word is usually one run, measured without reordering it as a line.
+  if (auto single = p.SingleRunWidth(start, end, measure)) return single;
   return p.Line(start, end, measure).width;
 }
 
