@@ -1,8 +1,8 @@
 #pragma once
 // Sound: clips (decoded PCM), sources that play them, and the mixer that sums the sources into
 // the output. The mixer is ours: with a device, the device callback pulls Render(); without one
-// (headless), the frame loop pulls the same Render() with the frame's real time, so playback
-// positions move exactly as they would on a device.
+// (headless), the frame loop calls Advance() with the frame's real time, which moves playback
+// positions exactly as Render() would, without mixing what nobody hears.
 
 #include <cmath>
 #include <cstdint>
