@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     run.script = std::move(*steps);
   }
   if (o.seed) world->random.Seed(*o.seed);
+  world->audio.mixWhenHeadless = o.mixSound;
   if (!o.clock.empty()) {
     auto start = engine::ParseTimeText(o.clock);
     if (!start) {

@@ -22,6 +22,7 @@ const char* UsageText() {
          "  --assets PATH         read the game's content from PATH, a folder or a zip of it\n"
          "                        (default: assets/ beside kavel)\n"
          "  --headless            run without a window or sound device (fixed frame time)\n"
+         "  --mix-sound           headless: mix the sound nobody hears, as a device would\n"
          "  --frames N            stop after N frames\n"
          "  --seconds S           stop after S seconds of run time\n"
          "  --fps F               fixed frame time of 1/F seconds (headless default 60)\n"
@@ -67,6 +68,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--mix-sound") {
+      o.mixSound = true;
     } else if (a == "--check-content") {
       o.checkContent = true;
     } else if (a == "--list-components") {

@@ -9,6 +9,7 @@
 struct Options {
   bool help = false;
   bool headless = false;
+  bool mixSound = false;  // headless: mix the sound instead of only moving it on
   bool checkContent = false;
   bool listComponents = false;
   std::filesystem::path dataDir;

@@ -167,9 +167,36 @@ void AudioMixer::Advance(double seconds) {
   double exact = seconds * kSampleRate + carry_;
   int frames = static_cast<int>(exact);
   carry_ = exact - frames;
-  if (frames <= 0) return;
-  scratch_.resize(static_cast<size_t>(frames) * kChannels);
-  Render(scratch_.data(), frames);
+  if (frames <= 0 || suspended_) return;
+  if (mixWhenHeadless) {
+    scratch_.resize(static_cast<size_t>(frames) * kChannels);
+    Render(scratch_.data(), frames);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  for (auto& [id, v] : voices_) {
+    if (!v.playing || v.paused || !v.clip || v.clip->frames() == 0) continue;
+    const AudioClip& c = *v.clip;
+    const double step = static_cast<double>(v.pitch) * c.sampleRate() / kSampleRate;
+    const auto length = static_cast<double>(c.frames());
+    // Whole steps from a whole position add up exactly: the sum is the product.
+    if (step == 1.0 && v.position == std::floor(v.position) && v.position + frames < length) {
+      v.position += frames;
+      continue;
+    }
+    // Otherwise step by step, with Render's arithmetic, so that a clip ends at the same frame.
+    for (int i = 0; i < frames; ++i) {
+      if (v.position >= length) {
+        if (!v.loop) {
+          v.playing = false;
+          v.position = 0;
+          break;
+        }
+        v.position = std::fmod(v.position, length);
+      }
+      v.position += step;
+    }
+  }
 }
 
 void AudioSource::Fields(FieldVisitor& v) {

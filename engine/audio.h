@@ -1,8 +1,8 @@
 #pragma once
 // Sound: clips (decoded PCM), sources that play them, and the mixer that sums the sources into
 // the output. The mixer is ours: with a device, the device callback pulls Render(); without one
-// (headless), the frame loop pulls the same Render() with the frame's real time, so playback
-// positions move exactly as they would on a device.
+// (headless), the frame loop calls Advance() with the frame's real time, which moves playback
+// positions exactly as Render() would, without mixing what nobody hears.
 
 #include <cmath>
 #include <cstdint>
@@ -86,13 +86,16 @@ class AudioMixer {
   // Mixes `frames` stereo frames at kSampleRate into `out` (interleaved, overwritten) and moves
   // every playing voice on. Safe to call from the device's thread.
   void Render(float* out, int frames);
-  // Moves every voice on by `seconds` without output (headless runs).
+  // Moves every voice on by `seconds` without output (headless runs): positions move exactly as
+  // Render moves them, but nothing is summed, as nobody hears it.
   void Advance(double seconds);
   // While false, Render is called by a device; the frame loop advances only when true.
   bool headless = true;
   // While the app is in the background: silence, and every voice keeps its place.
   void SetSuspended(bool suspended) { suspended_ = suspended; }
   bool suspended() const { return suspended_; }
+  // Advance mixes the samples too, as a device would (to check that it changes nothing).
+  bool mixWhenHeadless = false;
 
  private:
   float GroupGainLocked(const std::string& group) const;

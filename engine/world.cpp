@@ -147,6 +147,7 @@ void World::Destroy(Component* component) {
   component->life_.reset();
   std::replace(updateOrder_.begin(), updateOrder_.end(), component, static_cast<Component*>(nullptr));
   std::erase(pendingStarts_, component);
+  steppedDirty_ = true;
   // The component's memory goes with its object; until then it is inert.
 }
 
@@ -171,6 +172,7 @@ void World::DestroyNow(GameObject* object) {
     std::replace(updateOrder_.begin(), updateOrder_.end(), c.get(), static_cast<Component*>(nullptr));
     std::erase(pendingStarts_, c.get());
   }
+  steppedDirty_ = true;
   auto it = std::find_if(objects_.begin(), objects_.end(), [object](const auto& p) { return p.get() == object; });
   if (it != objects_.end()) objects_.erase(it);
 }
@@ -329,6 +331,7 @@ void World::ProcessStarts() {
       c->started_ = true;
       updateOrder_.push_back(c);
       updateOrderDirty_ = true;
+      steppedDirty_ = true;
       c->Start();
     }
   }
@@ -341,6 +344,48 @@ void World::ProcessStarts() {
   }
 }
 
+void World::RefreshSteppedLists() {
+  bodies_.clear();
+  cameras_.clear();
+  for (Component* c : updateOrder_) {
+    if (!c) continue;
+    if (auto* body = dynamic_cast<Body2D*>(c)) bodies_.push_back(body);
+    if (auto* camera = dynamic_cast<Camera*>(c)) cameras_.push_back(camera);
+  }
+  steppedDirty_ = false;
+}
+
+void World::BeginStep() {
+  stepped_.clear();
+  auto add = [&](Component* c) {
+    if (!c->IsActive()) return;
+    GameObject* o = c->gameObject();
+    for (const auto& s : stepped_)
+      if (s.object == o) return;
+    Vec3 p = o->transform().position();
+    stepped_.push_back({Ref<GameObject>(o), p, p});
+  };
+  for (Body2D* b : bodies_) add(b);
+  for (Camera* c : cameras_) add(c);
+}
+
+void World::EndStep() {
+  for (auto& s : stepped_)
+    if (GameObject* o = s.object.get()) s.current = o->transform().position();
+}
+
+Vec3 World::DrawOffset(const GameObject* object) const {
+  if (stepped_.empty() || time.fixedDeltaTime <= 0) return {};
+  const float behind = 1 - static_cast<float>(std::clamp(fixedAccumulator_ / time.fixedDeltaTime, 0.0, 1.0));
+  for (const GameObject* o = object; o; o = o->parent())
+    for (const auto& s : stepped_) {
+      if (s.object.get() != o) continue;
+      if (!(o->transform().position() == s.current)) return {};
+      return (s.previous - s.current) * behind;
+    }
+  return {};
+}
+
 void World::RunFixedSteps() {
   if (time.timeScale <= 0) return;
   fixedAccumulator_ += time.deltaTime;
@@ -350,18 +395,22 @@ void World::RunFixedSteps() {
   while (fixedAccumulator_ + 1e-9 >= step) {
     fixedAccumulator_ -= step;
     time.deltaTime = step;
+    if (steppedDirty_) RefreshSteppedLists();
+    BeginStep();
     size_t count = updateOrder_.size();
     for (size_t i = 0; i < count; ++i) {
       Component* c = updateOrder_[i];
       if (c && c->IsActive()) c->FixedUpdate();
     }
-    for (size_t i = 0; i < count; ++i) {
-      auto* body = dynamic_cast<Body2D*>(updateOrder_[i]);
-      if (!body || !body->IsActive()) continue;
+    // A fixed update may have destroyed a body: the list is found again before it is used.
+    if (steppedDirty_) RefreshSteppedLists();
+    for (Body2D* body : bodies_) {
+      if (!body->IsActive()) continue;
       Vec3 p = body->transform().position();
       body->transform().SetPosition({p.x + body->velocity.x * static_cast<float>(step),
                                      p.y + body->velocity.y * static_cast<float>(step), p.z});
     }
+    EndStep();
   }
   time.deltaTime = frameDelta;
 }

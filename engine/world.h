@@ -35,6 +35,7 @@
 
 namespace engine {
 
+class Body2D;
 class Camera;
 
 struct Time {
@@ -180,6 +181,12 @@ class World {
 
   // The camera that draws: the active one with the highest depth.
   Camera* ActiveCamera() const;
+  // Bodies and cameras move in fixed steps, which do not fall on every drawn frame; they are
+  // drawn between their positions before and after the last step, by the fraction of a step
+  // that has passed since. This is the offset from where an object is to where it is drawn
+  // (through its nearest stepped ancestor); zero for everything else, and for an object that
+  // has been moved since the step. Only drawing uses it: the game sees where things are.
+  Vec3 DrawOffset(const GameObject* object) const;
   // The top-most on-screen widget object under a screen point that takes pointer hits, or null.
   GameObject* HitTestWidgets(Vec2 screenPoint) const;
   // The top-most world collider object under a screen point (through the active camera), or null.
@@ -206,6 +213,12 @@ class World {
   void DestroyNow(GameObject* object);
   void CallAwake(const std::vector<Component*>& components);
   void LoadBuildList();
+  // The started bodies and cameras in update order, found once after the started components
+  // change rather than by looking at every component at every fixed step.
+  void RefreshSteppedLists();
+  // Positions of the bodies' and cameras' objects before (BeginStep) and after (EndStep) a step.
+  void BeginStep();
+  void EndStep();
 
   const ComponentRegistry& registry_;
   std::shared_ptr<const Content> content_;
@@ -214,6 +227,14 @@ class World {
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> updateOrder_;  // started components, by (order, sequence)
   bool updateOrderDirty_ = false;
+  std::vector<Body2D*> bodies_;
+  std::vector<Camera*> cameras_;
+  bool steppedDirty_ = true;  // updateOrder_ changed since bodies_ and cameras_ were found
+  struct SteppedPosition {
+    Ref<GameObject> object;
+    Vec3 previous, current;
+  };
+  std::vector<SteppedPosition> stepped_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<std::pair<std::string, LoadMode>> pendingLoads_;
   std::vector<SceneInfo> scenes_;

@@ -173,6 +173,28 @@ PY
     [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
     ! grep -q "no object at" "$work/err.txt" || fail "the script missed a control: $(grep 'no object at' "$work/err.txt" | head -1)"
     ;;
+  sound-shortcut-same-dump)
+    # A headless run moves sound on without mixing it; mixing it (--mix-sound) changes nothing
+    # the game does: both scripted runs leave the same dump, byte for byte.
+    for name in first_quests shift; do
+      for mode in moved mixed; do
+        mkdir -p "$work/$name-$mode"
+        if [ "$name" = shift ]; then
+          sqlite3 "$work/$name-$mode/kavel.db" "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value);
+            INSERT INTO prefs VALUES('CurrentQuestIndex',0,5),('FirstDialogue',0,1),('IsFirstTime',0,1),('Coins',0,100);"
+          start=(--scene GamePlay --seconds 150)
+        else
+          start=(--seconds 225)
+        fi
+        mix=()
+        [ "$mode" = mixed ] && mix=(--mix-sound)
+        "$kavel" --headless "${mix[@]}" --assets "$assets" --data-dir "$work/$name-$mode" "${start[@]}" \
+          --script "$(dirname "$0")/play/$name.script" --seed 42 --clock "2026-12-22 10:00:00" \
+          --dump "$work/$name-$mode.json" 2> /dev/null || fail "$name ($mode) did not exit cleanly"
+      done
+      cmp "$work/$name-moved.json" "$work/$name-mixed.json" || fail "$name: the dumps differ"
+    done
+    ;;
   shop-content-errors)
     # A shop whose item pool cannot fill three orders, and a customer's voice line without clips.
     cp -r "$assets" "$work/assets"

@@ -144,6 +144,33 @@ void BM_TextBlockUncached(benchmark::State& state) {
 }
 BENCHMARK(BM_TextBlockUncached)->Unit(benchmark::kMicrosecond);
 
+// Laying out a right-to-left paragraph of 75 words that the text cache does not hold: breaking it
+// into lines at 600 pixels with the game's font at 30 pixels (no rasterising). Before each word
+// was measured once: 1.65 ms.
+void BM_RtlParagraphLayout75Words(benchmark::State& state) {
+  Setup s(0, 0);
+  if (!s.platform) {
+    state.SkipWithError("no SDL window");
+    return;
+  }
+  std::string paragraph;
+  for (int words = 0; words < 75;) {
+    std::string sentence = kSentences[words % 5];
+    for (char c : sentence) words += c == ' ' ? 1 : 0;
+    ++words;
+    if (!paragraph.empty()) paragraph += ' ';
+    paragraph += sentence;
+  }
+  engine::sdl::TextStyle style;
+  style.pixelSize = 30;
+  style.rtl = true;
+  style.alignment = engine::TextAlign::Right;
+  style.wrapWidth = 600;
+  auto& text = s.platform->drawer().text();
+  for (auto _ : state) benchmark::DoNotOptimize(text.Layout(paragraph, style));
+}
+BENCHMARK(BM_RtlParagraphLayout75Words)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,50 +1,144 @@
-// One frame of the real town with all its components while the player walks, reported beside
-// the 16.7 ms budget of a 60 Hz display. Drawing is not included (see the front end's bench).
+// The real town (a save at quest 5) beside the 16.7 ms budget of a 60 Hz display:
+// - one frame of the game's own work while the player walks (no drawing), as a plain fraction of
+//   the budget;
+// - a headless run: game seconds per real second, with the mixer summing sound nobody hears and
+//   with sound positions only moved on (before: 947 times real time, mixing);
+// - the frame drawn by the software renderer at 1280x720 on SDL's offscreen driver, walking and
+//   standing, drawing everything and drawing only what changed.
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
 
 #include "app/game_components.h"
 #include "core/GameManager.h"
 #include "core/SavedState.h"
 #include "engine/log.h"
+#include "engine/sdl/sdl_platform.h"
 #include "engine/world.h"
 
 namespace {
 
-void BM_TownFrameWhileWalking(benchmark::State& state) {
-  engine::Log::SetQuiet(true);
+constexpr double kFrame = 1.0 / 60;
+
+struct Town {
   engine::ComponentRegistry registry;
-  RegisterGameComponents(registry);
-  engine::World world(registry, KAVEL_ASSETS_OUT);
-  world.store.OpenInMemory();
-  world.store.SetInt(SavedState::kCurrentQuestIndex, 5);
-  world.store.SetInt(SavedState::kFirstDialogue, 1);
-  world.store.SetInt(SavedState::kIsFirstTime, 1);
-  if (!world.LoadSceneNow("GamePlay").empty()) {
-    state.SkipWithError("the town scene does not load");
-    return;
-  }
-  world.Frame(1.0 / 60, {});
+  std::unique_ptr<engine::World> world;
   bool left = false;
   int frames = 0;
-  for (auto _ : state) {
-    // Walk back and forth along the street so the camera, triggers and characters all work.
-    if (frames++ % 600 == 0) {
+
+  bool Open() {
+    engine::Log::SetQuiet(true);
+    RegisterGameComponents(registry);
+    world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
+    world->store.OpenInMemory();
+    world->store.SetInt(SavedState::kCurrentQuestIndex, 5);
+    world->store.SetInt(SavedState::kFirstDialogue, 1);
+    world->store.SetInt(SavedState::kIsFirstTime, 1);
+    if (!world->LoadSceneNow("GamePlay").empty()) return false;
+    world->Frame(kFrame, {});
+    return true;
+  }
+  // One frame; while walking, back and forth along the street so the camera, triggers and
+  // characters all work.
+  void Frame(bool walk) {
+    if (walk && frames++ % 600 == 0) {
       if (auto* gm = GameManager::Instance) {
         left ? gm->StopMovingLeft() : gm->StopMovingRight();
         left = !left;
         left ? gm->MoveLeft() : gm->MoveRight();
       }
     }
-    world.Frame(1.0 / 60, {});
+    world->Frame(kFrame, {});
   }
-  state.counters["objects"] = static_cast<double>(world.ObjectCount());
-  state.counters["budget_fraction"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) / (1000.0 / 16.7), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Before: 17.3 us a frame, a budget fraction of 0.00104.
+void BM_TownFrameWhileWalking(benchmark::State& state) {
+  Town town;
+  if (!town.Open()) {
+    state.SkipWithError("the town scene does not load");
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) town.Frame(true);
+  const double perFrame = Seconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
+  state.counters["objects"] = static_cast<double>(town.world->ObjectCount());
+  // The frame's share of a 60 Hz display's 16.7 ms, as a plain fraction.
+  state.counters["budget_fraction"] = perFrame / kFrame;
 }
 BENCHMARK(BM_TownFrameWhileWalking)->Unit(benchmark::kMicrosecond);
+
+// Headless, as `kavel --headless` runs: how many seconds of play pass in one real second, with
+// the sound mixed as a device would (as it was before: 947 times real time) and only moved on.
+void BM_TownHeadlessRun(benchmark::State& state) {
+  Town town;
+  if (!town.Open()) {
+    state.SkipWithError("the town scene does not load");
+    return;
+  }
+  town.world->audio.mixWhenHeadless = state.range(0) != 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) town.Frame(true);
+  const double real = Seconds(std::chrono::steady_clock::now() - start);
+  state.counters["times_real_time"] = static_cast<double>(state.iterations()) * kFrame / real;
+}
+BENCHMARK(BM_TownHeadlessRun)->Arg(1)->Arg(0)->ArgNames({"mixed"})->Unit(benchmark::kMicrosecond);
+
+// Milliseconds of drawing alone (the frame's game work is left out of the figure), drawing
+// everything every frame and drawing only what changed. Before interpolation, culling and
+// drawing only what changed: 6.1 ms walking, 7.9 ms standing.
+void BM_TownDrawnInSoftware(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const bool walk = state.range(0) != 0;
+  Town town;
+  if (!town.Open()) {
+    state.SkipWithError("the town scene does not load");
+    return;
+  }
+  engine::sdl::SdlPlatform::Options options;
+  options.hidden = true;
+  options.sound = false;
+  options.fps = 1000;
+  auto platform = engine::sdl::SdlPlatform::Create(*town.world, options);
+  if (!platform) {
+    state.SkipWithError("no SDL window");
+    return;
+  }
+  platform->drawer().SetDrawOnlyChanges(state.range(1) != 0);
+  // Warm: images scaled and texts rasterised once.
+  for (int i = 0; i < 30; ++i) {
+    town.Frame(walk);
+    platform->Present(*town.world);
+  }
+  std::chrono::steady_clock::duration drawing{};
+  double screens = 0;
+  for (auto _ : state) {
+    town.Frame(walk);
+    const auto start = std::chrono::steady_clock::now();
+    platform->Present(*town.world);
+    drawing += std::chrono::steady_clock::now() - start;
+    screens += static_cast<double>(platform->drawer().pixelsDrawn()) / (1280.0 * 720.0);
+  }
+  const double perFrame = Seconds(drawing) / static_cast<double>(state.iterations());
+  state.counters["draw_ms"] = perFrame * 1000;
+  state.counters["draw_fps"] = 1 / perFrame;
+  // Screens' worth of output pixels drawn again a frame (1 when everything is drawn).
+  state.counters["screens_drawn"] = screens / static_cast<double>(state.iterations());
+  platform.reset();
+}
+BENCHMARK(BM_TownDrawnInSoftware)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->ArgNames({"walking", "onlyChanges"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

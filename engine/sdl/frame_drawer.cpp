@@ -59,24 +59,329 @@ FrameDrawer::FrameDrawer(Token, SDL_Renderer* renderer, std::shared_ptr<const Co
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void FrameDrawer::Draw(World& world) {
+bool FrameDrawer::Draw(World& world) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   box_ = FitLetterbox(static_cast<float>(w), static_cast<float>(h), safe_);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  world_ = &world;
+  area_ = box_.scale > 0 ? RoundRect(box_.area) : SDL_Rect{0, 0, 0, 0};
+  if (w != outputW_ || h != outputH_) invalid_ = true;
+  outputW_ = w;
+  outputH_ = h;
+  const SDL_Rect whole{0, 0, w, h};
+  if (!software_ || !onlyChanges_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (box_.scale > 0) {
+      SDL_RenderSetClipRect(renderer_, &area_);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      DrawWorld(world);
+      for (GameObject* root : world.CanvasRoots()) DrawWidgetTree(root);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    pixelsDrawn_ = static_cast<int64_t>(w) * h;
+    invalid_ = true;  // a later frame that draws only changes has nothing to compare with
+    text_->EndFrame();
+    images_.EndFrame();
+    return true;
+  }
+
+  listing_ = true;
+  commands_.clear();
+  listedVertices_.clear();
+  listedIndices_.clear();
+  listedRects_.clear();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  FillRects(&whole, 1, true);  // the clear, as an opaque fill that a clip rectangle bounds
   if (box_.scale > 0) {
-    SDL_Rect clip = RoundRect(box_.area);
-    SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawWorld(world);
     for (GameObject* root : world.CanvasRoots()) DrawWidgetTree(root);
-    SDL_RenderSetClipRect(renderer_, nullptr);
   }
+  listing_ = false;
+
+  damage_.clear();
+  if (invalid_)
+    damage_.push_back(whole);
+  else
+    Damage(damage_);
+  invalid_ = false;
+  pixelsDrawn_ = 0;
+  for (const SDL_Rect& d : damage_) {
+    SDL_Rect inArea{};
+    const bool hasArea = SDL_IntersectRect(&d, &area_, &inArea) == SDL_TRUE;
+    int clip = -1;  // 0: the damaged rectangle, 1: its part inside the letterbox
+    for (const Command& c : commands_) {
+      if (!SDL_HasIntersection(&c.bounds, &d)) continue;
+      if (c.wholeOutput) {
+        if (clip != 0) SDL_RenderSetClipRect(renderer_, &d);
+        clip = 0;
+      } else {
+        if (!hasArea) continue;
+        if (clip != 1) SDL_RenderSetClipRect(renderer_, &inArea);
+        clip = 1;
+      }
+      Replay(c);
+    }
+    pixelsDrawn_ += static_cast<int64_t>(d.w) * d.h;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::swap(previous_, commands_);
   text_->EndFrame();
   images_.EndFrame();
+  return !damage_.empty();
+}
+
+// ---- drawing only what changed -----------------------------------------------------------------
+
+namespace {
+
+uint64_t Mix(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+template <class T>
+uint64_t MixValue(uint64_t h, const T& v) {
+  return Mix(h, &v, sizeof v);
+}
+
+// Whole pixels around a box in floating point, with a pixel to spare on each side for rounding
+// and soft edges.
+SDL_Rect Around(float x0, float y0, float x1, float y1) {
+  const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+  const int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+  return {l, t, r - l, b - t};
+}
+
+}  // namespace
+
+bool FrameDrawer::Keep(const SDL_Rect& bounds, bool wholeOutput) const {
+  if (bounds.w <= 0 || bounds.h <= 0) return false;
+  if (wholeOutput) {
+    const SDL_Rect output{0, 0, outputW_, outputH_};
+    return SDL_HasIntersection(&bounds, &output) == SDL_TRUE;
+  }
+  return SDL_HasIntersection(&bounds, &area_) == SDL_TRUE;
+}
+
+void FrameDrawer::List(Command c) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  h = MixValue(h, c.kind);
+  h = MixValue(h, c.wholeOutput);
+  h = MixValue(h, c.texture);
+  h = MixValue(h, c.color);
+  h = MixValue(h, c.blend);
+  h = MixValue(h, c.dst);
+  h = MixValue(h, c.dstF);
+  h = MixValue(h, c.flip);
+  if (c.kind == Command::Kind::Geometry) {
+    h = Mix(h, listedVertices_.data() + c.first, c.count * sizeof(SDL_Vertex));
+    h = Mix(h, listedIndices_.data() + c.firstIndex, c.indexCount * sizeof(int));
+  } else if (c.kind == Command::Kind::FillRects) {
+    h = Mix(h, listedRects_.data() + c.first, c.count * sizeof(SDL_Rect));
+  }
+  c.hash = h;
+  commands_.push_back(c);
+}
+
+void FrameDrawer::Replay(const Command& c) {
+  if (c.texture) {
+    SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(c.texture, c.color.a);
+    SDL_SetTextureBlendMode(c.texture, c.blend);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+    SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+  }
+  switch (c.kind) {
+    case Command::Kind::Copy:
+      SDL_RenderCopy(renderer_, c.texture, nullptr, &c.dst);
+      break;
+    case Command::Kind::CopyF:
+      SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.dstF);
+      break;
+    case Command::Kind::CopyEx:
+      SDL_RenderCopyExF(renderer_, c.texture, nullptr, &c.dstF, 0, nullptr, c.flip);
+      break;
+    case Command::Kind::Geometry:
+      SDL_RenderGeometry(renderer_, c.texture, listedVertices_.data() + c.first, static_cast<int>(c.count),
+                         listedIndices_.data() + c.firstIndex, static_cast<int>(c.indexCount));
+      break;
+    case Command::Kind::FillRects:
+      SDL_RenderFillRects(renderer_, listedRects_.data() + c.first, static_cast<int>(c.count));
+      break;
+    case Command::Kind::FillRectF:
+      SDL_RenderFillRectF(renderer_, &c.dstF);
+      break;
+  }
+}
+
+void FrameDrawer::Damage(std::vector<SDL_Rect>& out) const {
+  // Lists alike at their start and end draw alike there: only the stretch between differs. Where
+  // that stretch has one thing for one in both frames, only the pairs that differ count.
+  const size_t n = commands_.size(), m = previous_.size();
+  auto same = [&](size_t i, size_t j) {
+    const Command& a = commands_[i];
+    const Command& b = previous_[j];
+    return a.hash == b.hash && SDL_RectEquals(&a.bounds, &b.bounds) == SDL_TRUE;
+  };
+  size_t head = 0;
+  while (head < n && head < m && same(head, head)) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head && same(n - 1 - tail, m - 1 - tail)) ++tail;
+  std::vector<SDL_Rect> rects;
+  if (n - tail - head == m - tail - head) {
+    for (size_t i = head; i < n - tail; ++i)
+      if (!same(i, i)) {
+        rects.push_back(commands_[i].bounds);
+        rects.push_back(previous_[i].bounds);
+      }
+  } else {
+    for (size_t i = head; i < n - tail; ++i) rects.push_back(commands_[i].bounds);
+    for (size_t j = head; j < m - tail; ++j) rects.push_back(previous_[j].bounds);
+  }
+  // Overlapping rectangles become one, and many become their bounding box: each is drawn from
+  // the clear up, so fewer, larger ones cost less than many small passes.
+  constexpr size_t kMostRectangles = 8;
+  const SDL_Rect output{0, 0, outputW_, outputH_};
+  out.clear();
+  for (SDL_Rect r : rects) {
+    SDL_Rect clipped{};
+    if (SDL_IntersectRect(&r, &output, &clipped) != SDL_TRUE) continue;
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t k = 0; k < out.size(); ++k)
+        if (SDL_HasIntersection(&out[k], &clipped)) {
+          SDL_UnionRect(&out[k], &clipped, &clipped);
+          out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+          merged = true;
+          break;
+        }
+    }
+    out.push_back(clipped);
+  }
+  if (out.size() > kMostRectangles) {
+    SDL_Rect all = out[0];
+    for (const SDL_Rect& r : out) SDL_UnionRect(&all, &r, &all);
+    out.assign(1, all);
+  }
+}
+
+void FrameDrawer::Copy(SDL_Texture* texture, const SDL_Rect& dst) {
+  if (!Keep(dst, false)) return;
+  if (!listing_) {
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    return;
+  }
+  Command c;
+  c.kind = Command::Kind::Copy;
+  c.texture = texture;
+  SDL_GetTextureColorMod(texture, &c.color.r, &c.color.g, &c.color.b);
+  SDL_GetTextureAlphaMod(texture, &c.color.a);
+  SDL_GetTextureBlendMode(texture, &c.blend);
+  c.dst = dst;
+  c.bounds = dst;
+  List(c);
+}
+
+void FrameDrawer::CopyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_RendererFlip flip) {
+  const SDL_Rect bounds = Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+  if (!Keep(bounds, false)) return;
+  if (!listing_) {
+    if (flip == SDL_FLIP_NONE)
+      CopyF(texture, dst, SDL_FLIP_NONE);
+    else
+      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, flip);
+    return;
+  }
+  Command c;
+  c.kind = flip == SDL_FLIP_NONE ? Command::Kind::CopyF : Command::Kind::CopyEx;
+  c.texture = texture;
+  SDL_GetTextureColorMod(texture, &c.color.r, &c.color.g, &c.color.b);
+  SDL_GetTextureAlphaMod(texture, &c.color.a);
+  SDL_GetTextureBlendMode(texture, &c.blend);
+  c.dstF = dst;
+  c.flip = flip;
+  c.bounds = bounds;
+  List(c);
+}
+
+void FrameDrawer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                           int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+  for (int i = 1; i < vertexCount; ++i) {
+    x0 = std::min(x0, vertices[i].position.x);
+    x1 = std::max(x1, vertices[i].position.x);
+    y0 = std::min(y0, vertices[i].position.y);
+    y1 = std::max(y1, vertices[i].position.y);
+  }
+  const SDL_Rect bounds = Around(x0, y0, x1, y1);
+  if (!Keep(bounds, false)) return;
+  if (!listing_) {
+    SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+    return;
+  }
+  Command c;
+  c.kind = Command::Kind::Geometry;
+  c.texture = texture;
+  if (texture) {
+    SDL_GetTextureColorMod(texture, &c.color.r, &c.color.g, &c.color.b);
+    SDL_GetTextureAlphaMod(texture, &c.color.a);
+    SDL_GetTextureBlendMode(texture, &c.blend);
+  } else {
+    SDL_GetRenderDrawColor(renderer_, &c.color.r, &c.color.g, &c.color.b, &c.color.a);
+    SDL_GetRenderDrawBlendMode(renderer_, &c.blend);
+  }
+  c.first = listedVertices_.size();
+  c.count = static_cast<size_t>(vertexCount);
+  listedVertices_.insert(listedVertices_.end(), vertices, vertices + vertexCount);
+  c.firstIndex = listedIndices_.size();
+  c.indexCount = static_cast<size_t>(indexCount);
+  listedIndices_.insert(listedIndices_.end(), indices, indices + indexCount);
+  c.bounds = bounds;
+  List(c);
+}
+
+void FrameDrawer::FillRects(const SDL_Rect* rects, int count, bool wholeOutput) {
+  if (count <= 0) return;
+  SDL_Rect bounds = rects[0];
+  for (int i = 1; i < count; ++i) SDL_UnionRect(&bounds, &rects[i], &bounds);
+  if (!Keep(bounds, wholeOutput)) return;
+  if (!listing_) {
+    SDL_RenderFillRects(renderer_, rects, count);
+    return;
+  }
+  Command c;
+  c.kind = Command::Kind::FillRects;
+  c.wholeOutput = wholeOutput;
+  SDL_GetRenderDrawColor(renderer_, &c.color.r, &c.color.g, &c.color.b, &c.color.a);
+  SDL_GetRenderDrawBlendMode(renderer_, &c.blend);
+  c.first = listedRects_.size();
+  c.count = static_cast<size_t>(count);
+  listedRects_.insert(listedRects_.end(), rects, rects + count);
+  c.bounds = bounds;
+  List(c);
+}
+
+void FrameDrawer::FillRectF(const SDL_FRect& rect) {
+  const SDL_Rect bounds = Around(rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
+  if (!Keep(bounds, false)) return;
+  if (!listing_) {
+    SDL_RenderFillRectF(renderer_, &rect);
+    return;
+  }
+  Command c;
+  c.kind = Command::Kind::FillRectF;
+  SDL_GetRenderDrawColor(renderer_, &c.color.r, &c.color.g, &c.color.b, &c.color.a);
+  SDL_GetRenderDrawBlendMode(renderer_, &c.blend);
+  c.dstF = rect;
+  c.bounds = bounds;
+  List(c);
 }
 
 // ---- the world ---------------------------------------------------------------------------------
@@ -87,7 +392,17 @@ Vec2 FrameDrawer::PixelsPerUnit(const Camera& camera) const {
 }
 
 Vec2 FrameDrawer::WorldToPixels(const Camera& camera, Vec3 world) const {
-  return ReferenceToWindow(box_, camera.WorldToScreen(world));
+  // Camera::WorldToScreen from where the camera is drawn this frame.
+  const Vec3 c = cameraAt_;
+  const float halfH = camera.orthographicSize, halfW = camera.HalfWidth();
+  const Vec2 screen{((world.x - c.x) / halfW + 1) / 2 * kReferenceWidth,
+                    (1 - (world.y - c.y) / halfH) / 2 * kReferenceHeight};
+  return ReferenceToWindow(box_, screen);
+}
+
+Vec3 FrameDrawer::DrawnPosition(const Component* c) const {
+  const Vec3 p = c->transform().position();
+  return world_ ? p + world_->DrawOffset(c->gameObject()) : p;
 }
 
 void FrameDrawer::DrawWorld(World& world) {
@@ -95,10 +410,10 @@ void FrameDrawer::DrawWorld(World& world) {
   SDL_Color bg = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_Rect area = RoundRect(box_.area);
-  SDL_RenderFillRect(renderer_, &area);
+  FillRects(&area_, 1);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (!camera) return;
+  cameraAt_ = DrawnPosition(camera);
 
   items_.clear();
   size_t sequence = 0;
@@ -128,8 +443,8 @@ void FrameDrawer::DrawSprite(const Camera& camera, const Component* component) {
   const auto* sprite = static_cast<const SpriteRenderer*>(component);
   if (sprite->image.Empty() || sprite->color.a <= 0) return;
   const Transform& t = sprite->transform();
-  Vec3 p = t.position();
-  p.x += camera.transform().position().x * sprite->parallax;
+  Vec3 p = DrawnPosition(sprite);
+  p.x += cameraAt_.x * sprite->parallax;
   Vec3 scale = t.lossyScale();
   Vec2 ppu = PixelsPerUnit(camera);
   Vec2 centre = WorldToPixels(camera, p);
@@ -144,10 +459,13 @@ void FrameDrawer::DrawSprite(const Camera& camera, const Component* component) {
     // mirrors one slowly, so it draws from copies made once at the drawn size.
     SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-    if (SDL_Texture* sized = images_.GetSized(sprite->image.name, at.w, at.h, mirror)) {
+    bool opaque = false;
+    if (SDL_Texture* sized = images_.GetSized(sprite->image.name, at.w, at.h, mirror, &opaque)) {
       SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(sized, c.a);
-      SDL_RenderCopy(renderer_, sized, nullptr, &at);
+      // Blending an opaque pixel gives the source: an opaque copy at full alpha is a plain copy.
+      SDL_SetTextureBlendMode(sized, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      Copy(sized, at);
       return;
     }
   }
@@ -155,15 +473,15 @@ void FrameDrawer::DrawSprite(const Camera& camera, const Component* component) {
   if (!texture) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  CopyF(texture, dst, mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void FrameDrawer::DrawShape(const Camera& camera, const Component* component) {
   const auto* shape = static_cast<const ShapeRenderer*>(component);
   if (shape->color.a <= 0) return;
   const Transform& t = shape->transform();
-  Vec3 p = t.position();
-  p.x += camera.transform().position().x * shape->parallax;
+  Vec3 p = DrawnPosition(shape);
+  p.x += cameraAt_.x * shape->parallax;
   Vec3 scale = t.lossyScale();
   Vec2 ppu = PixelsPerUnit(camera);
   Vec2 centre = WorldToPixels(camera, p);
@@ -203,8 +521,8 @@ void FrameDrawer::DrawSkeletonItems(const DrawList& list, Color tint, Place plac
       skeletonVertices_.push_back({{p.x, p.y}, ToSdl(c), {v.uv.x, v.uv.y}});
     }
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, skeletonVertices_.data(), static_cast<int>(skeletonVertices_.size()),
-                       item.indices.data(), static_cast<int>(item.indices.size()));
+    Geometry(texture, skeletonVertices_.data(), static_cast<int>(skeletonVertices_.size()), item.indices.data(),
+             static_cast<int>(item.indices.size()));
   }
 }
 
@@ -213,7 +531,7 @@ void FrameDrawer::DrawSkeleton(const Camera& camera, const Component* component)
   if (!anim->GetSkeleton().HasData()) return;
   BuildDrawList(anim->GetSkeleton(), skeletonList_);
   const Transform& t = anim->transform();
-  Vec3 origin = t.position();
+  Vec3 origin = DrawnPosition(anim);
   Vec3 scale = t.lossyScale();
   // Facing left (a turn of 180 degrees about the vertical axis) shows the mirror image.
   float flip = (anim->flipX != (t.right().x < 0)) ? -1.0f : 1.0f;
@@ -311,7 +629,7 @@ void FrameDrawer::DrawText(const Rect& rect, const std::string& text, float font
   SDL_SetTextureAlphaMod(block.texture.get(), c.a);
   // Whole pixels keep the glyphs as sharp as they were rasterised.
   SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), block.width, block.height};
-  SDL_RenderCopy(renderer_, block.texture.get(), nullptr, &dst);
+  Copy(block.texture.get(), dst);
 }
 
 void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color color, bool preserveAspect) {
@@ -334,16 +652,18 @@ void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color col
   if (software_ && !images_.IsMissing(name)) {
     SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-    if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, false)) {
+    bool opaque = false;
+    if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, false, &opaque)) {
       SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(sized, c.a);
-      SDL_RenderCopy(renderer_, sized, nullptr, &at);
+      SDL_SetTextureBlendMode(sized, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      Copy(sized, at);
       return;
     }
   }
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  CopyF(texture, dst, SDL_FLIP_NONE);
 }
 
 void FrameDrawer::DrawSliderAndToggle(const GameObject* object, const Rect& r) {
@@ -380,8 +700,8 @@ void FrameDrawer::FillPolygon(const std::vector<Vec2>& points, Color color) {
   for (Vec2 p : points) vertices_.push_back(Vertex(p, c));
   indices_ = Triangulate(points);
   if (indices_.empty()) return;
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  Geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+           static_cast<int>(indices_.size()));
 }
 
 void FrameDrawer::FillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Color color) {
@@ -391,8 +711,8 @@ void FrameDrawer::FillRing(const std::vector<Vec2>& outer, const std::vector<Vec
   for (Vec2 p : outer) vertices_.push_back(Vertex(p, c));
   for (Vec2 p : inner) vertices_.push_back(Vertex(p, c));
   indices_ = RingTriangles(static_cast<int>(outer.size()));
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  Geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+           static_cast<int>(indices_.size()));
   Feather(outer, color);
 }
 
@@ -404,7 +724,7 @@ void FrameDrawer::FillConvex(const std::vector<Vec2>& outline, Color color, bool
   if (!rects_.empty()) {
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    FillRects(rects_.data(), static_cast<int>(rects_.size()));
   }
   if (soften) Feather(outline, color);
 }
@@ -433,8 +753,8 @@ void FrameDrawer::Feather(const std::vector<Vec2>& outline, Color color) {
     vertices_.push_back({{edge.x + normal.x, edge.y + normal.y}, outside, {0, 0}});
   }
   indices_ = RingTriangles(static_cast<int>(n));
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  Geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+           static_cast<int>(indices_.size()));
 }
 
 void FrameDrawer::FillRoundedRect(const Rect& r, float radius, Color color) {
@@ -443,7 +763,7 @@ void FrameDrawer::FillRoundedRect(const Rect& r, float radius, Color color) {
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect f{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(renderer_, &f);
+    FillRectF(f);
     return;
   }
   RoundedRectOutline(r, radius, ArcSegments(radius), outline_);

@@ -6,6 +6,14 @@
 //
 // The renderer may belong to a window or to a software surface (offscreen drawing for tests and
 // tools); the drawer does not care which.
+//
+// Bodies and cameras are drawn where World::DrawOffset puts them: between their last two fixed
+// step positions. What lies wholly outside the output is not handed to SDL. The software
+// renderer keeps its pixels between frames, so with it a frame is first listed (every copy, fill
+// and triangle batch with the pixels it may touch), compared with the frame before, and only the
+// rectangles where the two lists differ are drawn again, clipped; an unchanged frame is not drawn
+// at all. Drawing a rectangle starts from the opaque clear and background, so the pixels come out
+// as when drawing everything. A GPU renderer draws everything every frame.
 
 #include <filesystem>
 #include <memory>
@@ -36,8 +44,19 @@ class FrameDrawer {
   static std::unique_ptr<FrameDrawer> Create(SDL_Renderer* renderer, std::shared_ptr<const Content> content,
                                              std::string& error);
 
-  // Clears the renderer's output and draws the world into it.
-  void Draw(World& world);
+  // Clears the renderer's output and draws the world into it. False when the output already
+  // shows this frame and nothing was drawn (the software renderer only).
+  bool Draw(World& world);
+  // Whether the software renderer draws only what changed (on by default); off draws everything.
+  void SetDrawOnlyChanges(bool on) {
+    onlyChanges_ = on;
+    Invalidate();
+  }
+  // The output no longer shows the last frame (the window was exposed or resized): the next
+  // frame is drawn whole.
+  void Invalidate() { invalid_ = true; }
+  // Output pixels drawn by the last Draw (all of them when everything was drawn).
+  int64_t pixelsDrawn() const { return pixelsDrawn_; }
   // The letterbox of the last drawn frame.
   const Letterbox& letterbox() const { return box_; }
   // The cutout to keep clear, in output pixels.
@@ -63,6 +82,35 @@ class FrameDrawer {
     const Component* renderer;
   };
 
+  // One thing drawn: what SDL is asked to do, and the pixels it may touch.
+  struct Command {
+    enum class Kind : uint8_t { Copy, CopyF, CopyEx, Geometry, FillRects, FillRectF };
+    Kind kind = Kind::Copy;
+    bool wholeOutput = false;  // drawn outside the letterbox too (the clear)
+    SDL_Texture* texture = nullptr;
+    SDL_Color color{};  // texture colour and alpha, or draw colour
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Rect dst{};
+    SDL_FRect dstF{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    size_t first = 0, count = 0;            // vertices or rectangles in the frame's store
+    size_t firstIndex = 0, indexCount = 0;  // indices in the frame's store
+    SDL_Rect bounds{};
+    uint64_t hash = 0;
+  };
+  // The SDL drawing calls, through which everything is drawn: handed to SDL at once, or listed
+  // while a software frame is being listed. What would fall outside the output is dropped.
+  void Copy(SDL_Texture* texture, const SDL_Rect& dst);
+  void CopyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_RendererFlip flip);
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+  void FillRects(const SDL_Rect* rects, int count, bool wholeOutput = false);
+  void FillRectF(const SDL_FRect& rect);
+  bool Keep(const SDL_Rect& bounds, bool wholeOutput) const;
+  void List(Command c);
+  void Replay(const Command& c);
+  // The rectangles where this frame's list differs from the last one's.
+  void Damage(std::vector<SDL_Rect>& out) const;
+
   void DrawWorld(World& world);
   void DrawSprite(const Camera& camera, const Component* sprite);
   void DrawShape(const Camera& camera, const Component* shape);
@@ -87,6 +135,8 @@ class FrameDrawer {
   void FillRoundedRect(const Rect& r, float radius, Color color);
   void FillEllipse(Vec2 centre, Vec2 radii, Color color);
   Vec2 WorldToPixels(const Camera& camera, Vec3 world) const;
+  // Where an object is drawn this frame (see World::DrawOffset).
+  Vec3 DrawnPosition(const Component* c) const;
   Vec2 PixelsPerUnit(const Camera& camera) const;
 
   SDL_Renderer* renderer_;
@@ -103,6 +153,19 @@ class FrameDrawer {
   std::vector<int> indices_;
   std::vector<Vec2> outline_, inner_;
   std::vector<SDL_Rect> rects_;
+  // Drawing only what changed.
+  const World* world_ = nullptr;
+  Vec3 cameraAt_;  // where the camera is drawn from this frame
+  bool onlyChanges_ = true;
+  bool invalid_ = true;
+  bool listing_ = false;
+  int outputW_ = 0, outputH_ = 0;
+  SDL_Rect area_{};  // the letterbox in whole pixels
+  int64_t pixelsDrawn_ = 0;
+  std::vector<Command> commands_, previous_;
+  std::vector<SDL_Vertex> listedVertices_;
+  std::vector<int> listedIndices_;
+  std::vector<SDL_Rect> listedRects_, damage_;
 };
 
 }  // namespace engine::sdl

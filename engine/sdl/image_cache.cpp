@@ -62,11 +62,13 @@ SDL_Texture* ImageCache::Get(const std::string& name) {
   return it->second.texture ? it->second.texture.get() : placeholder_.get();
 }
 
-SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored) {
+SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque) {
+  if (opaque) *opaque = false;
   if (width <= 0 || height <= 0) return nullptr;
   std::string key = name + "|" + std::to_string(width) + "x" + std::to_string(height) + (mirrored ? "|m" : "");
   if (auto it = sized_.find(key); it != sized_.end()) {
     it->second.lastUsed = frame_;
+    if (opaque) *opaque = it->second.opaque;
     return it->second.texture.get();
   }
   if (IsMissing(name)) return nullptr;
@@ -92,7 +94,13 @@ SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   SDL_Texture* raw = t.get();
-  sized_[key] = Sized{std::move(t), frame_};
+  bool solid = true;
+  for (int y = 0; y < height && solid; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scaled->pixels) + y * scaled->pitch);
+    for (int x = 0; x < width && solid; ++x) solid = (row[x] >> 24) == 0xFF;
+  }
+  sized_[key] = Sized{std::move(t), frame_, solid};
+  if (opaque) *opaque = solid;
   return raw;
 }
 

@@ -23,7 +23,9 @@ class ImageCache {
   // For the software renderer, whose scaled and mirrored copies are slow: the image already at
   // this pixel size (and mirrored if asked), made once and kept while it is drawn. Null when the
   // image is missing or the size is empty.
-  SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored);
+  // `opaque`, when given, tells whether every pixel of the copy is opaque (then copying it without
+  // blending gives the same pixels, faster).
+  SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque = nullptr);
   // Forgets sized copies that were not drawn for a while (call once a frame).
   void EndFrame();
   // A low-memory warning: lets go of every image not drawn in the last frame (they load again
@@ -47,6 +49,7 @@ class ImageCache {
   struct Sized {
     TexturePtr texture;
     uint64_t lastUsed = 0;
+    bool opaque = false;
   };
   std::unordered_map<std::string, SurfacePtr> surfaces_;  // sources of sized copies
   std::unordered_map<std::string, Sized> sized_;

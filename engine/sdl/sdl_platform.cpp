@@ -142,6 +142,8 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
   frameOwner_ = std::this_thread::get_id();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // Shown again, resized or uncovered: what the window holds is not the last frame any more.
+    if (e.type == SDL_WINDOWEVENT) drawer_->Invalidate();
     if (input_.Translate(e, out) == EventTranslator::Request::ToggleFullscreen) SetFullscreen(!fullscreen_);
   }
 }
@@ -266,8 +268,8 @@ double SdlPlatform::FrameSeconds() {
 }
 
 void SdlPlatform::Present(World& world) {
-  drawer_->Draw(world);
-  SDL_RenderPresent(renderer_.get());
+  // An unchanged frame is already on the screen (the software renderer keeps its pixels).
+  if (drawer_->Draw(world)) SDL_RenderPresent(renderer_.get());
 }
 
 SurfacePtr SdlPlatform::Capture(World& world) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace engine::sdl {
@@ -106,6 +107,18 @@ class BidiParagraph {
     return runs;
   }
 
+  // The width of [start, end) when it is one run: one level throughout and nothing that reordering
+  // a line would move (white space, explicit marks). Nothing otherwise.
+  std::optional<int> SingleRunWidth(size_t start, size_t end, const MeasureRun& measure) const {
+    if (end <= start) return 0;
+    const FriBidiLevel level = levels_[start];
+    for (size_t i = start; i < end; ++i)
+      if (levels_[i] != level || FRIBIDI_IS_EXPLICIT_OR_BN_OR_WS(types_[i])) return std::nullopt;
+    const std::u32string_view span(text_.data() + start, end - start);
+    const bool rtl = (level & 1) != 0;
+    return measure(EncodeUtf8(span), rtl, ScriptOf(span, rtl));
+  }
+
   TextLine Line(size_t start, size_t end, const MeasureRun& measure) const {
     while (end > start && IsSpace(text_[end - 1])) --end;
     TextLine line;
@@ -133,19 +146,6 @@ size_t CutAtOrAfter(const std::u32string& t, size_t k, size_t end) {
 // double in length finds a stretch too wide after measuring at most about twice what fits, so an
 // unbroken run of any length costs about a line's worth of work per line, not its own length.
 constexpr size_t kFirstProbe = 32;
-
-// The line [start, end) when it fits in `maxWidth`.
-std::optional<TextLine> LineIfFits(const BidiParagraph& p, size_t start, size_t end, int maxWidth,
-                                   const MeasureRun& measure) {
-  for (size_t length = kFirstProbe; start + length < end; length *= 2) {
-    const size_t cut = CutAtOrAfter(p.text(), start + length, end);
-    if (cut >= end) break;
-    if (p.Line(start, cut, measure).width > maxWidth) return std::nullopt;
-  }
-  TextLine line = p.Line(start, end, measure);
-  if (line.width > maxWidth) return std::nullopt;
-  return line;
-}
 
 // The longest start of the word at `start` (ending before `end`) that fits, cut only between
 // letters; at least one letter even when that alone is too wide.
@@ -180,6 +180,20 @@ size_t FittingPrefix(const BidiParagraph& p, size_t start, size_t end, int maxWi
   return good;
 }
 
+// The width of the word [start, end) alone, or nothing when it is wider than `maxWidth`: a long
+// word is found too wide by its doubling prefixes, without measuring all of it.
+std::optional<int> WordWidth(const BidiParagraph& p, size_t start, size_t end, int maxWidth,
+                             const MeasureRun& measure) {
+  for (size_t length = kFirstProbe; start + length < end; length *= 2) {
+    const size_t cut = CutAtOrAfter(p.text(), start + length, end);
+    if (cut >= end) break;
+    if (p.Line(start, cut, measure).width > maxWidth) return std::nullopt;
+  }
+  // A word is usually one run, measured without reordering it as a line.
+  if (auto single = p.SingleRunWidth(start, end, measure)) return single;
+  return p.Line(start, end, measure).width;
+}
+
 void LayoutParagraph(std::u32string text, int maxWidth, const MeasureRun& measure, std::vector<TextLine>& out) {
   BidiParagraph p(std::move(text));
   const std::u32string& t = p.text();
@@ -188,27 +202,62 @@ void LayoutParagraph(std::u32string text, int maxWidth, const MeasureRun& measur
     out.push_back(p.Line(0, n, measure));
     return;
   }
+  // Each word is measured once, and so is each gap of spaces (by its text; gaps repeat): a line
+  // is filled while the sum of its words and gaps fits. The line kept is then measured as a
+  // whole, which it has to be for its runs; when shaping across the gaps makes it wider than the
+  // sum (it hardly ever does), words go back to the next line until it fits.
+  std::map<std::u32string, int, std::less<>> gaps;
+  auto gapWidth = [&](size_t from, size_t to) {
+    if (to <= from) return 0;
+    std::u32string_view gap(t.data() + from, to - from);
+    auto it = gaps.find(gap);
+    if (it == gaps.end()) {
+      int w = 0;
+      for (const TextRun& r : p.Runs(from, to, measure)) w += r.width;
+      it = gaps.emplace(std::u32string(gap), w).first;
+    }
+    return it->second;
+  };
+  std::vector<size_t> wordEnds;
+  // The word that did not fit at the end of a line, measured already, starts the next one.
+  size_t knownStart = std::u32string::npos;
+  int knownWidth = 0;
   size_t start = 0;
   while (start < n) {
-    TextLine line;
     size_t end = start;
-    bool any = false;
+    int width = 0;
+    wordEnds.clear();
     while (end < n) {
-      size_t wordEnd = end;
-      while (wordEnd < n && IsSpace(t[wordEnd])) ++wordEnd;
+      size_t wordStart = end;
+      while (wordStart < n && IsSpace(t[wordStart])) ++wordStart;
+      size_t wordEnd = wordStart;
       while (wordEnd < n && !IsSpace(t[wordEnd])) ++wordEnd;
-      if (auto candidate = LineIfFits(p, start, wordEnd, maxWidth, measure)) {
-        line = std::move(*candidate);
+      if (wordEnd == wordStart) {  // spaces at the end of the paragraph: they go with the line
+        end = n;
+        break;
+      }
+      const int gap = gapWidth(end, wordStart);
+      const std::optional<int> word =
+          wordStart == knownStart ? knownWidth : WordWidth(p, wordStart, wordEnd, maxWidth, measure);
+      if (word && gap + width + *word <= maxWidth) {
+        width += gap + *word;
         end = wordEnd;
-        any = true;
+        wordEnds.push_back(end);
         continue;
       }
-      if (!any) {
-        // A word wider than the whole line: it is the one case where a word is split.
-        end = FittingPrefix(p, start, wordEnd, maxWidth, measure);
-        line = p.Line(start, end, measure);
+      if (word) {
+        knownStart = wordStart;
+        knownWidth = *word;
       }
+      // A word wider than the whole line: it is the one case where a word is split.
+      if (wordEnds.empty()) end = FittingPrefix(p, start, wordEnd, maxWidth, measure);
       break;
+    }
+    TextLine line = p.Line(start, end, measure);
+    while (line.width > maxWidth && wordEnds.size() > 1) {
+      wordEnds.pop_back();
+      end = wordEnds.back();
+      line = p.Line(start, end, measure);
     }
     out.push_back(std::move(line));
     start = end;

@@ -63,7 +63,16 @@ void Skeleton::SetData(std::shared_ptr<const SkeletonData> data) {
   bones_.clear();
   slots_.clear();
   world_.clear();
+  animationKeys_.clear();
+  keyAttachments_.clear();
   if (!data_) return;
+  for (const AnimationData& animation : data_->animations) {
+    animationKeys_.push_back(keyAttachments_.size());
+    for (const AttachmentTimeline& timeline : animation.attachments)
+      for (const AttachmentKey& key : timeline.keys)
+        keyAttachments_.push_back(key.attachment ? data_->slots[timeline.slot].FindAttachment(*key.attachment)
+                                                 : nullptr);
+  }
   bones_.resize(data_->bones.size());
   slots_.resize(data_->slots.size());
   world_.resize(data_->bones.size());
@@ -146,10 +155,19 @@ void Skeleton::ApplyAnimation(const AnimationData& animation, float time) {
         break;
     }
   }
+  const auto* first = data_->animations.data();
+  const bool ours = &animation >= first && &animation < first + data_->animations.size();
+  size_t keys = ours ? animationKeys_[static_cast<size_t>(&animation - first)] : 0;
   for (const AttachmentTimeline& timeline : animation.attachments) {
-    const AttachmentKey& key = timeline.keys[KeyAt(timeline.keys, time)];
-    const SlotData& slot = data_->slots[timeline.slot];
-    slots_[timeline.slot].attachment = key.attachment ? slot.FindAttachment(*key.attachment) : nullptr;
+    const size_t k = KeyAt(timeline.keys, time);
+    if (ours) {
+      slots_[timeline.slot].attachment = keyAttachments_[keys + k];
+    } else {
+      const AttachmentKey& key = timeline.keys[k];
+      const SlotData& slot = data_->slots[timeline.slot];
+      slots_[timeline.slot].attachment = key.attachment ? slot.FindAttachment(*key.attachment) : nullptr;
+    }
+    keys += timeline.keys.size();
   }
 }
 

@@ -95,6 +95,10 @@ class Skeleton {
   std::vector<SlotPose> slots_;
   std::vector<Affine> world_;
   std::map<int, Track> tracks_;  // ordered: lower tracks apply first
+  // The attachment of every attachment key, found by name once when the data is set: for each
+  // animation (in the data's order) where its keys start in `keyAttachments_`.
+  std::vector<size_t> animationKeys_;
+  std::vector<const AttachmentData*> keyAttachments_;
 };
 
 }  // namespace engine

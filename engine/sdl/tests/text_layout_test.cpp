@@ -156,6 +156,24 @@ TEST(RtlLines, LayoutWorkGrowsInProportionToTheText) {
   }
 }
 
+// Wrapping measures each word once (and each kind of gap between words), then each line once as
+// a whole; adding a word to a line does not measure the line again.
+TEST(RtlLines, EachWordIsMeasuredOnce) {
+  std::string text;
+  const int words = 75;
+  for (int i = 0; i < words; ++i) text += std::string(i ? " " : "") + (i % 3 == 0 ? "سلام" : i % 3 == 1 ? "به" : "شهر");
+  int calls = 0;
+  auto counting = [&](const std::string& run, bool rtl, const char* script) {
+    ++calls;
+    return Width(run, rtl, script);
+  };
+  auto lines = LayoutRtlText(text, 200, counting);
+  auto expected = LayoutRtlText(text, 200, Width);
+  EXPECT_EQ(LineTexts(lines), LineTexts(expected));
+  EXPECT_GT(lines.size(), 5u);
+  EXPECT_LE(calls, words + static_cast<int>(lines.size()) + 1) << "a word, a gap and a line each once";
+}
+
 TEST(PlainText, DrawsTextAsGivenLeftToRight) {
   const std::string visual = "\uFEEA\uFEB3\uFEE8\uFB91";  // already in presentation forms
   auto lines = LayoutPlainText(visual + "\n12 ab", Width);

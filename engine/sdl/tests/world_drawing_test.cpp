@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/sdl/offscreen.h"
 #include "test_world.h"
 
@@ -230,6 +231,89 @@ TEST_F(WorldDrawing, SliderAndToggleShowTheirState) {
   Rgb offRight = RgbAt(off, (1300 + 180 - 50) / 2, 75);
   EXPECT_EQ(onRight.r, 255) << "knob";
   EXPECT_LT(offRight.r, 200) << "grey track where the knob was";
+}
+
+// A body moves in fixed steps of 0.02 s; a frame drawn part way through a step shows it between
+// where the last step took it from and where it took it to, while the game sees it where it is.
+TEST_F(WorldDrawing, ABodyPartWayThroughAStepIsDrawnBetweenItsTwoStepPositions) {
+  GameObject* o = AddShape("Body", {0, 0, 0}, {1, 0, 0, 1});
+  o->GetComponent<engine::ShapeRenderer>()->size = {1, 1};  // 54 pixels square
+  o->AddComponent<engine::Body2D>()->velocity = {50, 0};    // one unit a step
+  auto inkCentre = [&] {
+    Ink ink = FindInk(Draw(), {0, 0, 960, 540}, kSkyRgb);
+    return ink.empty() ? -1.0f : static_cast<float>(ink.left + ink.right + 1) / 2;
+  };
+  world->Frame(0.02, {});  // one step: from 0 to 1
+  ASSERT_FLOAT_EQ(o->transform().position().x, 1);
+  const float from = inkCentre();  // a whole step: drawn where the step started
+  EXPECT_NEAR(from, 480, 1);
+  world->Frame(0.01, {});  // half a step, which runs no step
+  ASSERT_FLOAT_EQ(o->transform().position().x, 1) << "the game's position does not move between steps";
+  const float between = inkCentre();
+  world->Frame(0.01, {});  // the second step: from 1 to 2
+  const float to = inkCentre();
+  EXPECT_NEAR(to, 480 + 54, 1);
+  EXPECT_GT(between, from + 10);
+  EXPECT_LT(between, to - 10);
+  EXPECT_NEAR(between, (from + to) / 2, 2);
+  // Moved by the game itself after the step: drawn where it is.
+  o->transform().localPosition = {-3, 0, 0};
+  EXPECT_NEAR(inkCentre(), 480 - 3 * 54, 1);
+}
+
+// The camera moves in steps too, and what it shows moves with it.
+TEST_F(WorldDrawing, ACameraPartWayThroughAStepDrawsFromBetweenItsStepPositions) {
+  GameObject* o = AddShape("Still", {0, 0, 0}, {1, 0, 0, 1});
+  o->GetComponent<engine::ShapeRenderer>()->size = {1, 1};
+  camera->gameObject()->AddComponent<engine::Body2D>()->velocity = {50, 0};
+  auto inkCentre = [&] {
+    Ink ink = FindInk(Draw(), {0, 0, 960, 540}, kSkyRgb);
+    return static_cast<float>(ink.left + ink.right + 1) / 2;
+  };
+  world->Frame(0.02, {});
+  const float from = inkCentre();
+  world->Frame(0.01, {});
+  const float between = inkCentre();
+  world->Frame(0.01, {});
+  const float to = inkCentre();
+  EXPECT_NEAR(from - to, 54, 1);
+  EXPECT_NEAR(between, (from + to) / 2, 2);
+}
+
+// Drawing only what changed: an unchanged frame is not drawn again, a changed one only around
+// the change, and the pixels are those of a frame drawn whole.
+TEST_F(WorldDrawing, OnlyWhatChangedIsDrawnAgain) {
+  GameObject* a = AddShape("A", {-3, 0, 0}, {1, 0, 0, 1});
+  AddShape("B", {3, 0, 0}, {0, 0, 1, 1}, 0, engine::ShapeRenderer::Shape::Circle);
+  std::string error;
+  auto whole = engine::sdl::OffscreenRenderer::Create(world->assetsDir(), 960, 540, error);
+  ASSERT_NE(whole, nullptr) << error;
+  whole->drawer().SetDrawOnlyChanges(false);
+  auto same = [&] {
+    const SDL_Surface& f = Draw();
+    const SDL_Surface& g = whole->Render(*world);
+    for (int y = 0; y < f.h; ++y)
+      for (int x = 0; x < f.w; ++x)
+        if (PixelAt(f, x, y) != PixelAt(g, x, y)) return false;
+    return true;
+  };
+  EXPECT_TRUE(same());
+  EXPECT_EQ(renderer->drawer().pixelsDrawn(), 960 * 540) << "the first frame is drawn whole";
+  EXPECT_TRUE(same());
+  EXPECT_EQ(renderer->drawer().pixelsDrawn(), 0) << "nothing changed";
+  a->GetComponent<engine::ShapeRenderer>()->color = {0, 1, 0, 1};
+  EXPECT_TRUE(same()) << "recoloured";
+  EXPECT_GT(renderer->drawer().pixelsDrawn(), 0);
+  EXPECT_LT(renderer->drawer().pixelsDrawn(), 960 * 540 / 4) << "only around the change";
+  a->transform().localPosition = {-1, 1, 0};
+  EXPECT_TRUE(same()) << "moved";
+  a->SetActive(false);
+  EXPECT_TRUE(same()) << "hidden";
+  a->SetActive(true);
+  EXPECT_TRUE(same()) << "shown";
+  renderer->drawer().Invalidate();
+  EXPECT_TRUE(same());
+  EXPECT_EQ(renderer->drawer().pixelsDrawn(), 960 * 540) << "drawn whole once the output is not the last frame";
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// The town drawn only where it changed gives the same pixels as the town drawn whole, frame by
+// frame, through a walk, a dialogue, a fade and the pause panel.
+
+#include "tests/drawn_both_ways.h"
+#include "tests/town/town_fixture.h"
+
+namespace {
+
+class TownDrawing : public TownTest {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    SaveAt(5);
+    LoadTown();
+    frames = std::make_unique<DrawnBothWays>(KAVEL_ASSETS_OUT);
+    ASSERT_TRUE(frames->ok());
+    EXPECT_EQ(frames->Differences(*world), 0) << "the first frame";
+  }
+  // Plays and compares `count` frames.
+  void Play(int count, const char* what) {
+    for (int i = 0; i < count; ++i) {
+      Step();
+      ASSERT_EQ(frames->Differences(*world), 0) << what << ", frame " << i;
+    }
+  }
+  void Compare(const char* what) { ASSERT_EQ(frames->Differences(*world), 0) << what; }
+
+  std::unique_ptr<DrawnBothWays> frames;
+};
+
+TEST_F(TownDrawing, AWalkAndAStop) {
+  Press("UI/Controls/Bottom/Movement/RightButton");
+  Compare("pressed");
+  Play(40, "walking right");
+  Release("UI/Controls/Bottom/Movement/RightButton");
+  Compare("released");
+  Play(30, "coming to a stop");
+}
+
+TEST_F(TownDrawing, ADialogue) {
+  Zemo_DialogueData lines;
+  lines.name = "lines";
+  for (const char* text : {"سلام، به شهر خوش آمدید.", "امروز ۳ مشتری داریم.", "خداحافظ"}) {
+    DialogueDetails line;
+    line.dialogueText = text;
+    line.character = Character::Ghasem;
+    lines.dialogueDetails.push_back(line);
+  }
+  Dialogue()->StartDialogue({&lines}, [] {});
+  Play(20, "the first line");
+  for (int i = 0; i < 3; ++i) {
+    Tap(engine::Vec2{960, 300});
+    Compare("a tap");
+    Play(10, "the next line");
+  }
+}
+
+TEST_F(TownDrawing, AFade) {
+  Town()->fadeDuration = 0.5f;
+  Town()->FadeToBlack();
+  Play(40, "fading");
+}
+
+TEST_F(TownDrawing, ThePausePanel) {
+  Tap("UI/Controls/Top/PauseButton");
+  Compare("paused");
+  Play(20, "paused");
+  Tap("UI/PausePanel/SfxToggle");
+  Compare("a toggle");
+  Play(10, "paused");
+  EXPECT_GT(frames->partialFrames(), 0) << "some frames drew less than the whole screen";
+}
+
+}  // namespace
