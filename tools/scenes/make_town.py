@@ -456,14 +456,15 @@ def ui():
     for i, (title, kind, name) in enumerate([("صدای موسیقی", "Slider", "MusicSlider"),
                                              ("جلوه‌ها و گفت‌وگوها", "Slider", "SfxSlider"),
                                              ("موسیقی", "Toggle", "MusicToggle"),
-                                             ("جلوه‌های صوتی", "Toggle", "SfxToggle")]):
+                                             ("جلوه‌های صوتی", "Toggle", "SfxToggle"),
+                                             ("خواندن خودکار", "Toggle", "AutoAdvanceToggle")]):
         y = 150 + i * 110
         setting_rows.append(obj(name + "Label", [rect((1, 0), (420, 90), (-60, y), (1, 0)),
                                                  {"type": "RtlText", "text": title, "fontSize": 42, "bold": True,
                                                   "alignment": "right", "color": "#3b1f12"}]))
         setting_rows.append(obj(name, [rect((0, 0), (420 if kind == "Slider" else 160, 70), (70, y + 10), (0, 0)),
                                        {"type": kind}]))
-    pause_panel = obj("PausePanel", [rect(size=(960, 820)),
+    pause_panel = obj("PausePanel", [rect(size=(960, 930)),
                                      {"type": "AudioManager_AI", "musicSlider": "UI/PausePanel/MusicSlider",
                                       "sfxSlider": "UI/PausePanel/SfxSlider"},
                                      ], [
@@ -738,6 +739,7 @@ def town():
          "dialoguesTrigger": ["Triggers/Trigger%d" % i for i in range(len(TRIGGER_X))]},
         {"type": "Zemo_CharacterManager", "followDistance": 2.5, "maxDistance": 30,
          "aberLeftPos": "StreetEnds/Left", "aberRightPos": "StreetEnds/Right"},
+        {"type": "DialogueAutoAdvance", "toggle": "UI/PausePanel/AutoAdvanceToggle"},
         {"type": "Zemo_DialogueManager", "animator": "UI/DialogueBox", "animator_UI": "UI/Controls",
          "dialoguePlace": "UI/DialogueBox/Text", "skeletonGraphic": "UI/DialogueBox/PortraitHolder/Portrait",
          "leftPos": "UI/DialogueBox/LeftPos", "rightPos": "UI/DialogueBox/RightPos",
