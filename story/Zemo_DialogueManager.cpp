@@ -189,6 +189,7 @@ void Zemo_DialogueManager::DisplayNextDialogue() {
   dialogueDetailsQueue.pop_front();
   lineShownFrame_ = world().time.frameCount;
   shownLine = line;
+  ++linesShown;
   if (auto* t = dialoguePlace.get()) t->text = line->dialogueText;
   if (auto* gm = GameManager::Instance)
     if (auto* voice = gm->dialogueAudioSource.get()) {

@@ -1,8 +1,11 @@
-// Reading comforts of the dialogues, played on the real town: lines that read themselves.
+// Reading comforts of the dialogues, played on the real town: lines that read themselves, and the
+// history of the lines said so far.
 
 #include "town_fixture.h"
 
+#include "engine/scene_loader.h"
 #include "story/DialogueAutoAdvance.h"
+#include "story/DialogueHistory.h"
 
 namespace {
 
@@ -28,7 +31,29 @@ class ComfortsTest : public TownTest {
   DialogueAutoAdvance* Auto() { return world->FindFirst<DialogueAutoAdvance>(); }
   bool Speaking() { return Town()->dialogueAudioSource->isPlaying(); }
   const DialogueDetails* Line() { return Dialogue()->shownLine; }
+  // Reads on `taps` lines of the opening call, returning every line shown, the first included.
+  std::vector<std::string> ReadOn(int taps) {
+    std::vector<std::string> shown{ShownLine()};
+    for (int i = 0; i < taps; ++i) {
+      Tap(engine::Vec2{960, 300});
+      Step();
+      shown.push_back(ShownLine());
+    }
+    return shown;
+  }
+  std::string RowText(int row, const char* part) {
+    auto* o = world->Find("UI/HistoryPanel/Row" + std::to_string(row) + "/" + part);
+    return o->GetComponent<engine::RtlText>()->text;
+  }
+  bool RowShown(int row) { return world->Find("UI/HistoryPanel/Row" + std::to_string(row))->activeSelf(); }
+  bool Shown(const std::string& path) { return world->Find(path)->activeInHierarchy(); }
+  engine::AudioSource* HistoryVoice() {
+    return world->Find("Audio/Effects/HistoryVoice")->GetComponent<engine::AudioSource>();
+  }
 };
+
+// The speakers of the opening call, as the history names them.
+const char* const kOpeningSpeakers[] = {"کاول", "عاطفه", "کاول", "عاطفه", "کاول", "عاطفه", "کاول", "عاطفه"};
 
 }  // namespace
 
@@ -80,4 +105,83 @@ TEST_F(ComfortsTest, TheSettingSurvivesARestart) {
   LoadTown();
   EXPECT_TRUE(world->Find("UI/PausePanel/AutoAdvanceToggle")->GetComponent<engine::Toggle>()->isOn);
   EXPECT_TRUE(Auto()->on());
+}
+
+TEST_F(ComfortsTest, PageUpListsTheLinesReadInOrderWithTheirSpeakersAndClosingReturnsToTheSameLine) {
+  OpenOpeningCall();
+  const auto read = ReadOn(3);
+  const auto* line = Line();
+  Key("PageUp");
+  ASSERT_TRUE(Shown("UI/HistoryPanel"));
+  EXPECT_EQ(world->time.timeScale, 0);
+  for (int row = 0; row < 6; ++row) {
+    ASSERT_EQ(RowShown(row), row < 4) << "row " << row;
+    if (row >= 4) continue;
+    EXPECT_EQ(RowText(row, "Text"), read[static_cast<size_t>(row)]) << "row " << row;
+    EXPECT_EQ(RowText(row, "Speaker"), kOpeningSpeakers[row]) << "row " << row;
+  }
+  // Taps on the list do not read the dialogue on under it.
+  Tap("UI/HistoryPanel/Row0");
+  Tap(engine::Vec2{960, 300});
+  StepSeconds(5);
+  EXPECT_EQ(Line(), line);
+  Tap("UI/HistoryPanel/CloseButton");
+  EXPECT_FALSE(Shown("UI/HistoryPanel"));
+  EXPECT_EQ(world->time.timeScale, 1);
+  EXPECT_TRUE(Dialogue()->isDialogueActive);
+  EXPECT_EQ(Line(), line) << "back at the same line";
+  EXPECT_EQ(ShownLine(), read.back());
+  Tap(engine::Vec2{960, 300});
+  EXPECT_NE(Line(), line) << "and the dialogue reads on from there";
+}
+
+TEST_F(ComfortsTest, TappingALineOfTheHistoryPlaysItsVoiceAgain) {
+  OpenOpeningCall();
+  ReadOn(3);
+  Key("PageUp");
+  struct Case {
+    int row;
+    const char* clip;
+  };
+  for (const Case c : {Case{1, "voice/first_dialogue_1"}, Case{3, "voice/first_dialogue_3"},
+                       Case{0, "voice/first_dialogue_0"}}) {
+    Tap("UI/HistoryPanel/Row" + std::to_string(c.row));
+    ASSERT_TRUE(HistoryVoice()->isPlaying()) << "row " << c.row;
+    std::string problem;
+    auto expected = engine::LoadSoundAsset(*world, c.clip, problem);
+    ASSERT_TRUE(expected) << problem;
+    EXPECT_FLOAT_EQ(HistoryVoice()->clip.get()->length(), expected->length()) << "row " << c.row;
+  }
+  Tap("UI/HistoryPanel/CloseButton");
+  EXPECT_FALSE(HistoryVoice()->isPlaying()) << "closing stops the replay";
+}
+
+TEST_F(ComfortsTest, ThePausePanelOpensTheHistoryAndClosingItGoesBackToThePausePanel) {
+  OpenOpeningCall();
+  ReadOn(1);
+  const auto* shown = Line();
+  Key("Escape");
+  Tap("UI/PausePanel/HistoryButton");
+  EXPECT_TRUE(Shown("UI/HistoryPanel"));
+  EXPECT_FALSE(Shown("UI/PausePanel"));
+  EXPECT_EQ(RowText(1, "Speaker"), kOpeningSpeakers[1]);
+  Tap("UI/HistoryPanel/CloseButton");
+  EXPECT_TRUE(Shown("UI/PausePanel"));
+  EXPECT_EQ(world->time.timeScale, 0) << "still paused";
+  Tap("UI/PausePanel/ResumeButton");
+  EXPECT_EQ(world->time.timeScale, 1);
+  EXPECT_EQ(Line(), shown);
+}
+
+TEST_F(ComfortsTest, TheHistoryShowsTheNewestLinesAtTheBottomAndScrollsBackToTheFirst) {
+  OpenOpeningCall();
+  const auto read = ReadOn(7);  // the whole opening call, eight lines
+  Key("PageUp");
+  EXPECT_EQ(RowText(5, "Text"), read[7]) << "the newest line at the bottom";
+  EXPECT_EQ(RowText(0, "Text"), read[2]);
+  Tap("UI/HistoryPanel/OlderButton");
+  EXPECT_EQ(RowText(0, "Text"), read[0]) << "scrolled back to the first line";
+  EXPECT_EQ(RowText(5, "Text"), read[5]);
+  Tap("UI/HistoryPanel/NewerButton");
+  EXPECT_EQ(RowText(5, "Text"), read[7]);
 }
