@@ -1,11 +1,12 @@
-// Reading comforts of the dialogues, played on the real town: lines that read themselves, and the
-// history of the lines said so far.
+// Reading comforts of the dialogues, played on the real town: lines that read themselves, the
+// history of the lines said so far, and hurrying through lines read before.
 
 #include "town_fixture.h"
 
 #include "engine/scene_loader.h"
 #include "story/DialogueAutoAdvance.h"
 #include "story/DialogueHistory.h"
+#include "story/DialogueHurry.h"
 
 namespace {
 
@@ -184,4 +185,46 @@ TEST_F(ComfortsTest, TheHistoryShowsTheNewestLinesAtTheBottomAndScrollsBackToThe
   EXPECT_EQ(RowText(5, "Text"), read[5]);
   Tap("UI/HistoryPanel/NewerButton");
   EXPECT_EQ(RowText(5, "Text"), read[7]);
+}
+
+TEST_F(ComfortsTest, HoldingHurriesThroughLinesReadBeforeAndStopsAtTheFirstUnreadOneOrTheLast) {
+  struct Case {
+    int readBefore;  // lines of the opening call read (shown) on the first run
+    int stopsAt;     // the line a hold stops at when the call plays again
+  };
+  // The opening call has eight lines; hurrying never closes it.
+  for (const Case c : {Case{1, 1}, Case{4, 4}, Case{8, 7}}) {
+    SCOPED_TRACE("read before: " + std::to_string(c.readBefore));
+    world.reset();
+    std::filesystem::remove_all(dataDir);  // a new install
+    MakeWorld();
+    OpenOpeningCall();
+    ReadOn(c.readBefore - 1);
+    Restart();  // the read lines are committed with the rest of the save
+    world->store.SetInt(SavedState::kFirstDialogue, 0);  // the opening call plays again
+    OpenOpeningCall();
+    const auto& lines = StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue")->dialogueDetails;
+    ASSERT_EQ(ShownLine(), lines[0].dialogueText);
+    Send({engine::InputEvent::Type::PointerDown, {960, 300}, {}});
+    StepSeconds(3);
+    EXPECT_EQ(ShownLine(), lines[static_cast<size_t>(c.stopsAt)].dialogueText);
+    EXPECT_TRUE(Dialogue()->isDialogueActive);
+    StepSeconds(2);
+    EXPECT_EQ(ShownLine(), lines[static_cast<size_t>(c.stopsAt)].dialogueText) << "and stays there while held";
+    Send({engine::InputEvent::Type::PointerUp, {960, 300}, {}});
+  }
+}
+
+TEST_F(ComfortsTest, WithoutAHoldReadLinesWaitForTheirTapAsEver) {
+  OpenOpeningCall();
+  ReadOn(7);
+  Restart();
+  world->store.SetInt(SavedState::kFirstDialogue, 0);
+  OpenOpeningCall();
+  const auto* line = Line();
+  StepSeconds(10);
+  EXPECT_EQ(Line(), line);
+  Tap(engine::Vec2{960, 300});
+  EXPECT_NE(Line(), line) << "a tap reads on by exactly one line";
+  EXPECT_TRUE(Dialogue()->isDialogueActive);
 }

@@ -775,6 +775,7 @@ def town():
         {"type": "Zemo_CharacterManager", "followDistance": 2.5, "maxDistance": 30,
          "aberLeftPos": "StreetEnds/Left", "aberRightPos": "StreetEnds/Right"},
         {"type": "DialogueAutoAdvance", "toggle": "UI/PausePanel/AutoAdvanceToggle"},
+        {"type": "DialogueHurry"},
         {"type": "DialogueHistory", "panel": "UI/HistoryPanel", "pausePanel": "UI/PausePanel",
          "rows": ["UI/HistoryPanel/Row%d" % i for i in range(HISTORY_ROWS)], "voice": "Audio/Effects/HistoryVoice"},
         {"type": "Zemo_DialogueManager", "animator": "UI/DialogueBox", "animator_UI": "UI/Controls",
