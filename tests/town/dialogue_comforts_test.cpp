@@ -1,5 +1,5 @@
 // Reading comforts of the dialogues, played on the real town: lines that read themselves, the
-// history of the lines said so far, and hurrying through lines read before.
+// history of the lines said so far, hurrying through lines read before, and the text size.
 
 #include "town_fixture.h"
 
@@ -227,4 +227,42 @@ TEST_F(ComfortsTest, WithoutAHoldReadLinesWaitForTheirTapAsEver) {
   Tap(engine::Vec2{960, 300});
   EXPECT_NE(Line(), line) << "a tap reads on by exactly one line";
   EXPECT_TRUE(Dialogue()->isDialogueActive);
+}
+
+TEST_F(ComfortsTest, LargeTextEnlargesTheDialogueBoxAndThePanelsAndIsKeptAcrossARestart) {
+  auto size = [&](const std::string& path) { return world->Find(path)->GetComponent<engine::RtlText>()->fontSize; };
+  struct Case {
+    const char* path;
+    float normal, large;
+  };
+  const Case cases[] = {
+      {"UI/DialogueBox/Text", 52, 52 * 1.2f},
+      {"UI/HistoryPanel/Row0/Text", 32, 32 * 1.2f},
+      {"UI/QuestPanel/Title", 0, 0},  // its authored size, whatever it is, times 1.2
+      {"UI/PausePanel/LargeTextToggleLabel", 42, 42},  // the settings' own labels keep their size
+  };
+  OpenOpeningCall();
+  std::vector<float> authored;
+  for (const auto& c : cases) {
+    authored.push_back(size(c.path));
+    if (c.normal > 0) {
+      EXPECT_FLOAT_EQ(size(c.path), c.normal) << c.path << " on a new install";
+    }
+  }
+  Key("Escape");
+  Tap("UI/PausePanel/LargeTextToggle");
+  EXPECT_EQ(world->store.GetInt(SavedState::kLargeText), 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const float expected = c.large > 0 ? c.large : authored[i] * 1.2f;
+    EXPECT_FLOAT_EQ(size(c.path), expected) << c.path << " large";
+  }
+  Restart();
+  LoadTown();
+  EXPECT_TRUE(world->Find("UI/PausePanel/LargeTextToggle")->GetComponent<engine::Toggle>()->isOn);
+  EXPECT_FLOAT_EQ(size("UI/DialogueBox/Text"), 52 * 1.2f) << "large after a restart";
+  Key("Escape");
+  Tap("UI/PausePanel/LargeTextToggle");
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_FLOAT_EQ(size(cases[i].path), authored[i]) << cases[i].path << " back to normal";
 }

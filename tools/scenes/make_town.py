@@ -457,16 +457,17 @@ def ui():
                                              ("جلوه‌ها و گفت‌وگوها", "Slider", "SfxSlider"),
                                              ("موسیقی", "Toggle", "MusicToggle"),
                                              ("جلوه‌های صوتی", "Toggle", "SfxToggle"),
-                                             ("خواندن خودکار", "Toggle", "AutoAdvanceToggle")]):
+                                             ("خواندن خودکار", "Toggle", "AutoAdvanceToggle"),
+                                             ("متن درشت", "Toggle", "LargeTextToggle")]):
         y = 150 + i * 110
         setting_rows.append(obj(name + "Label", [rect((1, 0), (420, 90), (-60, y), (1, 0)),
                                                  {"type": "RtlText", "text": title, "fontSize": 42, "bold": True,
                                                   "alignment": "right", "color": "#3b1f12"}]))
         setting_rows.append(obj(name, [rect((0, 0), (420 if kind == "Slider" else 160, 70), (70, y + 10), (0, 0)),
                                        {"type": kind}]))
-    setting_rows.append(button("HistoryButton", (0.5, 0), (560, 96), "#2f6f8f", "گفت‌وگوهای قبلی", 44,
-                               position=(0, 705), pivot=(0.5, 0), on_click=[("GameManager", "OpenHistory")]))
-    pause_panel = obj("PausePanel", [rect(size=(960, 1010)),
+    setting_rows.append(button("HistoryButton", (0.5, 0), (520, 84), "#2f6f8f", "گفت‌وگوهای قبلی", 40,
+                               position=(0, 800), pivot=(0.5, 0), on_click=[("GameManager", "OpenHistory")]))
+    pause_panel = obj("PausePanel", [rect(size=(960, 1050)),
                                      {"type": "AudioManager_AI", "musicSlider": "UI/PausePanel/MusicSlider",
                                       "sfxSlider": "UI/PausePanel/SfxSlider"},
                                      ], [
@@ -519,6 +520,9 @@ def ui():
 
 
 HISTORY_ROWS = 6
+# The on-screen objects whose texts the text-size setting enlarges.
+TEXT_SIZE_ROOTS = ["DialogueBox", "QuestPanel", "WorkPanel", "ShagerdPanel", "ShagerdActivePanel", "GameplayTutorial",
+                   "DornikPanel", "MelvraPanel", "KarvoPanel", "HistoryPanel"]
 
 
 def history_panel():
@@ -776,6 +780,8 @@ def town():
          "aberLeftPos": "StreetEnds/Left", "aberRightPos": "StreetEnds/Right"},
         {"type": "DialogueAutoAdvance", "toggle": "UI/PausePanel/AutoAdvanceToggle"},
         {"type": "DialogueHurry"},
+        {"type": "TextSizeSetting", "toggle": "UI/PausePanel/LargeTextToggle",
+         "roots": ["UI/" + p for p in TEXT_SIZE_ROOTS]},
         {"type": "DialogueHistory", "panel": "UI/HistoryPanel", "pausePanel": "UI/PausePanel",
          "rows": ["UI/HistoryPanel/Row%d" % i for i in range(HISTORY_ROWS)], "voice": "Audio/Effects/HistoryVoice"},
         {"type": "Zemo_DialogueManager", "animator": "UI/DialogueBox", "animator_UI": "UI/Controls",
