@@ -39,6 +39,13 @@ void DialogueHistory::Update() {
     if (in.keyPressedThisFrame("PageUp")) Open();
     return;
   }
+  // Back (Escape) closes the history; the pause panel answers the same key on its own. Until
+  // then game time stays held, whatever else the key did.
+  if (in.keyPressedThisFrame("Escape") || in.keyPressedThisFrame("Back")) {
+    Close();
+    return;
+  }
+  world().time.timeScale = 0;
   if (in.keyPressedThisFrame("PageUp")) Scroll(-1);
   if (in.keyPressedThisFrame("PageDown")) Scroll(1);
   if (!in.pointerPressedThisFrame()) return;

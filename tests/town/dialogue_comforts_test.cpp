@@ -266,3 +266,18 @@ TEST_F(ComfortsTest, LargeTextEnlargesTheDialogueBoxAndThePanelsAndIsKeptAcrossA
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_FLOAT_EQ(size(cases[i].path), authored[i]) << cases[i].path << " back to normal";
 }
+
+TEST_F(ComfortsTest, BackClosesTheHistoryAndTheDialogueRunsOnlyWithoutAPausePanel) {
+  OpenOpeningCall();
+  const auto* line = Line();
+  for (int round = 0; round < 3; ++round) {
+    Key("PageUp");
+    ASSERT_TRUE(Shown("UI/HistoryPanel"));
+    Key("Escape");
+    EXPECT_FALSE(Shown("UI/HistoryPanel")) << "round " << round;
+    EXPECT_EQ(world->time.timeScale == 0, Shown("UI/PausePanel")) << "round " << round;
+    if (Shown("UI/PausePanel")) Tap("UI/PausePanel/ResumeButton");
+    EXPECT_EQ(world->time.timeScale, 1);
+    EXPECT_EQ(Line(), line) << "round " << round;
+  }
+}
