@@ -40,6 +40,8 @@ inline constexpr const char* kMusicVolume = "MusicVolume";
 inline constexpr const char* kSFXVolume = "SFXVolume";
 inline constexpr const char* kMusicEnabled = "MusicEnabled";
 inline constexpr const char* kSFXEnabled = "SFXEnabled";
+inline constexpr const char* kAutoAdvance = "AutoAdvance";
+inline constexpr const char* kLargeText = "LargeText";
 
 inline constexpr KeyInfo kKeys[] = {
     {kCoins, KeyType::Integer, "the player's coin balance"},
@@ -61,6 +63,8 @@ inline constexpr KeyInfo kKeys[] = {
     {kSFXVolume, KeyType::Float, "effects and voice volume as a linear slider value (default 1)"},
     {kMusicEnabled, KeyType::Flag, "music on (default true)"},
     {kSFXEnabled, KeyType::Flag, "sound effects on (default true)"},
+    {kAutoAdvance, KeyType::Flag, "dialogue lines move on by themselves after their voice (default false)"},
+    {kLargeText, KeyType::Flag, "large text in the dialogue box and the panels (default false: normal)"},
 };
 
 // Flags: written as 1 or 0, read as true only when the value is exactly 1.

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/Menu.h"
 #include "core/Pause_GamePlay.h"
+#include "core/TextSizeSetting.h"
 #include "core/PlayerMovement.h"
 #include "core/MissionCharacter.h"
 #include "core/MovementCharacter.h"
@@ -27,6 +28,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
   r.Add<Zemo_AudioManager>("Zemo_AudioManager", StartOrder::kDefault);
   r.Add<Zemo_SFXManager>("Zemo_SFXManager", StartOrder::kSFXManager);
   r.Add<Pause_GamePlay>("Pause_GamePlay", StartOrder::kDefault);
+  r.Add<TextSizeSetting>("TextSizeSetting", StartOrder::kDefault);
   r.Add<SettingPart>("SettingPart", StartOrder::kDefault);
   r.Add<CoinManager>("CoinManager", StartOrder::kDefault);
   r.Add<Core>("Core", StartOrder::kDefault);

@@ -10,6 +10,7 @@
 #include "grocery/New_CustomerOrderSystem.h"
 #include "grocery/New_ItemClickHandler.h"
 #include "grocery/New_OrderItemButton.h"
+#include "grocery/PatienceMark.h"
 #include "grocery/PauseMenu.h"
 #include "grocery/ShopEffects.h"
 #include "grocery/Timer.h"
@@ -30,6 +31,7 @@ void RegisterGroceryComponents(engine::ComponentRegistry& r) {
   r.Add<MarketItems>("MarketItems", StartOrder::kDefault);
   r.Add<MarketCustomers>("MarketCustomers", StartOrder::kDefault);
   r.Add<MarketBox>("MarketBox", StartOrder::kDefault);
+  r.Add<PatienceMark>("PatienceMark", StartOrder::kDefault);
   r.Add<Timer>("Timer", StartOrder::kDefault);
   r.Add<PauseMenu>("PauseMenu", StartOrder::kDefault);
   r.Add<Torvan_CoinManager>("Torvan_CoinManager", StartOrder::kDefault);

@@ -188,6 +188,8 @@ void Zemo_DialogueManager::DisplayNextDialogue() {
   const DialogueDetails* line = dialogueDetailsQueue.front();
   dialogueDetailsQueue.pop_front();
   lineShownFrame_ = world().time.frameCount;
+  shownLine = line;
+  ++linesShown;
   if (auto* t = dialoguePlace.get()) t->text = line->dialogueText;
   if (auto* gm = GameManager::Instance)
     if (auto* voice = gm->dialogueAudioSource.get()) {
@@ -252,6 +254,7 @@ void Zemo_DialogueManager::EndDialogue() {
   SetUI(true);
   SetBox(false);
   isDialogueActive = false;
+  shownLine = nullptr;
   if (auto* t = dialoguePlace.get()) t->text.clear();
   if (auto* portrait = skeletonGraphic.get()) portrait->gameObject()->SetActive(false);
   if (OnDialogueComplete) {
@@ -309,6 +312,7 @@ void Zemo_DialogueManager::EndDialogueGameplay() {
   if (gm)
     if (auto* voice = gm->dialogueAudioSource.get()) voice->Stop();
   isDialogueActive = false;
+  shownLine = nullptr;
   if (auto* t = dialoguePlace.get()) t->text.clear();
   if (auto* portrait = skeletonGraphic.get()) portrait->gameObject()->SetActive(false);
   if (gm)

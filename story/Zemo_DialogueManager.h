@@ -31,6 +31,8 @@ class Zemo_DialogueManager : public engine::Component {
   engine::Ref<engine::GameObject> leftPos, rightPos;
   std::vector<std::string> firstDialogue, shagerdDialogueData, shagerdDialogueData_Buy, shagerdDialogueData_DontBuy;
   std::deque<const DialogueDetails*> dialogueDetailsQueue;
+  const DialogueDetails* shownLine = nullptr;  // the line in the box; null when none is
+  int linesShown = 0;                          // lines shown since the scene began
   std::function<void()> OnDialogueComplete;
   std::vector<engine::Ref<Zemo_CharacterBehaviour>> betweenChar;
   engine::Ref<engine::GameObject> payamBetween;

@@ -22,6 +22,10 @@ const char* KeyName(const SDL_Keysym& key) {
       return "Back";
     case SDL_SCANCODE_SPACE:
       return "Space";
+    case SDL_SCANCODE_PAGEUP:
+      return "PageUp";
+    case SDL_SCANCODE_PAGEDOWN:
+      return "PageDown";
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
       return "Return";

@@ -14,8 +14,8 @@
 
 namespace engine::sdl {
 
-// The game's name of a key ("Left", "Right", "A", "D", "Escape", "Back", "Space", "Return"), or
-// null for a key the game does not use.
+// The game's name of a key ("Left", "Right", "A", "D", "Escape", "Back", "Space", "Return", "PageUp",
+// "PageDown"), or null for a key the game does not use.
 const char* KeyName(const SDL_Keysym& key);
 
 class EventTranslator {

@@ -30,8 +30,12 @@ namespace {
 constexpr const char* kSetupSql =
     "PRAGMA journal_mode=DELETE;"
     "PRAGMA synchronous=FULL;"
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+    "CREATE TABLE IF NOT EXISTS read_lines (dialogue TEXT NOT NULL, line TEXT NOT NULL, "
+    "PRIMARY KEY (dialogue, line)) WITHOUT ROWID;";
 constexpr const char* kSelectSql = "SELECT key, kind, value FROM prefs";
+constexpr const char* kSelectReadSql = "SELECT dialogue, line FROM read_lines";
+constexpr const char* kInsertReadSql = "INSERT OR IGNORE INTO read_lines (dialogue, line) VALUES (?1, ?2)";
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -192,6 +196,7 @@ void Store::FinalizeStatement::operator()(sqlite3_stmt* statement) const { sqlit
 
 Store::Store() = default;
 Store::~Store() {
+  insertRead_.reset();
   upsert_.reset();
   db_.reset();
   ReleaseLock();
@@ -205,12 +210,15 @@ void Store::ReleaseLock() {
 const fs::path& Store::File() const { return file_; }
 
 void Store::Close() {
+  insertRead_.reset();
   upsert_.reset();
   db_.reset();
   ReleaseLock();
   held_elsewhere_ = false;
   values_.clear();
   dirty_.clear();
+  read_.clear();
+  readDirty_.clear();
   file_.clear();
   file_wanted_ = false;
 }
@@ -383,21 +391,39 @@ Store::ConnectStatus Store::Connect(const fs::path& file, std::string& why) {
     }
   }
   if (rc != SQLITE_DONE) return fail(db.get(), rc);
-
   select.reset();
+
+  sqlite3_stmt* raw_insert_read = nullptr;
+  rc = sqlite3_prepare_v3(db.get(), kInsertReadSql, -1, SQLITE_PREPARE_PERSISTENT, &raw_insert_read, nullptr);
+  std::unique_ptr<sqlite3_stmt, FinalizeStatement> insert_read(raw_insert_read);
+  if (rc != SQLITE_OK) return fail(db.get(), rc);
+  sqlite3_stmt* raw_select_read = nullptr;
+  rc = sqlite3_prepare_v2(db.get(), kSelectReadSql, -1, &raw_select_read, nullptr);
+  std::unique_ptr<sqlite3_stmt, FinalizeStatement> select_read(raw_select_read);
+  if (rc != SQLITE_OK) return fail(db.get(), rc);
+  ReadSet read;
+  while ((rc = sqlite3_step(select_read.get())) == SQLITE_ROW)
+    read.emplace(std::string(ColumnText(select_read.get(), 0)), std::string(ColumnText(select_read.get(), 1)));
+  if (rc != SQLITE_DONE) return fail(db.get(), rc);
+  select_read.reset();
+
   db_ = std::move(db);
   upsert_ = std::move(upsert);
+  insertRead_ = std::move(insert_read);
   values_ = std::move(loaded);
   dirty_.clear();
+  read_ = std::move(read);
+  readDirty_.clear();
   return ConnectStatus::Ok;
 }
 
 bool Store::Save() {
-  if (dirty_.empty()) return true;
+  if (dirty_.empty() && readDirty_.empty()) return true;
   const std::string name = file_.string();
   if (!db_) {
     if (!file_wanted_) {  // deliberately in memory: there is nothing to write to
       dirty_.clear();
+      readDirty_.clear();
       return true;
     }
     Log::Errorf("store: cannot save %zu changes: %s could not be opened, they are kept in memory only", dirty_.size(),
@@ -410,6 +436,7 @@ bool Store::Save() {
   auto fail = [&](int rc) {
     std::string why = ErrorText(db, rc);
     sqlite3_reset(upsert);
+    sqlite3_reset(insertRead_.get());
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     Log::Errorf("store: could not save %zu changes to %s (%s); they stay pending", dirty_.size(), name.c_str(),
                 why.c_str());
@@ -437,13 +464,32 @@ bool Store::Save() {
     sqlite3_reset(upsert);
   }
   sqlite3_clear_bindings(upsert);
+  sqlite3_stmt* insert_read = insertRead_.get();
+  for (const auto& [dialogue, line] : readDirty_) {
+    sqlite3_bind_text64(insert_read, 1, dialogue.data(), dialogue.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    sqlite3_bind_text64(insert_read, 2, line.data(), line.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    rc = sqlite3_step(insert_read);
+    if (rc != SQLITE_DONE) return fail(rc);
+    sqlite3_reset(insert_read);
+  }
+  sqlite3_clear_bindings(insert_read);
   rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   dirty_.clear();
+  readDirty_.clear();
   return true;
 }
 
-bool Store::HasPendingWrites() const { return !dirty_.empty(); }
+bool Store::HasPendingWrites() const { return !dirty_.empty() || !readDirty_.empty(); }
+
+bool Store::IsLineRead(std::string_view dialogue, std::string_view line) const {
+  return read_.count(std::pair<std::string, std::string>(dialogue, line)) != 0;
+}
+
+void Store::MarkLineRead(std::string_view dialogue, std::string_view line) {
+  auto [it, added] = read_.emplace(std::string(dialogue), std::string(line));
+  if (added) readDirty_.insert(*it);
+}
 
 const Store::Value* Store::Find(std::string_view key) const {
   auto it = values_.find(key);

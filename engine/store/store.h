@@ -4,7 +4,9 @@
 // Save(), which writes all changed keys in one transaction. The file holds one table,
 //   prefs(key TEXT PRIMARY KEY, kind INTEGER, value)
 // with each value in its natural SQLite type (INTEGER, REAL or TEXT), so a save can be read
-// and edited with the sqlite3 shell. kind is 0 for int, 1 for float, 2 for text.
+// and edited with the sqlite3 shell. kind is 0 for int, 1 for float, 2 for text. A second table,
+//   read_lines(dialogue TEXT, line TEXT, PRIMARY KEY (dialogue, line))
+// holds the dialogue lines read on this device; it is written by the same Save() transaction.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -67,6 +70,11 @@ class Store {
   // a change.
   bool HasPendingWrites() const;
 
+  // Dialogue lines read on this device, each named by its dialogue and its own text (so a line
+  // that is added or changed is not read). Marks are never removed.
+  bool IsLineRead(std::string_view dialogue, std::string_view line) const;
+  void MarkLineRead(std::string_view dialogue, std::string_view line);
+
   enum class Kind { Int, Float, Text };
   struct Entry {
     std::string key;
@@ -88,6 +96,7 @@ class Store {
   };
   using Value = std::variant<int32_t, float, std::string>;
   using Table = std::map<std::string, Value, std::less<>>;
+  using ReadSet = std::set<std::pair<std::string, std::string>>;
   enum class ConnectStatus { Ok, Busy, NoAccess, Unusable };
 
   ConnectStatus Connect(const std::filesystem::path& file, std::string& why);
@@ -99,11 +108,13 @@ class Store {
   std::filesystem::path file_;
   std::unique_ptr<sqlite3, CloseDatabase> db_;
   std::unique_ptr<sqlite3_stmt, FinalizeStatement> upsert_;
+  std::unique_ptr<sqlite3_stmt, FinalizeStatement> insertRead_;
   bool file_wanted_ = false;  // Open() was asked for a file but fell back to memory
   int lock_fd_ = -1;          // holds the exclusive lock on "<file>.lock" while open
   bool held_elsewhere_ = false;
   Table values_;
   std::set<std::string, std::less<>> dirty_;
+  ReadSet read_, readDirty_;
 };
 
 }  // namespace engine

@@ -106,9 +106,18 @@ def order_box(i):
         obj("Bar", [rect((0.5, 1), (w - 70, 30), (0, -26), (0.5, 1)),
                     {"type": "Panel", "color": "#3b1f1299", "cornerRadius": 15, "raycastTarget": False},
                     {"type": "Slider", "interactable": False, "fillRect": path + "/Bar/Fill",
-                     "maxValue": PATIENCE[0], "value": PATIENCE[0]}], [
+                     "maxValue": PATIENCE[0], "value": PATIENCE[0]},
+                    {"type": "PatienceMark", "fill": path + "/Bar/Fill", "mark": path + "/Bar/Mark",
+                     "markText": path + "/Bar/Mark/Text"}], [
             obj("Fill", [rect((0, 0.5), (w - 70, 30), (0, 0), (0, 0.5)),
                          {"type": "Panel", "color": "#00ff00", "cornerRadius": 15, "raycastTarget": False}]),
+            # "!" at yellow, "!!" at red, over the end of the bar that has already emptied.
+            obj("Mark", [rect((1, 0.5), (64, 52), (-6, 0), (1, 0.5)),
+                         {"type": "Panel", "color": INK, "cornerRadius": 26, "border": "#fff6e8",
+                          "borderWidth": 3, "raycastTarget": False}], [
+                obj("Text", [rect(stretch=True),
+                             {"type": "Text", "text": "", "fontSize": 38, "bold": True, "color": "#fff6e8"}]),
+            ], active=False),
         ]),
     ])
 

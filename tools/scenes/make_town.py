@@ -456,14 +456,18 @@ def ui():
     for i, (title, kind, name) in enumerate([("صدای موسیقی", "Slider", "MusicSlider"),
                                              ("جلوه‌ها و گفت‌وگوها", "Slider", "SfxSlider"),
                                              ("موسیقی", "Toggle", "MusicToggle"),
-                                             ("جلوه‌های صوتی", "Toggle", "SfxToggle")]):
+                                             ("جلوه‌های صوتی", "Toggle", "SfxToggle"),
+                                             ("خواندن خودکار", "Toggle", "AutoAdvanceToggle"),
+                                             ("متن درشت", "Toggle", "LargeTextToggle")]):
         y = 150 + i * 110
         setting_rows.append(obj(name + "Label", [rect((1, 0), (420, 90), (-60, y), (1, 0)),
                                                  {"type": "RtlText", "text": title, "fontSize": 42, "bold": True,
                                                   "alignment": "right", "color": "#3b1f12"}]))
         setting_rows.append(obj(name, [rect((0, 0), (420 if kind == "Slider" else 160, 70), (70, y + 10), (0, 0)),
                                        {"type": kind}]))
-    pause_panel = obj("PausePanel", [rect(size=(960, 820)),
+    setting_rows.append(button("HistoryButton", (0.5, 0), (520, 84), "#2f6f8f", "گفت‌وگوهای قبلی", 40,
+                               position=(0, 800), pivot=(0.5, 0), on_click=[("GameManager", "OpenHistory")]))
+    pause_panel = obj("PausePanel", [rect(size=(960, 1050)),
                                      {"type": "AudioManager_AI", "musicSlider": "UI/PausePanel/MusicSlider",
                                       "sfxSlider": "UI/PausePanel/SfxSlider"},
                                      ], [
@@ -506,12 +510,48 @@ def ui():
                on_click=[("GameManager", "CloseTutorial")]),
     ], active=False)
     black = obj("BlackScreen", [rect(stretch=True), {"type": "Image", "color": "#000000"}], active=False)
+    history = history_panel()
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
                       {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"},
                       {"type": "Pause_GamePlay", "pauseBG": "UI/PausePanel"}],
                [pointers, controls, dialogue_box, quest_panel, work_panel(), shagerd_panel, shagerd_active, tutorial,
                 coin_pop]
-               + promo_panels() + [end_splash, pause_panel, black])
+               + promo_panels() + [end_splash, pause_panel, history, black])
+
+
+HISTORY_ROWS = 6
+# The on-screen objects whose texts the text-size setting enlarges.
+TEXT_SIZE_ROOTS = ["DialogueBox", "QuestPanel", "WorkPanel", "ShagerdPanel", "ShagerdActivePanel", "GameplayTutorial",
+                   "DornikPanel", "MelvraPanel", "KarvoPanel", "HistoryPanel"]
+
+
+def history_panel():
+    """The lines said so far, newest at the bottom; a tap on a line plays its voice again."""
+    rows = []
+    for i in range(HISTORY_ROWS):
+        rows.append(obj("Row%d" % i, [rect((0.5, 0), (1440, 104), (0, 150 + i * 110), (0.5, 0)),
+                                      {"type": "Panel", "color": "#f3e3c8", "cornerRadius": 24}], [
+            obj("Speaker", [rect((1, 0.5), (340, 96), (-24, 0), (1, 0.5)),
+                            {"type": "RtlText", "text": "", "fontSize": 36, "bold": True, "alignment": "right",
+                             "color": "#5a2e1a"}]),
+            obj("Text", [rect((0, 0.5), (1040, 100), (24, 0), (0, 0.5)),
+                         {"type": "RtlText", "text": "", "fontSize": 32, "alignment": "right", "color": "#3b1f12",
+                          "lineSpacing": 1.2}]),
+        ], active=False))
+    return obj("HistoryPanel", [rect(size=(1600, 960))], [
+        obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
+        obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
+        obj("Title", [rect((0.5, 0), (900, 110), (0, 30), (0.5, 0)),
+                      {"type": "RtlText", "text": "گفت‌وگوهای قبلی", "fontSize": 60, "bold": True,
+                       "alignment": "center", "color": "#5a2e1a"}]),
+    ] + rows + [
+        button("OlderButton", (0.8, 1), (300, 100), "#2f6f8f", "قدیمی‌تر", 48, position=(0, -30), pivot=(0.5, 1),
+               on_click=[("GameManager", "HistoryOlder")]),
+        button("CloseButton", (0.5, 1), (300, 100), "#3d7c47", "بستن", 52, position=(0, -30), pivot=(0.5, 1),
+               on_click=[("GameManager", "CloseHistory")]),
+        button("NewerButton", (0.2, 1), (300, 100), "#2f6f8f", "تازه‌تر", 48, position=(0, -30), pivot=(0.5, 1),
+               on_click=[("GameManager", "HistoryNewer")]),
+    ], active=False)
 
 
 def interior(name, y, wall, room, furniture, canvas=None, active=False):
@@ -740,6 +780,12 @@ def town():
          "dialoguesTrigger": ["Triggers/Trigger%d" % i for i in range(len(TRIGGER_X))]},
         {"type": "Zemo_CharacterManager", "followDistance": 2.5, "maxDistance": 30,
          "aberLeftPos": "StreetEnds/Left", "aberRightPos": "StreetEnds/Right"},
+        {"type": "DialogueAutoAdvance", "toggle": "UI/PausePanel/AutoAdvanceToggle"},
+        {"type": "DialogueHurry"},
+        {"type": "TextSizeSetting", "toggle": "UI/PausePanel/LargeTextToggle",
+         "roots": ["UI/" + p for p in TEXT_SIZE_ROOTS]},
+        {"type": "DialogueHistory", "panel": "UI/HistoryPanel", "pausePanel": "UI/PausePanel",
+         "rows": ["UI/HistoryPanel/Row%d" % i for i in range(HISTORY_ROWS)], "voice": "Audio/Effects/HistoryVoice"},
         {"type": "Zemo_DialogueManager", "animator": "UI/DialogueBox", "animator_UI": "UI/Controls",
          "dialoguePlace": "UI/DialogueBox/Text", "skeletonGraphic": "UI/DialogueBox/PortraitHolder/Portrait",
          "leftPos": "UI/DialogueBox/LeftPos", "rightPos": "UI/DialogueBox/RightPos",
@@ -752,6 +798,7 @@ def town():
         obj("Effects", [{"type": "Zemo_SFXManager"}], [
             sound("Ringing", "ring", "SFX"),
             sound("Dialogue", "", "SFX"),
+            sound("HistoryVoice", "", "SFX"),
             sound("Click", "click", "SFX"),
             sound("Buy", "buy", "SFX"),
             sound("Coin", "coin", "SFX"),

@@ -655,5 +655,59 @@ TEST_F(StoreTest, UnreadableRowsAreSkippedWithAWarningAndKeptInTheFile) {
   EXPECT_EQ(raw.Rows("SELECT value FROM prefs WHERE key = 'no value'"), std::vector<std::string>{"3"});
 }
 
+TEST_F(StoreTest, ReadLinesAreKeptInATableOfTheirOwnAndSurviveReopening) {
+  {
+    Store store;
+    ASSERT_TRUE(store.Open(file_));
+    store.SetInt("coins", 7);
+    store.MarkLineRead("trigger_0", "داداش! وایسا!");
+    store.MarkLineRead("trigger_0", "هیس! یواش!");
+    store.MarkLineRead("trigger_0", "داداش! وایسا!");  // already marked: no second row
+    EXPECT_TRUE(store.IsLineRead("trigger_0", "هیس! یواش!")) << "visible at once";
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.HasPendingWrites());
+    store.MarkLineRead("q01_before", "unsaved");
+    EXPECT_TRUE(store.HasPendingWrites());
+  }  // destroyed without Save()
+
+  Store store;
+  ASSERT_TRUE(store.Open(file_));
+  struct Case {
+    const char* dialogue;
+    const char* line;
+    bool read;
+  };
+  for (const Case c : {Case{"trigger_0", "داداش! وایسا!", true}, Case{"trigger_0", "هیس! یواش!", true},
+                       Case{"trigger_0", "یک خط تازه", false}, Case{"trigger_1", "هیس! یواش!", false},
+                       Case{"q01_before", "unsaved", false}})
+    EXPECT_EQ(store.IsLineRead(c.dialogue, c.line), c.read) << c.dialogue << " / " << c.line;
+  EXPECT_EQ(store.Entries().size(), 1u) << "read lines are not keys";
+  store.OpenInMemory();
+
+  RawDb raw(file_);
+  EXPECT_EQ(raw.Rows("SELECT dialogue, line FROM read_lines ORDER BY line"),
+            (std::vector<std::string>{"trigger_0|داداش! وایسا!", "trigger_0|هیس! یواش!"}));
+  EXPECT_EQ(raw.Rows("SELECT key FROM prefs"), (std::vector<std::string>{"coins"}));
+}
+
+TEST_F(StoreTest, AFailedSaveKeepsReadLinesPendingUntilASaveSucceeds) {
+  Store store;
+  ASSERT_TRUE(store.Open(file_));
+  store.MarkLineRead("trigger_0", "line");
+  {
+    RawDb other(file_);
+    other.Exec("BEGIN EXCLUSIVE");
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    other.Exec("ROLLBACK");
+  }
+  EXPECT_TRUE(store.HasPendingWrites());
+  ASSERT_TRUE(store.Save());
+  store.OpenInMemory();
+  Store reopened;
+  ASSERT_TRUE(reopened.Open(file_));
+  EXPECT_TRUE(reopened.IsLineRead("trigger_0", "line"));
+}
+
 }  // namespace
 }  // namespace engine

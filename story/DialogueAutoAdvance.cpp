@@ -1,0 +1,47 @@
+#include "story/DialogueAutoAdvance.h"
+
+#include "core/GameManager.h"
+#include "core/SavedState.h"
+#include "engine/world.h"
+#include "story/Zemo_DialogueManager.h"
+
+bool DialogueAutoAdvance::on() const { return SavedState::ReadFlag(world().store, SavedState::kAutoAdvance); }
+
+void DialogueAutoAdvance::Start() {
+  if (auto* t = toggle.get()) {
+    t->SetIsOn(on());
+    listener_ = t->onValueChanged.AddListener(
+        [this](bool value) { SavedState::WriteFlag(world().store, SavedState::kAutoAdvance, value); });
+  }
+}
+
+void DialogueAutoAdvance::OnDestroy() {
+  if (auto* t = toggle.get(); t && listener_ != 0) t->onValueChanged.RemoveListener(listener_);
+}
+
+double DialogueAutoAdvance::ReadingSeconds(const std::string& text) const {
+  size_t letters = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80 && c != ' ') ++letters;
+  return baseSeconds + secondsPerLetter * static_cast<double>(letters);
+}
+
+void DialogueAutoAdvance::Update() {
+  auto* dm = Zemo_DialogueManager::Instance;
+  const DialogueDetails* shown = dm && dm->isDialogueActive ? dm->shownLine : nullptr;
+  if (shown != line_) {
+    line_ = shown;
+    waited_ = 0;
+  }
+  if (!line_ || !on() || world().time.timeScale <= 0) return;
+  auto* gm = GameManager::Instance;
+  auto* voice = gm ? gm->dialogueAudioSource.get() : nullptr;
+  if (voice && voice->isPlaying()) {
+    waited_ = 0;
+    return;
+  }
+  waited_ += world().time.deltaTime;
+  if (waited_ < ReadingSeconds(line_->dialogueText)) return;
+  line_ = nullptr;
+  dm->DisplayNextDialogue();
+}

@@ -1,0 +1,117 @@
+#include "story/DialogueHistory.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "story/Zemo_DialogueManager.h"
+
+const char* SpeakerName(Character character) {
+  switch (character) {
+    case Character::Kavel: return "کاول";
+    case Character::Atefe: return "عاطفه";
+    case Character::Esmal:
+    case Character::Esmal_Kotak: return "اسمال";
+    case Character::Javad: return "جواد";
+    case Character::Khosro: return "خسرو";
+    case Character::Payam: return "پیام";
+    case Character::ShagerdFarshForoosh: return "شاگرد فرش‌فروش";
+    case Character::Shagerd: return "ممد";
+    case Character::Police_1: return "مأمور";
+    case Character::Police_2: return "رئیس بازداشتگاه";
+    case Character::Ghasem: return "قاسم";
+    case Character::Mirza: return "میرزا";
+  }
+  return "";
+}
+
+bool DialogueHistory::isOpen() const { return panel && panel->activeSelf(); }
+
+void DialogueHistory::Update() {
+  if (auto* dm = Zemo_DialogueManager::Instance; dm && dm->linesShown != seen_) {
+    seen_ = dm->linesShown;
+    if (dm->shownLine) world().Shared<DialogueLog>().lines.push_back(dm->shownLine);
+  }
+  auto& in = world().input;
+  if (!isOpen()) {
+    if (in.keyPressedThisFrame("PageUp")) Open();
+    return;
+  }
+  // Back (Escape) closes the history; the pause panel answers the same key on its own. Until
+  // then game time stays held, whatever else the key did.
+  if (in.keyPressedThisFrame("Escape") || in.keyPressedThisFrame("Back")) {
+    Close();
+    return;
+  }
+  world().time.timeScale = 0;
+  if (in.keyPressedThisFrame("PageUp")) Scroll(-1);
+  if (in.keyPressedThisFrame("PageDown")) Scroll(1);
+  if (!in.pointerPressedThisFrame()) return;
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (auto* row = rows[r].get(); row && engine::ScreenRect(row).Contains(in.pointerPosition())) Replay(r);
+}
+
+void DialogueHistory::Open() {
+  if (isOpen()) return;
+  fromPause_ = pausePanel && pausePanel->activeSelf();
+  if (auto* p = pausePanel.get()) p->SetActive(false);
+  world().time.timeScale = 0;
+  if (auto* p = panel.get()) p->SetActive(true);
+  const int n = static_cast<int>(world().Shared<DialogueLog>().lines.size());
+  first_ = std::max(0, n - static_cast<int>(rows.size()));
+  Fill();
+}
+
+void DialogueHistory::Close() {
+  if (!isOpen()) return;
+  if (auto* p = panel.get()) p->SetActive(false);
+  if (auto* v = voice.get()) v->Stop();
+  if (fromPause_)
+    if (auto* p = pausePanel.get()) p->SetActive(true);
+  // Game time runs again unless a pause panel is showing (opened under the history or before it).
+  if (!(pausePanel && pausePanel->activeSelf())) world().time.timeScale = 1;
+}
+
+void DialogueHistory::Scroll(int lines) {
+  const int n = static_cast<int>(world().Shared<DialogueLog>().lines.size());
+  first_ = std::clamp(first_ + lines, 0, std::max(0, n - static_cast<int>(rows.size())));
+  Fill();
+}
+
+int DialogueHistory::LineAt(size_t row) const {
+  const auto& log = world().Shared<DialogueLog>().lines;
+  const size_t i = static_cast<size_t>(first_) + row;
+  return i < log.size() ? static_cast<int>(i) : -1;
+}
+
+void DialogueHistory::Fill() {
+  const auto& log = world().Shared<DialogueLog>().lines;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    auto* row = rows[r].get();
+    if (!row) continue;
+    const int i = LineAt(r);
+    row->SetActive(i >= 0);
+    if (i < 0) continue;
+    const DialogueDetails* line = log[static_cast<size_t>(i)];
+    if (auto* s = row->FindChild("Speaker"))
+      if (auto* t = s->GetComponent<engine::RtlText>()) t->text = SpeakerName(line->character);
+    if (auto* s = row->FindChild("Text"))
+      if (auto* t = s->GetComponent<engine::RtlText>()) t->text = line->dialogueText;
+  }
+}
+
+void DialogueHistory::Replay(size_t row) {
+  const int i = LineAt(row);
+  auto* v = voice.get();
+  if (i < 0 || !v) return;
+  const DialogueDetails* line = world().Shared<DialogueLog>().lines[static_cast<size_t>(i)];
+  std::shared_ptr<const engine::AudioClip> clip = line->dialogueClip.clip;
+  std::string problem;
+  if (!clip && !line->dialogueClip.Empty()) clip = engine::LoadSoundAsset(world(), line->dialogueClip.name, problem);
+  if (!clip) return;
+  v->Stop();
+  v->SetClip(clip);
+  v->Play();
+}
