@@ -9,6 +9,7 @@
 #include "core/SavedState.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "text/Numbers.h"
 
 int32_t Zemo_NewShagerdManager::CapOf(ShagerdType type) {
   switch (type) {
@@ -105,7 +106,7 @@ void Zemo_NewShagerdManager::CheckAndAddCoins() {
   if (CurrentShagerd.CollectedCoins <= 0) return;
   if (auto* gm = GameManager::Instance) {
     if (auto* panel = gm->shagerdActivePanel.get()) panel->SetActive(true);
-    if (auto* text = gm->collectedCoinText.get()) text->text = std::to_string(CurrentShagerd.CollectedCoins);
+    if (auto* text = gm->collectedCoinText.get()) text->text = PersianNumber(CurrentShagerd.CollectedCoins, true);
   }
   AddToWallet();
 }

@@ -17,6 +17,7 @@
 #include "engine/sdl/image_cache.h"
 #include "engine/sdl/letterbox.h"
 #include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/text_fit.h"
 #include "engine/sdl/text_renderer.h"
 
 namespace engine {
@@ -89,6 +90,7 @@ class FrameDrawer {
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextRenderer> text_;
+  TextFitter fitter_;
   ImageCache images_;
   Letterbox box_;
   // Reused every frame so that drawing does not allocate once warmed up.

@@ -141,6 +141,32 @@ TEST_F(TownTest, TheMenuUnlocksTheSecondEpisodeAtIndexNineteen) {
   }
 }
 
+// The episode choice closes by its button or by Escape/Back; a tap on the lock says why.
+TEST_F(TownTest, TheEpisodeChoiceClosesAndItsLockSaysWhy) {
+  SaveAt(3);
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  auto* section = Menu::Instance->episodeSection.get();
+  auto* why = Menu::Instance->e2_LockedHint.get();
+  ASSERT_NE(why, nullptr);
+  for (const char* way : {"button", "Escape", "Back"}) {
+    SCOPED_TRACE(way);
+    Tap("MenuCanvas/PlayButton");
+    ASSERT_TRUE(section->activeSelf());
+    EXPECT_FALSE(why->activeSelf());
+    Tap("MenuCanvas/EpisodeSection/E2LockedPanel");
+    EXPECT_TRUE(why->activeInHierarchy());
+    EXPECT_FALSE(world->IsSceneLoaded("GamePlay"));
+    if (std::string(way) == "button")
+      Tap("MenuCanvas/EpisodeSection/CloseButton");
+    else
+      Send({engine::InputEvent::Type::KeyDown, {}, way});
+    EXPECT_FALSE(section->activeSelf());
+  }
+  StepSeconds(3);
+  EXPECT_FALSE(world->IsSceneLoaded("GamePlay"));
+}
+
 TEST_F(TownTest, TheMenuStartsTheTownAfterItsFade) {
   ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
   Step();

@@ -333,7 +333,7 @@ TEST_F(TownTest, TheApprenticeIntroducesHimselfIsHiredAndLaterHandsOverHisCoins)
   TapThroughDialogue();
   EXPECT_EQ(world->store.GetInt(SavedState::kCoins), before + 3600);
   EXPECT_TRUE(Town()->shagerdActivePanel->activeSelf());
-  EXPECT_EQ(Town()->collectedCoinText->text, "3600");
+  EXPECT_EQ(Town()->collectedCoinText->text, "۳٬۶۰۰");
 }
 
 TEST_F(TownTest, DeliveriesNeedOrdersFromTheCrateAndPayTwentyCoinsEach) {

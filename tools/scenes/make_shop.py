@@ -22,6 +22,12 @@ ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "scenes" / "Torvan.json"
 CUSTOMERS = ROOT / "assets" / "shop" / "customers.json"
 
+
+def persian_digits(number):
+    """A number in Persian digits, as the game writes every number a player reads."""
+    return "".join(chr(0x06F0 + int(d)) for d in str(number))
+
+
 # How a shift plays. A player who keeps up serves an order every 1.5-2 s for two minutes, 60-80
 # orders, 600-800 coins; one who serves every 4 s still earns about 300.
 SHIFT_SECONDS = 120
@@ -121,7 +127,7 @@ def hud():
         obj("Icon", [rect((0, 0.5), (96, 96), (16, 0), (0, 0.5)),
                      {"type": "Image", "image": "shop_clock", "raycastTarget": False}]),
         obj("Time", [rect((1, 0.5), (290, 110), (-20, 0), (1, 0.5)),
-                     {"type": "Text", "text": "02 : 00", "fontSize": 70, "bold": True, "color": "#ffd27a"},
+                     {"type": "Text", "text": "۰۲ : ۰۰", "fontSize": 70, "bold": True, "color": "#ffd27a"},
                      {"type": "FlagPulse", "animator": "Canvas/Hud/Clock", "flag": "LastSeconds",
                       "tinted": "Canvas/Hud/Clock/Time"}]),
     ])
@@ -131,7 +137,7 @@ def hud():
         obj("Coin", [rect((1, 0.5), (90, 90), (-18, 0), (1, 0.5)),
                      {"type": "Image", "image": "ui_coin", "raycastTarget": False}]),
         obj("Count", [rect((0, 0.5), (230, 110), (24, 0), (0, 0.5)),
-                      {"type": "Text", "text": "0", "fontSize": 70, "bold": True, "color": "#ffd27a",
+                      {"type": "Text", "text": "۰", "fontSize": 70, "bold": True, "color": "#ffd27a",
                        "alignment": "left"}]),
     ])
     pause = button("PauseButton", (0, 1), (150, 120), BROWN + "e6", "II", 60, position=(30, -24), pivot=(0, 1),
@@ -148,7 +154,7 @@ def coin_pop():
             obj("Coin", [rect((1, 0.5), (100, 100), (0, 0), (1, 0.5)),
                          {"type": "Image", "image": "ui_coin", "raycastTarget": False}]),
             obj("Amount", [rect((0, 0.5), (160, 110), (0, 0), (0, 0.5)),
-                           {"type": "Text", "text": "+%d" % ITEM_PRICE, "fontSize": 72, "bold": True,
+                           {"type": "Text", "text": "+" + persian_digits(ITEM_PRICE), "fontSize": 72, "bold": True,
                             "color": "#ffd27a", "alignment": "left"}]),
         ]),
     ])
@@ -214,7 +220,7 @@ def result_page():
             obj("Coin", [rect((1, 0.5), (120, 120), (-30, 0), (1, 0.5)),
                          {"type": "Image", "image": "ui_coin", "raycastTarget": False}]),
             obj("Count", [rect((0, 0.5), (360, 150), (40, 0), (0, 0.5)),
-                          {"type": "Text", "text": "0", "fontSize": 100, "bold": True, "color": "#ffd27a",
+                          {"type": "Text", "text": "۰", "fontSize": 100, "bold": True, "color": "#ffd27a",
                            "alignment": "left"}]),
         ]),
         button("ReturnButton", (0.5, 1), (440, 120), "#3d7c47", "برگشت به محله", 56, position=(0, -40),

@@ -320,7 +320,7 @@ def apprentice_panels(canvas, manager):
                       {"type": "RtlText", "text": "شاگردت برایت سکه جمع کرده", "fontSize": 52, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
         obj("Amount", [rect((0.5, 0.5), (500, 120)),
-                       {"type": "RtlText", "text": "0", "fontSize": 90, "bold": True, "alignment": "center",
+                       {"type": "RtlText", "text": "۰", "fontSize": 90, "bold": True, "alignment": "center",
                         "color": "#b8860b"}]),
         button("OkButton", (0.5, 1), (300, 110), "#3d7c47", "باشه", 56, position=(0, -30), pivot=(0.5, 1),
                on_click=[(manager, "CancelShagerdActivePanel")]),
@@ -389,11 +389,12 @@ def ui():
                               {"type": "RtlText", "text": "بقالی", "fontSize": 50, "bold": True,
                                "alignment": "center", "color": "#fff6e8"}]),
             ]),
-            obj("CoinDisplay", [rect((1, 0), (330, 110), (-30, 30), (1, 0)),
+            # The text ends before the coin picture: the largest balance has ten digits.
+            obj("CoinDisplay", [rect((1, 0), (420, 110), (-30, 30), (1, 0)),
                                 {"type": "Panel", "color": "#5a2e1acc", "cornerRadius": 50}], [
                 obj("Coin", [rect((1, 0.5), (80, 80), (-20, 0), (1, 0.5)), {"type": "Image", "image": "ui_coin"}]),
-                obj("CoinText", [rect((0, 0.5), (220, 100), (20, 0), (0, 0.5)),
-                                 {"type": "Text", "text": "0", "fontSize": 62, "bold": True, "color": "#ffd27a",
+                obj("CoinText", [rect((0, 0.5), (290, 100), (20, 0), (0, 0.5)),
+                                 {"type": "Text", "text": "۰", "fontSize": 62, "bold": True, "color": "#ffd27a",
                                   "alignment": "left"}]),
             ]),
         ]),
@@ -433,7 +434,7 @@ def ui():
                       {"type": "Panel", "color": "#5a2e1a", "cornerRadius": 45}], [
             obj("Coin", [rect((1, 0.5), (72, 72), (-18, 0), (1, 0.5)), {"type": "Image", "image": "ui_coin"}]),
             obj("Text", [rect((0, 0.5), (300, 90), (30, 0), (0, 0.5)),
-                         {"type": "Text", "text": "0", "fontSize": 58, "bold": True, "color": "#ffd27a",
+                         {"type": "Text", "text": "۰", "fontSize": 58, "bold": True, "color": "#ffd27a",
                           "alignment": "left"}]),
         ]),
         button("AcceptButton", (0.72, 1), (300, 120), "#3d7c47", "قبول", 60, position=(0, -40),
@@ -443,7 +444,7 @@ def ui():
     ], active=False)
     coin_pop = obj("CoinPop", [rect((1, 0), (260, 100), (-40, 272), (1, 0)),
                                {"type": "Panel", "color": "#3d7c47ee", "cornerRadius": 50}],
-                   [label("+20", 60, rtl=False)], active=False)
+                   [label("+۲۰", 60, rtl=False)], active=False)
     end_splash = obj("EndSplash", [rect(stretch=True), {"type": "Image", "image": "end_story"}], [
         obj("Title", [rect((0.5, 0.4), (1400, 240)),
                       {"type": "RtlText", "text": "پایان", "fontSize": 180, "bold": True, "alignment": "center",
