@@ -164,7 +164,7 @@ def window(name, size, title, children, active=False, dim="#00000088"):
     return obj(name, [rect(size=size)], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": dim, "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (size[0] - 160, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (size[0] - 160, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": title, "fontSize": 64, "bold": True, "alignment": "center",
                        "color": BROWN}]),
     ] + children, active=active)
@@ -183,11 +183,11 @@ def pause_panel():
         rows.append(obj(name, [rect((0, 0), (420 if kind == "Slider" else 160, 70), (70, y + 10), (0, 0)),
                                {"type": kind}]))
     panel = window("PausePanel", (1000, 860), "مکث", rows + [
-        button("ResumeButton", (0.8, 1), (260, 110), "#3d7c47", "ادامه", 52, position=(0, -36), pivot=(0.5, 1),
+        button("ResumeButton", (0.8, 1), (260, 110), "#3d7c47", "ادامه", 52, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Shift", "Resume")]),
-        button("EndDayButton", (0.5, 1), (260, 110), "#c08a2e", "پایان روز", 52, position=(0, -36), pivot=(0.5, 1),
+        button("EndDayButton", (0.5, 1), (260, 110), "#c08a2e", "پایان روز", 52, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Shift", "EndDay")]),
-        button("HomeButton", (0.2, 1), (260, 110), "#b5532f", "منو", 52, position=(0, -36), pivot=(0.5, 1),
+        button("HomeButton", (0.2, 1), (260, 110), "#b5532f", "منو", 52, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Shift", "Home")]),
     ])
     panel["components"].append({"type": "AudioManager_AI", "musicSlider": "Canvas/PausePanel/MusicSlider",
@@ -205,7 +205,7 @@ def tutorial():
                               "دستش برسد و سکه بگیری. زود باش: نوار زیر کارت صبر مشتری است و وقت کار هم "
                               "محدود است!",
                       "fontSize": 40, "alignment": "center", "color": INK, "lineSpacing": 1.4}]),
-        button("OkButton", (0.5, 1), (320, 110), "#3d7c47", "فهمیدم", 56, position=(0, -36), pivot=(0.5, 1),
+        button("OkButton", (0.5, 1), (320, 110), "#3d7c47", "فهمیدم", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Shift", "EndTutorial")]),
     ], dim="#000000aa")
 

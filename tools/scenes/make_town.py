@@ -306,17 +306,17 @@ def apprentice_panels(canvas, manager):
     panel = obj("ShagerdPanel", [rect(size=(960, 700)), {"type": "ShagerdPanel", "shagerdPanel": canvas + "/ShagerdPanel"}], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "استخدام شاگرد", "fontSize": 62, "bold": True, "alignment": "center",
                        "color": "#5a2e1a"}]),
         choice("Normal", 0.71, "شاگرد معمولی", "۲۰٬۰۰۰", "#3d7c47", "ChooseNormal"),
         choice("VIP", 0.29, "شاگرد ویژه", "۵۰٬۰۰۰", "#c8553d", "ChooseVIP"),
-        button("CloseButton", (0.5, 1), (300, 110), "#5a2e1a", "بستن", 56, position=(0, -36), pivot=(0.5, 1),
+        button("CloseButton", (0.5, 1), (300, 110), "#5a2e1a", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[(canvas + "/ShagerdPanel", "CancelPanel")]),
     ], active=False)
     active = obj("ShagerdActivePanel", [rect(size=(900, 460))], [
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "شاگردت برایت سکه جمع کرده", "fontSize": 52, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
         obj("Amount", [rect((0.5, 0.5), (500, 120)),
@@ -416,7 +416,8 @@ def ui():
                              {"type": "SkeletonGraphic", "startingAnimation": "idle-adi", "scale": 1.0}],
                 active=False),
         ]),
-        obj("TapHint", [rect((0.5, 1), (600, 50), (0, -12), (0.5, 1)),
+        # Inside the picture's inner frame, which runs some 30 px in from the box's edge.
+        obj("TapHint", [rect((0.5, 1), (600, 50), (0, -48), (0.5, 1)),
                         {"type": "RtlText", "text": "برای ادامه لمس کنید", "fontSize": 30, "color": "#8a6a50",
                          "alignment": "center", "bold": False}]),
     ])
@@ -425,7 +426,7 @@ def ui():
                                                              "questImage": "UI/QuestPanel/Picture"}], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000077", "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "مأموریت تازه", "fontSize": 64, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
         obj("Picture", [rect((0.5, 0), (380, 270), (0, 150), (0.5, 0)),
@@ -446,10 +447,13 @@ def ui():
                                {"type": "Panel", "color": "#3d7c47ee", "cornerRadius": 50}],
                    [label("+۲۰", 60, rtl=False)], active=False)
     end_splash = obj("EndSplash", [rect(stretch=True), {"type": "Image", "image": "end_story"}], [
-        obj("Title", [rect((0.5, 0.4), (1400, 240)),
+        # Both lines lie on a dark band of their own, above the figures and clear of the bright sun.
+        obj("Title", [rect((0.5, 0.2), (700, 240)),
+                      {"type": "Panel", "color": "#2a160cd9", "cornerRadius": 60},
                       {"type": "RtlText", "text": "پایان", "fontSize": 180, "bold": True, "alignment": "center",
                        "color": "#ffd27a"}]),
-        obj("Thanks", [rect((0.5, 0.62), (1500, 140)),
+        obj("Thanks", [rect((0.5, 0.39), (1500, 120)),
+                       {"type": "Panel", "color": "#2a160cd9", "cornerRadius": 50},
                        {"type": "RtlText", "text": "ممنون که با کاول و قاسم در این شهر قدم زدید.",
                         "fontSize": 60, "alignment": "center", "color": "#f4e9d8"}]),
     ], active=False)
@@ -470,13 +474,13 @@ def ui():
                                      ], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "مکث", "fontSize": 64, "bold": True, "alignment": "center",
                        "color": "#5a2e1a"}]),
     ] + setting_rows + [
-        button("ResumeButton", (0.72, 1), (300, 110), "#3d7c47", "ادامه", 56, position=(0, -36), pivot=(0.5, 1),
+        button("ResumeButton", (0.72, 1), (300, 110), "#3d7c47", "ادامه", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("UI", "Resume")]),
-        button("MenuButton", (0.28, 1), (300, 110), "#b5532f", "منو", 56, position=(0, -36), pivot=(0.5, 1),
+        button("MenuButton", (0.28, 1), (300, 110), "#b5532f", "منو", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("UI", "BackToMenu")]),
     ], active=False)
     def pointer(name, image, anchor, pivot, colour):
@@ -496,7 +500,7 @@ def ui():
     shagerd_panel, shagerd_active = apprentice_panels("UI", "GameManager")
     tutorial = obj("GameplayTutorial", [rect(size=(1000, 560))], [
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (900, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (900, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "سفارش‌های محله", "fontSize": 60, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
         obj("Text", [rect((0.5, 0.5), (860, 260), (0, 10)),
@@ -633,9 +637,9 @@ def promo_panels():
             obj("Line", [rect((0.5, 0.52), (820, 180)),
                          {"type": "RtlText", "text": line, "fontSize": 44, "alignment": "center",
                           "color": "#3b1f12", "lineSpacing": 1.4}]),
-            button("StoreButton", (0.72, 1), (340, 110), "#3d7c47", "دریافت بازی", 50, position=(0, -36),
+            button("StoreButton", (0.72, 1), (340, 110), "#3d7c47", "دریافت بازی", 50, position=(0, -52),
                    pivot=(0.5, 1), on_click=[("Promo/Urls", name + "_URL")]),
-            button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -36), pivot=(0.5, 1),
+            button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                    on_click=[(path, "CancelPanel")]),
         ], active=False))
     return panels
@@ -693,9 +697,9 @@ def work_panel():
                      {"type": "RtlText", "text": "یک نوبت کار در بقالی میرزا: سفارش مشتری‌ها را از قفسه بردار و "
                                                  "سکه بگیر.",
                       "fontSize": 44, "alignment": "center", "color": "#3b1f12", "lineSpacing": 1.4}]),
-        button("GoButton", (0.72, 1), (340, 110), "#3d7c47", "برو سر کار", 52, position=(0, -36),
+        button("GoButton", (0.72, 1), (340, 110), "#3d7c47", "برو سر کار", 52, position=(0, -52),
                pivot=(0.5, 1), on_click=[("Work", "GoToWork")]),
-        button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -36), pivot=(0.5, 1),
+        button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Work", "CancelPanel")]),
     ], active=False)
 
