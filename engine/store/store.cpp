@@ -402,6 +402,7 @@ bool Store::Save() {
     }
     Log::Errorf("store: cannot save %zu changes: %s could not be opened, they are kept in memory only", dirty_.size(),
                 name.c_str());
+    save_failed_ = true;
     return false;
   }
 
@@ -413,6 +414,7 @@ bool Store::Save() {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     Log::Errorf("store: could not save %zu changes to %s (%s); they stay pending", dirty_.size(), name.c_str(),
                 why.c_str());
+    save_failed_ = true;
     return false;
   };
 

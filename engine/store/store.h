@@ -66,6 +66,9 @@ class Store {
   // True when some write has not been saved yet. Writing the value a key already holds is not
   // a change.
   bool HasPendingWrites() const;
+  // True once a Save() of this run could not write its changes to the file (a read-only or full
+  // data folder), or when the file asked for could not be opened at all; the game tells the player.
+  bool SaveFailed() const { return save_failed_ || (file_wanted_ && !db_); }
 
   enum class Kind { Int, Float, Text };
   struct Entry {
@@ -102,6 +105,7 @@ class Store {
   bool file_wanted_ = false;  // Open() was asked for a file but fell back to memory
   int lock_fd_ = -1;          // holds the exclusive lock on "<file>.lock" while open
   bool held_elsewhere_ = false;
+  bool save_failed_ = false;
   Table values_;
   std::set<std::string, std::less<>> dirty_;
 };
