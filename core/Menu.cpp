@@ -18,6 +18,8 @@ void Menu::Fields(engine::FieldVisitor& v) {
   v.Field("episodeSection", episodeSection);
   v.Field("e2_LockedPanel", e2_LockedPanel);
   v.Field("e2_LockedHint", e2_LockedHint);
+  v.Field("newGameButton", newGameButton);
+  v.Field("newGamePanel", newGamePanel);
   v.Method("PlayGame", [this] { PlayGame(); });
   v.Method("StartEpisode_One", [this] { StartEpisode_One(); });
   v.Method("StartEpisode_Two", [this] { StartEpisode_Two(); });
@@ -25,6 +27,9 @@ void Menu::Fields(engine::FieldVisitor& v) {
   v.Method("OpenShagerdPanel", [this] { OpenShagerdPanel(); });
   v.Method("CloseEpisodeSection", [this] { CloseEpisodeSection(); });
   v.Method("ShowEpisodeTwoLocked", [this] { ShowEpisodeTwoLocked(); });
+  v.Method("OpenNewGameConfirm", [this] { OpenNewGameConfirm(); });
+  v.Method("CancelNewGame", [this] { CancelNewGame(); });
+  v.Method("ConfirmNewGame", [this] { ConfirmNewGame(); });
 }
 
 void Menu::Start() {
@@ -37,6 +42,8 @@ void Menu::Start() {
     b->gameObject()->SetActive(false);
   }
   if (auto* lock = e2_LockedPanel.get()) lock->SetActive(questIndex_ < kEpisodeTwoUnlockIndex);
+  if (auto* b = newGameButton.get()) b->SetActive(SavedState::ReadFlag(world().store, SavedState::kIsGameEnded));
+  if (auto* p = newGamePanel.get()) p->SetActive(false);
 }
 
 void Menu::OnDestroy() {
@@ -65,6 +72,23 @@ void Menu::CloseEpisodeSection() {
 void Menu::ShowEpisodeTwoLocked() {
   if (auto* s = UIClick_1_Source.get()) s->Play();
   if (auto* hint = e2_LockedHint.get()) hint->SetActive(true);
+}
+
+void Menu::OpenNewGameConfirm() {
+  if (auto* s = UIClick_1_Source.get()) s->Play();
+  if (auto* p = newGamePanel.get()) p->SetActive(true);
+}
+
+void Menu::CancelNewGame() {
+  if (auto* s = UIClick_1_Source.get()) s->Play();
+  if (auto* p = newGamePanel.get()) p->SetActive(false);
+}
+
+void Menu::ConfirmNewGame() {
+  if (auto* s = UIClick_2_Source.get()) s->Play();
+  world().store.StartAfresh();
+  // The menu starts again on the empty save, as on a first run.
+  world().LoadScene("Menu");
 }
 
 void Menu::OpenShagerdPanel() {

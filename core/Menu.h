@@ -26,6 +26,9 @@ class Menu : public engine::Component {
   engine::Ref<engine::GameObject> e2_LockedPanel;
   // Says why the second episode is locked; shown when the lock is tapped.
   engine::Ref<engine::GameObject> e2_LockedHint;
+  // After the story's end: the offer of a new game and the window that asks before it starts.
+  engine::Ref<engine::GameObject> newGameButton;
+  engine::Ref<engine::GameObject> newGamePanel;
 
   void Fields(engine::FieldVisitor& v) override;
   void Awake() override { Instance = this; }
@@ -41,6 +44,10 @@ class Menu : public engine::Component {
   void OpenShagerdPanel();
   void CloseEpisodeSection();
   void ShowEpisodeTwoLocked();
+  void OpenNewGameConfirm();
+  void CancelNewGame();
+  // Keeps the ended game's save aside (never deleted) and opens the menu on a fresh one.
+  void ConfirmNewGame();
   void FetchGifts_OnCollected(int categoryIndex, int item);
 
  private:

@@ -44,6 +44,11 @@ class Store {
   // True when the last Open() found the save held by another open store (another copy of the
   // game running on the same data folder).
   bool HeldElsewhere() const { return held_elsewhere_; }
+  // A new game: commits what is pending, renames the save file aside to
+  // "<file>.ended-YYYYMMDD-HHMMSS" (never deleted; siblings follow) and opens a fresh empty store
+  // at the same file. Returns the name kept aside, or empty when there was no file or it could
+  // not be moved (the old save then stays open as it was). In memory, the table is emptied.
+  std::filesystem::path StartAfresh();
   // Drops any open database and works in memory only; Save() then succeeds without writing.
   void OpenInMemory();
   // The path given to the last Open(), or empty after OpenInMemory().

@@ -161,8 +161,6 @@ class Layout : public ::testing::TestWithParam<std::string> {
     EXPECT_TRUE(fit.fits) << GetParam() << ": " << PathOf(widget->gameObject()) << " (" << r.w << "x" << r.h
                           << ", size " << fontSize << ") does not hold \"" << text << "\"";
     // Where the lines are drawn: centred up and down, placed across by the alignment.
-    const GameObject* bordered = BorderedPanelOf(widget->gameObject());
-    if (!bordered) return;
     style.pixelSize = fit.pixelSize;
     if (rtl) style.wrapWidth = static_cast<int>(r.w);
     const auto extent = fonts.Measure(text, style);
@@ -170,13 +168,29 @@ class Layout : public ::testing::TestWithParam<std::string> {
     if (alignment == engine::TextAlign::Left) x = r.x;
     if (alignment == engine::TextAlign::Right) x = r.x + r.w - extent.width;
     const float y = r.y + (r.h - extent.height) / 2;
-    const Rect p = engine::ScreenRect(bordered);
-    const float b = bordered->GetComponent<engine::Panel>()->borderWidth;
-    EXPECT_TRUE(x >= p.x + b - 0.5f && y >= p.y + b - 0.5f && x + extent.width <= p.x + p.w - b + 0.5f &&
-                y + extent.height <= p.y + p.h - b + 0.5f)
-        << GetParam() << ": " << PathOf(widget->gameObject()) << " draws \"" << text << "\" at (" << x << ", " << y
-        << ") " << extent.width << "x" << extent.height << ", over the border of " << PathOf(bordered) << " ("
-        << p.x << ", " << p.y << ") " << p.w << "x" << p.h;
+    const Rect drawn{x, y, static_cast<float>(extent.width), static_cast<float>(extent.height)};
+    if (const GameObject* bordered = BorderedPanelOf(widget->gameObject())) {
+      const Rect p = engine::ScreenRect(bordered);
+      const float b = bordered->GetComponent<engine::Panel>()->borderWidth;
+      EXPECT_TRUE(x >= p.x + b - 0.5f && y >= p.y + b - 0.5f && x + extent.width <= p.x + p.w - b + 0.5f &&
+                  y + extent.height <= p.y + p.h - b + 0.5f)
+          << GetParam() << ": " << PathOf(widget->gameObject()) << " draws \"" << text << "\" at (" << x << ", "
+          << y << ") " << extent.width << "x" << extent.height << ", over the border of " << PathOf(bordered);
+    }
+    // An icon beside the text (a picture among its siblings that does not hold the text) stays clear.
+    if (const GameObject* parent = widget->gameObject()->parent()) {
+      for (const GameObject* sibling : parent->children()) {
+        if (sibling == widget->gameObject() || !sibling->GetComponent<engine::Image>()) continue;
+        const Rect icon = engine::ScreenRect(sibling);
+        const bool holds = icon.x <= r.x && icon.y <= r.y && icon.x + icon.w >= r.x + r.w && icon.y + icon.h >= r.y + r.h;
+        if (holds) continue;
+        // Glyph boxes are taller than the letters; across is what matters beside an icon.
+        const bool across = drawn.x < icon.x + icon.w && icon.x < drawn.x + drawn.w;
+        const bool level = drawn.y + drawn.h / 4 < icon.y + icon.h && icon.y < drawn.y + drawn.h * 3 / 4;
+        EXPECT_FALSE(across && level) << GetParam() << ": " << PathOf(widget->gameObject()) << " draws \"" << text
+                                      << "\" over " << PathOf(sibling);
+      }
+    }
   }
 
   engine::ComponentRegistry registry;

@@ -167,6 +167,46 @@ TEST_F(TownTest, TheEpisodeChoiceClosesAndItsLockSaysWhy) {
   EXPECT_FALSE(world->IsSceneLoaded("GamePlay"));
 }
 
+// After the story's end the menu offers a new game; it asks first, and keeps the old save aside.
+TEST_F(TownTest, AfterTheEndANewGameIsOfferedAndTheOldSaveIsKeptAside) {
+  SaveAt(30);
+  world->store.SetInt(SavedState::kIsGameEnded, 1);
+  world->store.SetInt(SavedState::kCoins, 4321);
+  world->store.Save();
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  auto* offer = world->Find("MenuCanvas/NewGameButton");
+  auto* ask = world->Find("MenuCanvas/NewGamePanel");
+  ASSERT_TRUE(offer && ask);
+  EXPECT_TRUE(offer->activeSelf());
+  Tap("MenuCanvas/NewGameButton");
+  EXPECT_TRUE(ask->activeSelf());
+  Tap("MenuCanvas/NewGamePanel/CancelButton");
+  EXPECT_FALSE(ask->activeSelf());
+  EXPECT_EQ(world->store.GetInt(SavedState::kCurrentQuestIndex), 30) << "nothing changed";
+  Tap("MenuCanvas/NewGameButton");
+  Tap("MenuCanvas/NewGamePanel/ConfirmButton");
+  Step(2);
+  EXPECT_NE(world->store.GetInt(SavedState::kCurrentQuestIndex, -1), 30);
+  EXPECT_FALSE(SavedState::ReadFlag(world->store, SavedState::kIsGameEnded));
+  EXPECT_FALSE(world->Find("MenuCanvas/NewGameButton")->activeSelf()) << "a fresh game has no end yet";
+  int aside = 0;
+  for (const auto& f : std::filesystem::directory_iterator(dataDir))
+    if (f.path().filename().string().rfind("kavel.db.ended-", 0) == 0) {
+      ++aside;
+      EXPECT_EQ(SavedIntIn(f.path(), SavedState::kCoins), 4321) << "the ended game is kept whole";
+    }
+  EXPECT_EQ(aside, 1);
+}
+
+// Before the end there is no new-game offer.
+TEST_F(TownTest, BeforeTheEndNoNewGameIsOffered) {
+  SaveAt(12);
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  EXPECT_FALSE(world->Find("MenuCanvas/NewGameButton")->activeSelf());
+}
+
 TEST_F(TownTest, TheMenuStartsTheTownAfterItsFade) {
   ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
   Step();
