@@ -416,9 +416,22 @@ TEST_F(TownTest, APromotionBoardOpensItsPanelAndTheStorePageOfItsGame) {
     world->openedUrls.clear();
     Tap(std::string(c.panel) + "/StoreButton");
     EXPECT_EQ(world->openedUrls, (std::vector<std::string>{c.page}));
+    // Headless nothing takes the address: the player is told so.
+    EXPECT_TRUE(world->Find("UI/NoBrowser")->activeInHierarchy());
     Tap(std::string(c.panel) + "/CloseButton");
     EXPECT_FALSE(panel->activeSelf());
+    StepSeconds(4.5);
+    EXPECT_FALSE(world->Find("UI/NoBrowser")->activeInHierarchy());
   }
+}
+
+TEST_F(TownTest, APageThatOpensNeedsNoWord) {
+  SaveAt(4);
+  LoadTown();
+  world->openUrl = [](const std::string&) { return true; };
+  world->Find("Promo/Urls")->GetComponent<OpenURL_Manager>()->Dornik_URL();
+  Step();
+  EXPECT_FALSE(world->Find("UI/NoBrowser")->activeInHierarchy());
 }
 
 TEST_F(TownTest, PassersByAndCarsCrossTheStreetOneAtATime) {

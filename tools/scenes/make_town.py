@@ -614,7 +614,7 @@ def promo():
                            name.lower() + "Point": "Places/%sPoint" % name,
                            name.lower() + "PointerPos": [x, GROUND_Y, 0]}])
                for (name, _, _, _), x in zip(PROMO_GAMES, (-80, 35, -140))]
-    urls = {"type": "OpenURL_Manager", "_Market": "CafeBazaar"}
+    urls = {"type": "OpenURL_Manager", "_Market": "CafeBazaar", "noBrowserNotice": "UI/NoBrowser"}
     for name, _, _, _ in PROMO_GAMES:
         page = "ir.kavelstudio." + name.lower()
         urls[name.lower() + "Myket"] = "https://myket.ir/app/" + page
@@ -642,6 +642,14 @@ def promo_panels():
             button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                    on_click=[(path, "CancelPanel")]),
         ], active=False))
+    # Said under the open board when no store app or browser takes the game's page.
+    panels.append(obj("NoBrowser", [rect(size=(1000, 150), position=(0, 400)),
+                                    {"type": "Panel", "color": "#2a160ce6", "cornerRadius": 40,
+                                     "raycastTarget": False}], [
+        obj("Text", [rect(size=(940, 130)),
+                     {"type": "RtlText", "text": "صفحهٔ بازی باز نشد: اینجا فروشگاه یا مرورگری نیست. نام بازی را در "
+                      "کافه‌بازار یا مایکت جست‌وجو کن.", "fontSize": 38, "alignment": "center", "color": "#ffe7b0"}]),
+    ], active=False))
     return panels
 
 
