@@ -317,6 +317,7 @@ TEST_F(TownTest, TheApprenticeIntroducesHimselfIsHiredAndLaterHandsOverHisCoins)
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(world->store.GetString(SavedState::kShagerdType), "VIP");
   EXPECT_TRUE(world->Find("UI/ShagerdPanel/VIP/Hired")->activeSelf());
+  EXPECT_FALSE(world->Find("UI/ShagerdPanel/Normal/Hired")->activeSelf()) << "only the hired kind says so";
 
   // An hour later the town is entered again: the apprentice greets and hands over 3600 coins.
   world->clock.Advance(3600);
@@ -647,7 +648,9 @@ TEST_F(TownTest, AHiredApprenticeStaysHiredWhateverHisStoredMoment) {
     StepSeconds(3);
     Tap("Places/ShagerdPoint");
     EXPECT_EQ(Dialogue()->isDialogueActive, c.hired) << "a hired apprentice greets at once";
-    EXPECT_EQ(world->Find("UI/ShagerdPanel/Normal/Hired")->activeSelf(), c.hired);
+    // The card of the kind he is says so, the other does not.
+    EXPECT_EQ(world->Find("UI/ShagerdPanel/Normal/Hired")->activeSelf(), c.hired && std::string(c.type) == "Normal");
+    EXPECT_EQ(world->Find("UI/ShagerdPanel/VIP/Hired")->activeSelf(), c.hired && std::string(c.type) == "VIP");
     StepSeconds(0.35);
     TapThroughDialogue();
     StepSeconds(0.35);

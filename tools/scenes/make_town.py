@@ -285,17 +285,23 @@ def movement_buttons(prefix, target, left_down, left_up, right_down, right_up, a
     ], active=active)
 
 
+# What each kind of apprentice earns (a coin a second, the manager's coinsPerSecond) and holds,
+# and what taking the other kind means (his count starts again from the moment he is hired).
+SHAGERD_CAP_LINE = "ساعتی ۳٬۶۰۰ سکه جمع می‌کند\nو تا %s سکه نگه می‌دارد"
+SHAGERD_CHANGE_LINE = "با عوض کردن شاگرد، سکه‌هایی که هنوز از شاگرد قبلی نگرفته‌ای از دست می‌رود."
+
+
 def apprentice_panels(canvas, manager):
     """The hiring panel (two kinds of apprentice) and the panel that shows what he handed over."""
     def choice(name, x, title, cap, colour, method):
-        return obj(name, [rect((x, 0.5), (360, 300), (0, 20)),
+        return obj(name, [rect((x, 0.5), (360, 300), (0, -20)),
                           {"type": "Panel", "color": colour, "cornerRadius": 40, "border": "#3b1f12", "borderWidth": 5},
                           {"type": "Button", "onClick": [{"target": canvas + "/ShagerdPanel", "method": method}]}], [
-            obj("Title", [rect((0.5, 0.3), (340, 90)),
+            obj("Title", [rect((0.5, 0.22), (340, 90)),
                           {"type": "RtlText", "text": title, "fontSize": 50, "bold": True, "alignment": "center",
                            "color": "#fff6e8"}]),
-            obj("Cap", [rect((0.5, 0.62), (340, 80)),
-                        {"type": "RtlText", "text": "تا %s سکه جمع می‌کند" % cap, "fontSize": 34,
+            obj("Cap", [rect((0.5, 0.56), (340, 110)),
+                        {"type": "RtlText", "text": SHAGERD_CAP_LINE % cap, "fontSize": 30,
                          "alignment": "center", "color": "#fff6e8"}]),
             obj("Hired", [rect((0.5, 0.88), (300, 60)),
                           {"type": "Panel", "color": "#fff6e8", "cornerRadius": 30}], [
@@ -303,7 +309,7 @@ def apprentice_panels(canvas, manager):
                              {"type": "RtlText", "text": "استخدام شده", "fontSize": 34, "bold": True,
                               "alignment": "center", "color": "#3d7c47"}])], active=False),
         ])
-    panel = obj("ShagerdPanel", [rect(size=(960, 700)), {"type": "ShagerdPanel", "shagerdPanel": canvas + "/ShagerdPanel"}], [
+    panel = obj("ShagerdPanel", [rect(size=(960, 800)), {"type": "ShagerdPanel", "shagerdPanel": canvas + "/ShagerdPanel"}], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
         obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
@@ -311,6 +317,9 @@ def apprentice_panels(canvas, manager):
                        "color": "#5a2e1a"}]),
         choice("Normal", 0.71, "شاگرد معمولی", "۲۰٬۰۰۰", "#3d7c47", "ChooseNormal"),
         choice("VIP", 0.29, "شاگرد ویژه", "۵۰٬۰۰۰", "#c8553d", "ChooseVIP"),
+        obj("Note", [rect((0.5, 1), (860, 60), (0, -172), (0.5, 1)),
+                     {"type": "RtlText", "text": SHAGERD_CHANGE_LINE, "fontSize": 30, "alignment": "center",
+                      "color": "#5a2e1a"}]),
         button("CloseButton", (0.5, 1), (300, 110), "#5a2e1a", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[(canvas + "/ShagerdPanel", "CancelPanel")]),
     ], active=False)
