@@ -18,8 +18,10 @@ TEST_F(TownTest, ANewGameRingsForTheClipsLengthThenPlaysTheOpening) {
   EXPECT_EQ(world->store.GetInt(SavedState::kFirstDialogue), 1) << "marked before the player hears it";
   StepSeconds(length - 0.1);
   EXPECT_FALSE(Dialogue()->isDialogueActive);
+  EXPECT_TRUE(Town()->ringingNotice->activeInHierarchy()) << "the wait says the phone rings";
   StepSeconds(0.2);
   ASSERT_TRUE(Dialogue()->isDialogueActive);
+  EXPECT_FALSE(Town()->ringingNotice->activeInHierarchy());
   const auto* opening = StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue");
   ASSERT_TRUE(opening && !opening->dialogueDetails.empty());
   EXPECT_EQ(ShownLine(), opening->dialogueDetails.front().dialogueText);

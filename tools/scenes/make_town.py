@@ -651,6 +651,16 @@ def promo_panels():
             button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                    on_click=[(path, "CancelPanel")]),
         ], active=False))
+    # Shown while the phone rings before a call.
+    panels.append(obj("Ringing", [rect((0.5, 0), (620, 130), (0, 170), (0.5, 0)),
+                                  {"type": "Panel", "color": "#2a160ce6", "cornerRadius": 40,
+                                   "raycastTarget": False}], [
+        obj("Icon", [rect((1, 0.5), (96, 104), (-24, 0), (1, 0.5)),
+                     {"type": "Image", "image": "trigger_phone", "preserveAspect": True, "raycastTarget": False}]),
+        obj("Text", [rect((0, 0.5), (460, 110), (30, 0), (0, 0.5)),
+                     {"type": "RtlText", "text": "تلفن زنگ می‌زند…", "fontSize": 48, "bold": True,
+                      "alignment": "center", "color": "#ffe7b0"}]),
+    ], active=False))
     # Said under the open board when no store app or browser takes the game's page.
     panels.append(obj("NoBrowser", [rect(size=(1000, 150), position=(0, 400)),
                                     {"type": "Panel", "color": "#2a160ce6", "cornerRadius": 40,
@@ -731,7 +741,7 @@ def town():
          "gameplayPoint": "Places/GameplayPoint", "gameplayTutorial": "UI/GameplayTutorial",
          "gameplayCapacity": "UI/Controls/Top/Capacity",
          "blackScreen": "UI/BlackScreen", "fadeDuration": 1.0,
-         "ringingAudioSource": "Audio/Effects/Ringing", "ringingClip": "ring",
+         "ringingAudioSource": "Audio/Effects/Ringing", "ringingClip": "ring", "ringingNotice": "UI/Ringing",
          "dialogueAudioSource": "Audio/Effects/Dialogue", "SFX_AudioSource": "Audio/Effects/Click",
          "BuyAudioSource": "Audio/Effects/Buy", "gameplayCoin_Source": "Audio/Effects/Coin",
          "coinCanvas": "UI/CoinPop", "MainMusic_Source": "Audio/Music/MainMusic",
