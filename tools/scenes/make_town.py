@@ -215,6 +215,8 @@ def character_template(name):
 # Story places.
 
 TRIGGER_X = [-8, -22, -45, -55, 30, -95, -120, -150, -170, -198]
+# The triggers whose dialogue is a phone call (it opens with «الو»); the others are talks face to face.
+PHONE_TRIGGERS = {1, 3, 5, 7, 9}
 
 
 def trigger(i):
@@ -224,7 +226,7 @@ def trigger(i):
         {"type": "Zemo_DialogueTrigger", "activeDistance": 5, "dialogueTrigger": path,
          "dialogueData": ["trigger_%d" % i]},
     ], [
-        picture("Marker", "trigger_phone", (1.2, 1.29), 31, (0, 3.5)),
+        picture("Marker", "trigger_phone" if i in PHONE_TRIGGERS else "trigger_talk", (1.2, 1.29), 31, (0, 3.5)),
     ], position=(x, GROUND_Y, 0))
 
 
