@@ -802,12 +802,13 @@ def town():
          "chamedanToFollow": "PlayerChamedan", "_smoothFactor": 5},
     ], position=(PLAYER_START_X, CAMERA_Y, -10))
     quest_point = obj("QuestPoint", [
-        {"type": "Collider2D", "size": [2.4, 5], "offset": [0, 2.5]},
+        {"type": "Collider2D", "size": [2.4, 6.7], "offset": [0, 3.35]},
         {"type": "Zemo_QuestPoint", "questPosition": "QuestPoint", "stopDistance": 3.2,
          "mainCamera": "Main Camera", "agahiCamera": "HomeView", "carsCamera": "CafeView"},
     ], [
         picture("Beam", "quest_beam", (1.6, 4.6), 35, (0, 2.3)),
-        picture("Star", "quest_marker", (1.5, 1.5), 36, (0, 4.7)),
+        # Above the shop signs (their tops are at most 4.9 over the pavement), under the top bar.
+        picture("Star", "quest_marker", (1.5, 1.5), 36, (0, 5.9)),
     ], position=(10, GROUND_Y, 0))
     places = obj("Places", children=[
         obj("ShagerdPoint", [{"type": "Collider2D", "size": [2.4, 4], "offset": [0, 2]},
