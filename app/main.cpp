@@ -15,11 +15,37 @@
 #include "engine/sdl/paths.h"
 #include "engine/world.h"
 #if __has_include("engine/sdl/sdl_platform.h")
+#include "engine/sdl/offscreen.h"
 #include "engine/sdl/sdl_platform.h"
 #define KAVEL_HAS_WINDOW 1
 #endif
 
 namespace {
+
+#ifdef KAVEL_HAS_WINDOW
+// The headless front end, with the last frame drawn offscreen for --screenshot: a headless run
+// needs no display, and its picture is the same as the window's at the reference size.
+class HeadlessWithScreenshot final : public engine::Platform {
+ public:
+  explicit HeadlessWithScreenshot(double fps) : headless_(fps) {}
+  void PollEvents(std::vector<engine::InputEvent>& events) override { headless_.PollEvents(events); }
+  double FrameSeconds() override { return headless_.FrameSeconds(); }
+  void Present(engine::World& world) override { headless_.Present(world); }
+  bool SaveScreenshot(engine::World& world, const std::filesystem::path& file) override {
+    std::string error;
+    auto renderer = engine::sdl::OffscreenRenderer::Create(world.assetsDir(), 1920, 1080, error);
+    if (!renderer) {
+      engine::Log::Errorf("cannot draw the screenshot offscreen: %s", error.c_str());
+      return false;
+    }
+    renderer->Render(world);
+    return renderer->SavePng(file);
+  }
+
+ private:
+  engine::HeadlessPlatform headless_;
+};
+#endif
 
 std::filesystem::path FindAssets(const Options& o) {
   if (!o.assetsDir.empty()) return o.assetsDir;
@@ -136,6 +162,9 @@ int main(int argc, char** argv) {
     if (!sdl) return 1;
     platform = std::move(sdl);
   }
+#endif
+#ifdef KAVEL_HAS_WINDOW
+  if (!platform && !o.screenshot.empty()) platform = std::make_unique<HeadlessWithScreenshot>(o.fps.value_or(60));
 #endif
   if (!platform) platform = std::make_unique<engine::HeadlessPlatform>(o.fps.value_or(60));
   engine::InstallTerminationHandler();

@@ -9,6 +9,7 @@
 #include "core/SavedState.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "text/Numbers.h"
 
 int32_t Zemo_NewShagerdManager::CapOf(ShagerdType type) {
   switch (type) {
@@ -30,16 +31,17 @@ int32_t Zemo_NewShagerdManager::Earned(double seconds, int32_t perSecond, int32_
   return static_cast<int32_t>(std::min(static_cast<float>(earned), static_cast<float>(cap)));
 }
 
-void Zemo_NewShagerdManager::ShowMarks(bool shown) {
-  for (auto& m : hiredMarks)
-    if (auto* o = m.get()) o->SetActive(shown);
+void Zemo_NewShagerdManager::ShowMarks(ShagerdType hired) {
+  // One mark a kind, in the order of the kinds after None: only the hired kind's card says so.
+  for (size_t i = 0; i < hiredMarks.size(); ++i)
+    if (auto* o = hiredMarks[i].get()) o->SetActive(static_cast<size_t>(hired) == i + 1);
 }
 
 void Zemo_NewShagerdManager::LoadShagerd() {
   auto& store = world().store;
   std::string typeText = store.GetString(SavedState::kShagerdType);
   if (typeText.empty()) {
-    ShowMarks(false);
+    ShowMarks(ShagerdType::None);
     return;
   }
   ShagerdType type = ShagerdType::None;
@@ -49,10 +51,10 @@ void Zemo_NewShagerdManager::LoadShagerd() {
   // Only a kind that does not read back means no apprentice.
   if (type == ShagerdType::None) {
     engine::Log::Errorf("apprentice: the stored kind \"%s\" cannot be read; no apprentice", typeText.c_str());
-    ShowMarks(false);
+    ShowMarks(ShagerdType::None);
     return;
   }
-  ShowMarks(true);
+  ShowMarks(type);
   // He is hired whatever the moment: without one that reads back he has only earned nothing.
   CurrentShagerd.Type = type;
   CurrentShagerd.MaxCoins = CapOf(type);
@@ -87,7 +89,7 @@ void Zemo_NewShagerdManager::SaveShagerd() {
                   engine::EnumNames<ShagerdType>::names[static_cast<size_t>(CurrentShagerd.Type)]);
   store.SetInt(SavedState::kCollectedCoins, CurrentShagerd.CollectedCoins);
   store.Save();
-  ShowMarks(true);
+  ShowMarks(CurrentShagerd.Type);
 }
 
 void Zemo_NewShagerdManager::AddToWallet() {
@@ -105,7 +107,7 @@ void Zemo_NewShagerdManager::CheckAndAddCoins() {
   if (CurrentShagerd.CollectedCoins <= 0) return;
   if (auto* gm = GameManager::Instance) {
     if (auto* panel = gm->shagerdActivePanel.get()) panel->SetActive(true);
-    if (auto* text = gm->collectedCoinText.get()) text->text = std::to_string(CurrentShagerd.CollectedCoins);
+    if (auto* text = gm->collectedCoinText.get()) text->text = PersianNumber(CurrentShagerd.CollectedCoins, true);
   }
   AddToWallet();
 }

@@ -63,6 +63,6 @@ class Zemo_NewShagerdManager : public engine::Component {
   static int32_t Earned(double seconds, int32_t perSecond, int32_t cap);
 
  private:
-  void ShowMarks(bool shown);
+  void ShowMarks(ShagerdType hired);
   void AddToWallet();
 };

@@ -10,6 +10,7 @@
 #include "core/SavedState.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "text/Numbers.h"
 
 void Zemo_ShagerdManager::Fields(engine::FieldVisitor& v) {
   v.Field("purchaseType", purchaseType);
@@ -69,7 +70,7 @@ void Zemo_ShagerdManager::OnCharacterClick() {
   auto& store = world().store;
   if (auto* p = shagerActivePanel.get()) p->SetActive(true);
   int32_t balance = CoinManager::AddClamped(CoinManager::Coins(store), coinsToCollect);
-  if (auto* t = collectedCoinText.get()) t->text = std::to_string(coinsToCollect);
+  if (auto* t = collectedCoinText.get()) t->text = PersianNumber(coinsToCollect, true);
   store.SetInt(coinsKey, balance);
   if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
   coinsToCollect = 0;

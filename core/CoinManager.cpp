@@ -6,6 +6,7 @@
 
 #include "core/SavedState.h"
 #include "engine/world.h"
+#include "text/Numbers.h"
 
 int32_t CoinManager::Coins(const engine::Store& store) { return store.GetInt(SavedState::kCoins, 0); }
 void CoinManager::SetCoins(engine::Store& store, int32_t coins) { store.SetInt(SavedState::kCoins, coins); }
@@ -32,7 +33,7 @@ void CoinManager::Start() {
 }
 
 void CoinManager::RefreshText() {
-  if (auto* text = _coinText.get()) text->text = std::to_string(Coins());
+  if (auto* text = _coinText.get()) text->text = PersianNumber(Coins());
 }
 
 void CoinManager::IncreaseCoin(int amount) {

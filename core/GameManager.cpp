@@ -35,6 +35,7 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.Field("fadeDuration", fadeDuration);
   v.Field("ringingAudioSource", ringingAudioSource);
   v.Field("ringingClip", ringingClip);
+  v.Field("ringingNotice", ringingNotice);
   v.Field("dialogueAudioSource", dialogueAudioSource);
   v.Field("SFX_AudioSource", SFX_AudioSource);
   v.Field("BuyAudioSource", BuyAudioSource);

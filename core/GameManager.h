@@ -30,6 +30,8 @@ class GameManager : public engine::Component {
   float fadeDuration = 1;
   engine::Ref<engine::AudioSource> ringingAudioSource;
   engine::AudioClipAsset ringingClip;
+  // Shown while the phone rings before a call, so the wait says what it is.
+  engine::Ref<engine::GameObject> ringingNotice;
   engine::Ref<engine::AudioSource> dialogueAudioSource;
   engine::Ref<engine::AudioSource> SFX_AudioSource;
   engine::Ref<engine::AudioSource> BuyAudioSource;

@@ -17,11 +17,19 @@ void Menu::Fields(engine::FieldVisitor& v) {
   v.Field("UIClick_2_Source", UIClick_2_Source);
   v.Field("episodeSection", episodeSection);
   v.Field("e2_LockedPanel", e2_LockedPanel);
+  v.Field("e2_LockedHint", e2_LockedHint);
+  v.Field("newGameButton", newGameButton);
+  v.Field("newGamePanel", newGamePanel);
   v.Method("PlayGame", [this] { PlayGame(); });
   v.Method("StartEpisode_One", [this] { StartEpisode_One(); });
   v.Method("StartEpisode_Two", [this] { StartEpisode_Two(); });
   v.Method("FadeToBlack", [this] { FadeToBlack(); });
   v.Method("OpenShagerdPanel", [this] { OpenShagerdPanel(); });
+  v.Method("CloseEpisodeSection", [this] { CloseEpisodeSection(); });
+  v.Method("ShowEpisodeTwoLocked", [this] { ShowEpisodeTwoLocked(); });
+  v.Method("OpenNewGameConfirm", [this] { OpenNewGameConfirm(); });
+  v.Method("CancelNewGame", [this] { CancelNewGame(); });
+  v.Method("ConfirmNewGame", [this] { ConfirmNewGame(); });
 }
 
 void Menu::Start() {
@@ -34,6 +42,8 @@ void Menu::Start() {
     b->gameObject()->SetActive(false);
   }
   if (auto* lock = e2_LockedPanel.get()) lock->SetActive(questIndex_ < kEpisodeTwoUnlockIndex);
+  if (auto* b = newGameButton.get()) b->SetActive(SavedState::ReadFlag(world().store, SavedState::kIsGameEnded));
+  if (auto* p = newGamePanel.get()) p->SetActive(false);
 }
 
 void Menu::OnDestroy() {
@@ -46,12 +56,48 @@ void Menu::PlayGame() {
   if (auto* e = episodeSection.get()) e->SetActive(true);
 }
 
+void Menu::Update() {
+  auto* section = episodeSection.get();
+  if (!section || !section->activeSelf() || starting_) return;
+  if (world().input.keyPressedThisFrame("Escape") || world().input.keyPressedThisFrame("Back")) CloseEpisodeSection();
+}
+
+void Menu::CloseEpisodeSection() {
+  if (starting_) return;
+  if (auto* s = UIClick_1_Source.get()) s->Play();
+  if (auto* hint = e2_LockedHint.get()) hint->SetActive(false);
+  if (auto* e = episodeSection.get()) e->SetActive(false);
+}
+
+void Menu::ShowEpisodeTwoLocked() {
+  if (auto* s = UIClick_1_Source.get()) s->Play();
+  if (auto* hint = e2_LockedHint.get()) hint->SetActive(true);
+}
+
+void Menu::OpenNewGameConfirm() {
+  if (auto* s = UIClick_1_Source.get()) s->Play();
+  if (auto* p = newGamePanel.get()) p->SetActive(true);
+}
+
+void Menu::CancelNewGame() {
+  if (auto* s = UIClick_1_Source.get()) s->Play();
+  if (auto* p = newGamePanel.get()) p->SetActive(false);
+}
+
+void Menu::ConfirmNewGame() {
+  if (auto* s = UIClick_2_Source.get()) s->Play();
+  world().store.StartAfresh();
+  // The menu starts again on the empty save, as on a first run.
+  world().LoadScene("Menu");
+}
+
 void Menu::OpenShagerdPanel() {
   if (auto* s = UIClick_1_Source.get()) s->Play();
   if (auto* p = shagerdPanel.get()) p->SetActive(true);
 }
 
 engine::Routine Menu::FadeBlackScreenToStart() {
+  starting_ = true;
   co_await RaiseBlackScreen(world(), blackScreen, fadeDuration);
   co_await engine::WaitSeconds(2);
   world().LoadScene("GamePlay");

@@ -24,21 +24,35 @@ class Menu : public engine::Component {
   engine::Ref<engine::AudioSource> UIClick_1_Source, UIClick_2_Source;
   engine::Ref<engine::GameObject> episodeSection;
   engine::Ref<engine::GameObject> e2_LockedPanel;
+  // Says why the second episode is locked; shown when the lock is tapped.
+  engine::Ref<engine::GameObject> e2_LockedHint;
+  // After the story's end: the offer of a new game and the window that asks before it starts.
+  engine::Ref<engine::GameObject> newGameButton;
+  engine::Ref<engine::GameObject> newGamePanel;
 
   void Fields(engine::FieldVisitor& v) override;
   void Awake() override { Instance = this; }
   void OnDestroy() override;
   void Start() override;
+  // Escape or Back closes the episode choice.
+  void Update() override;
 
   void PlayGame();
   void StartEpisode_One() { FadeToBlack(); }
   void StartEpisode_Two() { FadeToBlack(); }
   void FadeToBlack() { StartRoutine(FadeBlackScreenToStart()); }
   void OpenShagerdPanel();
+  void CloseEpisodeSection();
+  void ShowEpisodeTwoLocked();
+  void OpenNewGameConfirm();
+  void CancelNewGame();
+  // Keeps the ended game's save aside (never deleted) and opens the menu on a fresh one.
+  void ConfirmNewGame();
   void FetchGifts_OnCollected(int categoryIndex, int item);
 
  private:
   engine::Routine FadeBlackScreenToStart();
   int questIndex_ = 0;
+  bool starting_ = false;  // an episode was chosen: the fade to the town runs
   int giftListener_ = 0;  // exactly one menu listens to collected gifts while the menu is open
 };

@@ -11,6 +11,7 @@
 #include "core/Pause_GamePlay.h"
 #include "core/TextSizeSetting.h"
 #include "core/PlayerMovement.h"
+#include "core/SaveWarning.h"
 #include "core/MissionCharacter.h"
 #include "core/MovementCharacter.h"
 #include "core/UI_CharacterBehaviour.h"
@@ -25,6 +26,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
   r.Add<AudioManager>("AudioManager", StartOrder::kDefault);
   r.Add<AudioManager_AI>("AudioManager_AI", StartOrder::kDefault);
   r.Add<VolumeSetting>("VolumeSetting", StartOrder::kDefault);
+  r.Add<SaveWarning>("SaveWarning", StartOrder::kDefault);
   r.Add<Zemo_AudioManager>("Zemo_AudioManager", StartOrder::kDefault);
   r.Add<Zemo_SFXManager>("Zemo_SFXManager", StartOrder::kSFXManager);
   r.Add<Pause_GamePlay>("Pause_GamePlay", StartOrder::kDefault);

@@ -257,7 +257,8 @@ int RunLoop(World& world, Platform& platform, const RunOptions& options) {
   world.Quit();
   int code = 0;
   if (!options.screenshot.empty() && !platform.SaveScreenshot(world, options.screenshot)) {
-    Log::Errorf("could not write the screenshot %s", options.screenshot.string().c_str());
+    Log::Errorf("could not write the screenshot %s (a build without the window front end draws no frames)",
+                options.screenshot.string().c_str());
     code = 1;
   }
   if (!options.dump.empty()) {

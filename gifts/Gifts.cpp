@@ -3,6 +3,7 @@
 #include "core/StartOrder.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "text/Numbers.h"
 
 namespace Pellor {
 
@@ -27,7 +28,7 @@ void GiftSection::Activate(int cat, int item, const std::string& why) {
       if (c.categoryIndex == cat) {
         if (auto* image = itemImage.get()) image->image = c.icon;
         std::string name = c.textFormat;
-        if (auto at = name.find("{0}"); at != std::string::npos) name.replace(at, 3, std::to_string(item));
+        if (auto at = name.find("{0}"); at != std::string::npos) name.replace(at, 3, PersianNumber(item));
         if (auto* t = itemNameText.get()) t->text = name;
         break;
       }

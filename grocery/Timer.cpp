@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "grocery/ShiftEnd.h"
 #include "grocery/Torvan_GameOver.h"
+#include "text/Numbers.h"
 
 void Timer::Fields(engine::FieldVisitor& v) {
   v.Field("timeValue", timeValue);
@@ -43,7 +44,7 @@ std::string Timer::FormatTime(float timeToDisplay) {
 }
 
 void Timer::DisplayTime(float timeToDisplay) {
-  if (auto* t = timerText.get()) t->text = FormatTime(timeToDisplay);
+  if (auto* t = timerText.get()) t->text = PersianDigits(FormatTime(timeToDisplay));
 }
 
 void Timer::TimerAnimations() {

@@ -5,6 +5,7 @@
 #include "core/CoinManager.h"
 #include "core/SavedState.h"
 #include "engine/world.h"
+#include "text/Numbers.h"
 
 int32_t Torvan_CoinManager::GameplayCoins() const { return world().store.GetInt(SavedState::kGameplayCoins, 0); }
 
@@ -12,12 +13,12 @@ void Torvan_CoinManager::SetGameplayCoins(int32_t coins) { world().store.SetInt(
 
 void Torvan_CoinManager::Start() {
   SetGameplayCoins(0);
-  if (auto* t = coinText.get()) t->text = std::to_string(GameplayCoins());
+  if (auto* t = coinText.get()) t->text = PersianNumber(GameplayCoins());
 }
 
 void Torvan_CoinManager::AddCoin() {
   SetGameplayCoins(CoinManager::AddClamped(GameplayCoins(), itemsPrice));
-  if (auto* t = coinText.get()) t->text = std::to_string(GameplayCoins());
+  if (auto* t = coinText.get()) t->text = PersianNumber(GameplayCoins());
 }
 
 void Torvan_CoinManager::AddToMainCoins() {

@@ -5,6 +5,7 @@
 
 #include "engine/world.h"
 #include "grocery/Torvan_CoinManager.h"
+#include "text/Numbers.h"
 
 void Torvan_GameOver::Fields(engine::FieldVisitor& v) {
   v.Field("fadeDuration", fadeDuration);
@@ -30,7 +31,7 @@ void Torvan_GameOver::ResultPage() {
 
 void Torvan_GameOver::ShowCoin() {
   auto* coins = Torvan_CoinManager::Instance;
-  if (auto* t = coinText.get()) t->text = std::to_string(coins ? coins->GameplayCoins() : 0);
+  if (auto* t = coinText.get()) t->text = PersianNumber(coins ? coins->GameplayCoins() : 0);
 }
 
 bool Torvan_GameOver::PayShiftOnce() {

@@ -80,20 +80,30 @@ void OpenURL_Manager::Fields(engine::FieldVisitor& v) {
   v.Field("melvraCafeBazaar", melvraCafeBazaar);
   v.Field("karvoMyket", karvoMyket);
   v.Field("karvoCafeBazaar", karvoCafeBazaar);
+  v.Field("noBrowserNotice", noBrowserNotice);
+  v.Field("noticeSeconds", noticeSeconds);
   v.Method("Dornik_URL", [this] { Dornik_URL(); });
   v.Method("Melvra_URL", [this] { Melvra_URL(); });
   v.Method("Karvo_URL", [this] { Karvo_URL(); });
 }
 
 void OpenURL_Manager::Open(const std::string& myket, const std::string& cafeBazaar) {
+  bool opened = false;
   switch (_Market) {
     case Market::Myket:
-      world().OpenUrl(myket);
+      opened = world().OpenUrl(myket);
       break;
     case Market::CafeBazaar:
-      world().OpenUrl(cafeBazaar);
+      opened = world().OpenUrl(cafeBazaar);
       break;
   }
+  if (!opened) StartRoutine(ShowNoBrowser());
+}
+
+engine::Routine OpenURL_Manager::ShowNoBrowser() {
+  if (auto* n = noBrowserNotice.get()) n->SetActive(true);
+  co_await engine::WaitRealSeconds(noticeSeconds);
+  if (auto* n = noBrowserNotice.get()) n->SetActive(false);
 }
 
 void Zemo_OpenURL::Fields(engine::FieldVisitor& v) {

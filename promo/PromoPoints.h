@@ -140,6 +140,9 @@ class OpenURL_Manager : public engine::Component {
   Market _Market = Market::Myket;
   // The six page addresses: each game in each store.
   std::string dornikMyket, dornikCafeBazaar, melvraMyket, melvraCafeBazaar, karvoMyket, karvoCafeBazaar;
+  // Shown for `noticeSeconds` of real time when no store app or browser takes the address.
+  engine::Ref<engine::GameObject> noBrowserNotice;
+  float noticeSeconds = 4;
 
   void Fields(engine::FieldVisitor& v) override;
   void Dornik_URL() { Open(dornikMyket, dornikCafeBazaar); }
@@ -148,6 +151,7 @@ class OpenURL_Manager : public engine::Component {
 
  private:
   void Open(const std::string& myket, const std::string& cafeBazaar);
+  engine::Routine ShowNoBrowser();
 };
 
 // Opens one fixed game page in Myket.

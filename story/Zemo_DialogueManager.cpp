@@ -87,8 +87,11 @@ engine::Routine Zemo_DialogueManager::Opening() {
   if (gm) {
     if (auto* s = gm->ringingAudioSource.get()) s->Play();
     if (const auto* clip = gm->ringingClip.get()) ring = clip->length();
+    if (auto* n = gm->ringingNotice.get()) n->SetActive(true);
   }
   co_await engine::WaitSeconds(ring);
+  if (auto* g = GameManager::Instance)
+    if (auto* n = g->ringingNotice.get()) n->SetActive(false);
   StartDialogue(Named(firstDialogue), [] {
     if (auto* g = GameManager::Instance)
       if (auto* s = g->MainMusic_Source.get()) s->Play();

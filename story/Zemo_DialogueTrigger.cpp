@@ -69,8 +69,11 @@ engine::Routine Zemo_DialogueTrigger::Ringing() {
   if (gm) {
     if (auto* s = gm->ringingAudioSource.get()) s->Play();
     if (const auto* clip = gm->ringingClip.get()) ring = clip->length();
+    if (auto* n = gm->ringingNotice.get()) n->SetActive(true);
   }
   co_await engine::WaitSeconds(ring);
+  if (auto* g = GameManager::Instance)
+    if (auto* n = g->ringingNotice.get()) n->SetActive(false);
   if (auto* o = dialogueTrigger.get()) o->SetActive(false);
   if (auto* dm = Zemo_DialogueManager::Instance)
     dm->StartDialogue(StoryDatabase::Get(world()).Dialogues(world(), dialogueData), [] {

@@ -9,6 +9,7 @@
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPoint.h"
+#include "text/Numbers.h"
 
 namespace {
 // The current quest was paid for and not yet completed (the game was left during what follows
@@ -38,7 +39,7 @@ void Zemo_QuestPanel::ShowQuestWindow(Zemo_QuestData* _quest) {
 void Zemo_QuestPanel::Show() {
   gameObject()->SetActive(true);
   if (!currentQuest) return;
-  if (auto* t = coinTextQuest.get()) t->text = std::to_string(currentQuest->coinRequirement);
+  if (auto* t = coinTextQuest.get()) t->text = PersianNumber(currentQuest->coinRequirement);
   if (auto* image = questImage.get()) image->image = currentQuest->questSprite;
 }
 

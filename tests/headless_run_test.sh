@@ -26,7 +26,7 @@ case "$case_name" in
     sqlite3 "$work/d/kavel.db" "UPDATE prefs SET value=777 WHERE key='Coins'"
     "$kavel" --headless --assets "$assets" --data-dir "$work/d" --seconds 4 --dump "$work/out.json"
     [ "$(json "$work/out.json" "d['store']['Coins']")" = 777 ] || fail "stored balance not read back"
-    json "$work/out.json" "[t['text'] for t in d['visibleTexts'] if t['path'].endswith('CoinText')]" | grep -q "'777'" \
+    json "$work/out.json" "[t['text'] for t in d['visibleTexts'] if t['path'].endswith('CoinText')]" | grep -q "'۷۷۷'" \
       || fail "coin text does not show the stored balance"
     ;;
   sigterm-commits)

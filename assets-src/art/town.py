@@ -481,6 +481,9 @@ def trigger_marker():
          '<path d="M88,38 Q100,44 102,58 M92,24 Q114,34 116,58" fill="none" stroke="#c0392b" stroke-width="6" '
          'stroke-linecap="round"/>']
     world("trigger_phone", W / 100, H / 100, "\n".join(o))
+    # The same bubble for a talk face to face: three dots of speech instead of the handset.
+    o = o[:1] + ['<circle cx="%d" cy="62" r="11" fill="#c0392b" %s/>' % (x, S(3)) for x in (44, 70, 96)]
+    world("trigger_talk", W / 100, H / 100, "\n".join(o))
 
 
 def taxi():

@@ -7,6 +7,7 @@
 #include "core/register_core.h"
 #include "engine/gameobject.h"
 #include "engine/world.h"
+#include "text/Numbers.h"
 
 namespace {
 
@@ -37,11 +38,11 @@ class Wallet : public ::testing::Test {
 TEST_F(Wallet, FirstStartGrantsOnceAndShowsTheBalance) {
   auto* first = MakeWallet();
   EXPECT_EQ(first->Coins(), 1000);
-  EXPECT_EQ(Shown(first), "1000");
+  EXPECT_EQ(Shown(first), "۱۰۰۰");
   first->DecreaseCoin(300);
   auto* second = MakeWallet();  // a second start, as in another scene
   EXPECT_EQ(second->Coins(), 700);
-  EXPECT_EQ(Shown(second), "700");
+  EXPECT_EQ(Shown(second), "۷۰۰");
   EXPECT_EQ(CoinManager::Instance, second);
 }
 
@@ -49,7 +50,7 @@ TEST_F(Wallet, AGrantAlreadyMadeIsNeverMadeAgain) {
   world->store.SetInt("IsFirstTime", 1);
   auto* w = MakeWallet();
   EXPECT_EQ(w->Coins(), 0);
-  EXPECT_EQ(Shown(w), "0");
+  EXPECT_EQ(Shown(w), "۰");
 }
 
 TEST_F(Wallet, PurchaseOptionPaysOnlyWhatTheBalanceCovers) {
@@ -71,7 +72,7 @@ TEST_F(Wallet, PurchaseOptionPaysOnlyWhatTheBalanceCovers) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(outcome, c.paid) << c.balance << " pays " << c.amount;
     EXPECT_EQ(w->Coins(), c.after);
-    EXPECT_EQ(Shown(w), std::to_string(c.after));
+    EXPECT_EQ(Shown(w), PersianNumber(c.after));
   }
   w->SetCoins(50);
   w->PurchaseOption(30, nullptr);  // no callback still pays
@@ -83,7 +84,7 @@ TEST_F(Wallet, ABalanceStopsAtTheEndsOfItsRangeInsteadOfWrapping) {
   w->SetCoins(std::numeric_limits<int32_t>::max() - 5);
   w->IncreaseCoin(100);
   EXPECT_EQ(w->Coins(), std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(Shown(w), "2147483647");
+  EXPECT_EQ(Shown(w), "۲۱۴۷۴۸۳۶۴۷");
   w->SetCoins(std::numeric_limits<int32_t>::min() + 1);
   w->DecreaseCoin(10);
   EXPECT_EQ(w->Coins(), std::numeric_limits<int32_t>::min());

@@ -12,6 +12,7 @@ class HeadlessPlatform final : public Platform {
   void PollEvents(std::vector<InputEvent>&) override {}
   double FrameSeconds() override { return step_; }
   void Present(World&) override {}
+  // Draws nothing, so it has no picture to save (the game's headless runs draw offscreen).
   bool SaveScreenshot(World&, const std::filesystem::path&) override { return false; }
 
  private:

@@ -131,6 +131,7 @@ bool FrameDrawer::Draw(World& world) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   std::swap(previous_, commands_);
   text_->EndFrame();
+  fitter_.EndFrame();
   images_.EndFrame();
   return !damage_.empty();
 }
@@ -618,6 +619,9 @@ void FrameDrawer::DrawText(const Rect& rect, const std::string& text, float font
   style.alignment = alignment;
   style.lineSpacing = lineSpacing;
   style.wrapWidth = rtl ? static_cast<int>(std::floor(rect.w)) : 0;
+  // Too big for its widget: drawn smaller rather than over the widget's edges.
+  style.pixelSize = fitter_.PixelSize(*text_, text, style, static_cast<int>(std::floor(rect.w)),
+                                      static_cast<int>(std::floor(rect.h)));
   const TextBlock& block = text_->Get(text, style);
   if (!block.texture) return;
   float x = rect.x + rect.w / 2 - block.width / 2.0f;

@@ -25,6 +25,7 @@
 #include "engine/sdl/image_cache.h"
 #include "engine/sdl/letterbox.h"
 #include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/text_fit.h"
 #include "engine/sdl/text_renderer.h"
 
 namespace engine {
@@ -141,6 +142,7 @@ class FrameDrawer {
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextRenderer> text_;
+  TextFitter fitter_;
   ImageCache images_;
   Letterbox box_;
   SafeInsets safe_;

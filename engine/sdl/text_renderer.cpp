@@ -113,6 +113,18 @@ std::vector<TextLine> TextRenderer::Layout(std::string_view text, const TextStyl
   return style.rtl ? LayoutRtlText(text, style.wrapWidth, measure) : LayoutPlainText(text, measure);
 }
 
+TextRenderer::Extent TextRenderer::Measure(std::string_view text, const TextStyle& style) {
+  Extent extent;
+  TTF_Font* font = Font(style.bold, style.pixelSize);
+  if (!font || text.empty()) return extent;
+  std::vector<TextLine> lines = Layout(text, style);
+  for (const auto& l : lines) extent.width = std::max(extent.width, l.width);
+  const int pitch = style.lineSpacing > 0 ? static_cast<int>(std::lround(style.pixelSize * style.lineSpacing))
+                                          : TTF_FontLineSkip(font);
+  extent.height = TTF_FontHeight(font) + pitch * std::max(0, static_cast<int>(lines.size()) - 1);
+  return extent;
+}
+
 TextBlock TextRenderer::Build(std::string_view text, const TextStyle& style) {
   ++built_;
   TextBlock block;

@@ -56,6 +56,12 @@ class TextRenderer {
   const TextBlock& Get(std::string_view text, const TextStyle& style);
   // Lines of a text as they would be drawn (for layout checks and tools).
   std::vector<TextLine> Layout(std::string_view text, const TextStyle& style);
+  // Width of the widest line and height of all lines as they would be drawn, without the
+  // transparent margin (what has to fit inside a widget).
+  struct Extent {
+    int width = 0, height = 0;
+  };
+  Extent Measure(std::string_view text, const TextStyle& style);
   // Ends a frame: blocks not drawn for `kKeepFrames` frames are dropped.
   void EndFrame();
   // A low-memory warning: drops the blocks not drawn in the last frame and the open font sizes

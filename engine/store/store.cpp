@@ -133,15 +133,15 @@ bool LooksLikeDatabase(const fs::path& file, std::string& why) {
   return true;
 }
 
-// "<file>.broken-YYYYMMDD-HHMMSS", with "-2", "-3", ... added until neither the name nor any
+// "<file>.<label>-YYYYMMDD-HHMMSS" ("broken", "ended"), with "-2", "-3", ... added until neither the name nor any
 // of its sibling names exists, so an earlier broken file is never overwritten.
-fs::path BrokenName(const fs::path& file) {
+fs::path AsideName(const fs::path& file, const char* label) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string base = file.string() + ".broken-" + stamp;
+  std::string base = file.string() + "." + label + "-" + stamp;
   auto taken = [](const fs::path& candidate) {
     if (PathExists(candidate)) return true;
     for (const char* suffix : kSiblingSuffixes)
@@ -288,7 +288,7 @@ bool Store::Open(const fs::path& file) {
     return false;
   }
 
-  fs::path broken = BrokenName(file);
+  fs::path broken = AsideName(file, "broken");
   std::string move_why;
   if (!MoveAside(file, broken, move_why)) {
     Log::Errorf("store: %s is unusable (%s) and could not be moved aside to %s (%s); saved state is kept in memory only",
@@ -305,6 +305,31 @@ bool Store::Open(const fs::path& file) {
     return false;
   }
   return true;
+}
+
+fs::path Store::StartAfresh() {
+  if (!db_) {
+    if (!file_wanted_) {  // in memory by choice: a fresh start is an empty table
+      values_.clear();
+      dirty_.clear();
+    }
+    return {};
+  }
+  Save();
+  const fs::path file = file_;
+  const fs::path aside = AsideName(file, "ended");
+  Close();
+  std::string why;
+  if (!MoveAside(file, aside, why)) {
+    Log::Errorf("store: could not keep %s aside as %s (%s); it stays the save", file.string().c_str(),
+                aside.string().c_str(), why.c_str());
+    Open(file);
+    return {};
+  }
+  Log::Infof("store: kept the old save aside as %s; a fresh one starts at %s", aside.string().c_str(),
+             file.string().c_str());
+  Open(file);
+  return aside;
 }
 
 Store::ConnectStatus Store::Connect(const fs::path& file, std::string& why) {
@@ -428,6 +453,7 @@ bool Store::Save() {
     }
     Log::Errorf("store: cannot save %zu changes: %s could not be opened, they are kept in memory only", dirty_.size(),
                 name.c_str());
+    save_failed_ = true;
     return false;
   }
 
@@ -440,6 +466,7 @@ bool Store::Save() {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     Log::Errorf("store: could not save %zu changes to %s (%s); they stay pending", dirty_.size(), name.c_str(),
                 why.c_str());
+    save_failed_ = true;
     return false;
   };
 

@@ -47,6 +47,11 @@ class Store {
   // True when the last Open() found the save held by another open store (another copy of the
   // game running on the same data folder).
   bool HeldElsewhere() const { return held_elsewhere_; }
+  // A new game: commits what is pending, renames the save file aside to
+  // "<file>.ended-YYYYMMDD-HHMMSS" (never deleted; siblings follow) and opens a fresh empty store
+  // at the same file. Returns the name kept aside, or empty when there was no file or it could
+  // not be moved (the old save then stays open as it was). In memory, the table is emptied.
+  std::filesystem::path StartAfresh();
   // Drops any open database and works in memory only; Save() then succeeds without writing.
   void OpenInMemory();
   // The path given to the last Open(), or empty after OpenInMemory().
@@ -69,6 +74,9 @@ class Store {
   // True when some write has not been saved yet. Writing the value a key already holds is not
   // a change.
   bool HasPendingWrites() const;
+  // True once a Save() of this run could not write its changes to the file (a read-only or full
+  // data folder), or when the file asked for could not be opened at all; the game tells the player.
+  bool SaveFailed() const { return save_failed_ || (file_wanted_ && !db_); }
 
   // Dialogue lines read on this device, each named by its dialogue and its own text (so a line
   // that is added or changed is not read). Marks are never removed.
@@ -112,6 +120,7 @@ class Store {
   bool file_wanted_ = false;  // Open() was asked for a file but fell back to memory
   int lock_fd_ = -1;          // holds the exclusive lock on "<file>.lock" while open
   bool held_elsewhere_ = false;
+  bool save_failed_ = false;
   Table values_;
   std::set<std::string, std::less<>> dirty_;
   ReadSet read_, readDirty_;

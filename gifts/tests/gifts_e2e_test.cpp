@@ -62,8 +62,12 @@ class GiftPhone : public ::testing::Test {
     world->Frame(1.0 / 60, {{engine::InputEvent::Type::PointerDown, *p, {}}});
     world->Frame(1.0 / 60, {{engine::InputEvent::Type::PointerUp, *p, {}}});
   }
+  // Opens the phone (or, while it is open and holds the screen, clears it) and dials `code`.
   void Dial(const std::string& code) {
-    Tap("MenuCanvas/PhoneButton");
+    if (world->Find("MenuCanvas/Phone")->activeInHierarchy())
+      Tap("MenuCanvas/Phone/Reset");
+    else
+      Tap("MenuCanvas/PhoneButton");
     for (char c : code) Tap(std::string("MenuCanvas/Phone/Key") + (c == '*' ? "Star" : c == '#' ? "Hash" : std::string(1, c)));
     Tap("MenuCanvas/Phone/Dial");
   }
@@ -99,12 +103,12 @@ TEST_F(GiftPhone, CollectedGiftsAreShownOneByOneAndGranted) {
   WaitForAnswer();
   EXPECT_EQ(lastCode, "*1404") << "the code is sent as typed, star included";
   ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Gift"));
-  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Name"), "500 سکه");
+  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Name"), "۵۰۰ سکه");
   EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Reason"), "هدیهٔ سال نو");
   Tap("MenuCanvas/GiftsWindow/Gift/CollectButton");
   EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 600);
   ASSERT_TRUE(Shown("MenuCanvas/GiftsWindow/Gift")) << "the next gift in the same place";
-  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Name"), "20 سکه");
+  EXPECT_EQ(Text("MenuCanvas/GiftsWindow/Gift/Name"), "۲۰ سکه");
   Tap("MenuCanvas/GiftsWindow/Gift/CollectButton");
   EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 620);
   EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow")) << "the last gift closes the window";
@@ -242,4 +246,17 @@ TEST_F(GiftPhone, TheKeypadHoldsTwentyCharactersAndOtherNumbersGoToTheDialEvent)
   EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow"));
   phone->ResetButton_Click();
   EXPECT_EQ(phone->Screen(), "");
+}
+
+// The open phone takes every tap outside it: the menu's buttons under it do nothing.
+TEST_F(GiftPhone, TheOpenPhoneHoldsTheScreen) {
+  Tap("MenuCanvas/PhoneButton");
+  ASSERT_TRUE(world->Find("MenuCanvas/Phone")->activeInHierarchy());
+  for (const char* under : {"MenuCanvas/SettingsButton", "MenuCanvas/ShagerdButton", "MenuCanvas/PlayButton"}) {
+    Tap(under);
+    EXPECT_FALSE(world->Find("MenuCanvas/SettingsPanel")->activeSelf()) << under;
+    EXPECT_FALSE(world->Find("MenuCanvas/ShagerdPanel")->activeSelf()) << under;
+    EXPECT_FALSE(world->Find("MenuCanvas/EpisodeSection")->activeSelf()) << under;
+  }
+  EXPECT_TRUE(world->Find("MenuCanvas/Phone")->activeInHierarchy());
 }

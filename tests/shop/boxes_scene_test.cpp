@@ -29,13 +29,13 @@ TEST_F(BoxesShopTest, TheBoxesControllerRunsTheShiftWithTheShopsClockCoinsAndPau
   EXPECT_TRUE(Speaking()) << "the first customers greet";
   TapShelf(Orders()->selectedItems[0].get());
   EXPECT_EQ(ShiftCoins(), 10);
-  EXPECT_EQ(world->Find("Canvas/Hud/Coins/Count")->GetComponent<engine::Text>()->text, "10");
+  EXPECT_EQ(world->Find("Canvas/Hud/Coins/Count")->GetComponent<engine::Text>()->text, "۱۰");
   Tap("Canvas/Hud/PauseButton");
   EXPECT_EQ(world->time.timeScale, 0);
   Tap("Canvas/PausePanel/EndDayButton");
   EXPECT_FALSE(Speaking());
   EXPECT_TRUE(Shown("Canvas/ResultPage"));
-  EXPECT_EQ(Result()->coinText->text, "10");
+  EXPECT_EQ(Result()->coinText->text, "۱۰");
   EXPECT_EQ(Wallet(), 10);
 }
 

@@ -160,7 +160,7 @@ TEST_F(BoxesTest, TheClocksEndAndTheEndOfTheDayReachTheFullControllerWithoutMark
     EXPECT_TRUE(Voices().empty());
     if (!fromPauseMenu) Step(125);
     EXPECT_TRUE(page->resultShown());
-    EXPECT_EQ(page->coinText->text, "10");
+    EXPECT_EQ(page->coinText->text, "۱۰");
     EXPECT_EQ(CoinManager::Coins(world->store), 10);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "tests/saved_file.h"
 #include "tests/shop/shop_fixture.h"
+#include "text/Numbers.h"
 
 namespace {
 using engine::Color;
@@ -243,7 +244,7 @@ TEST_F(ShopTest, TheLastSecondsTickTheBellRingsOnceAndTheResultPageOpensTwoSecon
   EXPECT_TRUE(tick->isPlaying());
   EXPECT_TRUE(Clock()->animator->GetBool("LastSeconds"));
   while (!Clock()->isBelling) Step();
-  EXPECT_EQ(Clock()->timerText->text, "00 : 00");
+  EXPECT_EQ(Clock()->timerText->text, "۰۰ : ۰۰");
   EXPECT_FALSE(Clock()->animator->GetBool("LastSeconds"));
   EXPECT_TRUE(bell->isPlaying());
   EXPECT_FALSE(tick->isPlaying()) << "the bell ends the ticking";
@@ -254,7 +255,7 @@ TEST_F(ShopTest, TheLastSecondsTickTheBellRingsOnceAndTheResultPageOpensTwoSecon
   StepSeconds(0.15);
   EXPECT_TRUE(Shown("Canvas/ResultPage"));
   EXPECT_FALSE(Shown("Canvas/CustomersPanel"));
-  EXPECT_EQ(Clock()->timerText->text, "00 : 00");
+  EXPECT_EQ(Clock()->timerText->text, "۰۰ : ۰۰");
 }
 
 TEST_F(ShopTest, APauseBetweenTheBellAndTheResultPageDelaysIt) {
@@ -288,7 +289,7 @@ TEST_F(ShopTest, TheWalletIsPaidOnceWhicheverWayTheShiftEnds) {
       Clock()->timeValue = 0.5f;
       StepSeconds(3);
       ASSERT_TRUE(Shown("Canvas/ResultPage"));
-      EXPECT_EQ(Result()->coinText->text, std::to_string(earned));
+      EXPECT_EQ(Result()->coinText->text, PersianNumber(earned));
       // The end of day and the page itself asked again: no second payment.
       Pause()->EndDay();
       Result()->ResultPage();
@@ -298,7 +299,7 @@ TEST_F(ShopTest, TheWalletIsPaidOnceWhicheverWayTheShiftEnds) {
       Tap("Canvas/PausePanel/EndDayButton");
       EXPECT_TRUE(Shown("Canvas/ResultPage"));
       EXPECT_FALSE(Shown("Canvas/PausePanel"));
-      EXPECT_EQ(Result()->coinText->text, std::to_string(earned));
+      EXPECT_EQ(Result()->coinText->text, PersianNumber(earned));
       EXPECT_EQ(world->time.timeScale, 0) << "the day ended from the pause menu";
       EXPECT_FALSE(Clock()->isCounting);
     } else {
@@ -320,8 +321,8 @@ TEST_F(ShopTest, ServesAfterTheResultPageRaiseTheShopCountButNotThePageOrTheWall
   Result()->ResultPage();
   Market()->OnClickItem(Wanted(1));
   EXPECT_EQ(ShiftCoins(), 20);
-  EXPECT_EQ(world->Find("Canvas/Hud/Coins/Count")->GetComponent<engine::Text>()->text, "20");
-  EXPECT_EQ(Result()->coinText->text, "10");
+  EXPECT_EQ(world->Find("Canvas/Hud/Coins/Count")->GetComponent<engine::Text>()->text, "۲۰");
+  EXPECT_EQ(Result()->coinText->text, "۱۰");
   EXPECT_EQ(Wallet(), 110);
 }
 
@@ -346,7 +347,7 @@ TEST_F(ShopTest, EveryNewShiftCountsFromZero) {
   world->store.SetInt(SavedState::kGameplayCoins, 340);
   OpenShop();
   EXPECT_EQ(ShiftCoins(), 0);
-  EXPECT_EQ(world->Find("Canvas/Hud/Coins/Count")->GetComponent<engine::Text>()->text, "0");
+  EXPECT_EQ(world->Find("Canvas/Hud/Coins/Count")->GetComponent<engine::Text>()->text, "۰");
 }
 
 TEST_F(ShopTest, ADayEndedBeforeTheTutorialOpensGoesBackToTheTownWithoutIt) {

@@ -1,5 +1,7 @@
 // Volumes, sound switches and the pause panel, on the real scenes.
 
+#include <fstream>
+
 #include "town_fixture.h"
 
 #include "core/Pause_GamePlay.h"
@@ -82,4 +84,26 @@ TEST_F(TownTest, PauseFreezesTheTownAndTheMenuButtonStillGetsThereInTwoSeconds) 
   EXPECT_FALSE(world->IsSceneLoaded("Menu"));
   StepSeconds(0.2);
   EXPECT_TRUE(world->IsSceneLoaded("Menu"));
+}
+
+// A data folder the game cannot write to is told once, in the game, and the game plays on.
+TEST_F(TownTest, ASaveThatCannotBeWrittenIsToldOnce) {
+  std::filesystem::create_directories(dataDir);
+  const auto blocked = dataDir / "not-a-folder";
+  { std::ofstream(blocked) << "x"; }
+  world.reset();
+  world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
+  world->store.Open(blocked / "kavel.db");
+  ASSERT_TRUE(world->LoadSceneNow("Core").empty());
+  Step();
+  auto* notice = world->Find("SaveWarningCanvas/Notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->activeInHierarchy());
+  StepSeconds(8);
+  EXPECT_FALSE(notice->activeInHierarchy()) << "the notice goes after a few seconds";
+  EXPECT_TRUE(world->IsSceneLoaded("Menu")) << "the game plays on";
+  world->store.SetInt("Coins", 5);
+  EXPECT_FALSE(world->store.Save());
+  StepSeconds(1);
+  EXPECT_FALSE(notice->activeInHierarchy()) << "told once";
 }

@@ -3,6 +3,7 @@
 // its file.
 
 #include "apprentice/Zemo_ShagerdManager.h"
+#include "text/Numbers.h"
 #include "town_fixture.h"
 
 namespace {
@@ -102,9 +103,9 @@ TEST_F(ShagerdRecord, CoinsCountedFromTheStoredMomentCappedByKindAreHandedOverOn
     EXPECT_EQ(Committed(SavedState::kCoins), 1000 + c.expected) << c.since << ": committed at once";
     EXPECT_TRUE(Shown(Path("HandOverPanel")));
     EXPECT_EQ(world->Find(Path("HandOverPanel/Amount"))->GetComponent<engine::RtlText>()->text,
-              std::to_string(c.expected));
+              PersianNumber(c.expected, true));
     EXPECT_EQ(world->Find(Path("CoinDisplay/CoinText"))->GetComponent<engine::Text>()->text,
-              std::to_string(1000 + c.expected));
+              PersianNumber(1000 + c.expected));
     Tap(Path("HandOverPanel/CloseButton"));
     EXPECT_FALSE(Shown(Path("HandOverPanel")));
 

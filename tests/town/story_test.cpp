@@ -18,8 +18,10 @@ TEST_F(TownTest, ANewGameRingsForTheClipsLengthThenPlaysTheOpening) {
   EXPECT_EQ(world->store.GetInt(SavedState::kFirstDialogue), 1) << "marked before the player hears it";
   StepSeconds(length - 0.1);
   EXPECT_FALSE(Dialogue()->isDialogueActive);
+  EXPECT_TRUE(Town()->ringingNotice->activeInHierarchy()) << "the wait says the phone rings";
   StepSeconds(0.2);
   ASSERT_TRUE(Dialogue()->isDialogueActive);
+  EXPECT_FALSE(Town()->ringingNotice->activeInHierarchy());
   const auto* opening = StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue");
   ASSERT_TRUE(opening && !opening->dialogueDetails.empty());
   EXPECT_EQ(ShownLine(), opening->dialogueDetails.front().dialogueText);
@@ -139,6 +141,72 @@ TEST_F(TownTest, TheMenuUnlocksTheSecondEpisodeAtIndexNineteen) {
     EXPECT_EQ(Menu::Instance->e2_LockedPanel->activeSelf(), saved < 19) << saved;
     Restart();
   }
+}
+
+// The episode choice closes by its button or by Escape/Back; a tap on the lock says why.
+TEST_F(TownTest, TheEpisodeChoiceClosesAndItsLockSaysWhy) {
+  SaveAt(3);
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  auto* section = Menu::Instance->episodeSection.get();
+  auto* why = Menu::Instance->e2_LockedHint.get();
+  ASSERT_NE(why, nullptr);
+  for (const char* way : {"button", "Escape", "Back"}) {
+    SCOPED_TRACE(way);
+    Tap("MenuCanvas/PlayButton");
+    ASSERT_TRUE(section->activeSelf());
+    EXPECT_FALSE(why->activeSelf());
+    Tap("MenuCanvas/EpisodeSection/E2LockedPanel");
+    EXPECT_TRUE(why->activeInHierarchy());
+    EXPECT_FALSE(world->IsSceneLoaded("GamePlay"));
+    if (std::string(way) == "button")
+      Tap("MenuCanvas/EpisodeSection/CloseButton");
+    else
+      Send({engine::InputEvent::Type::KeyDown, {}, way});
+    EXPECT_FALSE(section->activeSelf());
+  }
+  StepSeconds(3);
+  EXPECT_FALSE(world->IsSceneLoaded("GamePlay"));
+}
+
+// After the story's end the menu offers a new game; it asks first, and keeps the old save aside.
+TEST_F(TownTest, AfterTheEndANewGameIsOfferedAndTheOldSaveIsKeptAside) {
+  SaveAt(30);
+  world->store.SetInt(SavedState::kIsGameEnded, 1);
+  world->store.SetInt(SavedState::kCoins, 4321);
+  world->store.Save();
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  auto* offer = world->Find("MenuCanvas/NewGameButton");
+  auto* ask = world->Find("MenuCanvas/NewGamePanel");
+  ASSERT_TRUE(offer && ask);
+  EXPECT_TRUE(offer->activeSelf());
+  Tap("MenuCanvas/NewGameButton");
+  EXPECT_TRUE(ask->activeSelf());
+  Tap("MenuCanvas/NewGamePanel/CancelButton");
+  EXPECT_FALSE(ask->activeSelf());
+  EXPECT_EQ(world->store.GetInt(SavedState::kCurrentQuestIndex), 30) << "nothing changed";
+  Tap("MenuCanvas/NewGameButton");
+  Tap("MenuCanvas/NewGamePanel/ConfirmButton");
+  Step(2);
+  EXPECT_NE(world->store.GetInt(SavedState::kCurrentQuestIndex, -1), 30);
+  EXPECT_FALSE(SavedState::ReadFlag(world->store, SavedState::kIsGameEnded));
+  EXPECT_FALSE(world->Find("MenuCanvas/NewGameButton")->activeSelf()) << "a fresh game has no end yet";
+  int aside = 0;
+  for (const auto& f : std::filesystem::directory_iterator(dataDir))
+    if (f.path().filename().string().rfind("kavel.db.ended-", 0) == 0) {
+      ++aside;
+      EXPECT_EQ(SavedIntIn(f.path(), SavedState::kCoins), 4321) << "the ended game is kept whole";
+    }
+  EXPECT_EQ(aside, 1);
+}
+
+// Before the end there is no new-game offer.
+TEST_F(TownTest, BeforeTheEndNoNewGameIsOffered) {
+  SaveAt(12);
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  EXPECT_FALSE(world->Find("MenuCanvas/NewGameButton")->activeSelf());
 }
 
 TEST_F(TownTest, TheMenuStartsTheTownAfterItsFade) {

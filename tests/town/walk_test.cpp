@@ -317,6 +317,7 @@ TEST_F(TownTest, TheApprenticeIntroducesHimselfIsHiredAndLaterHandsOverHisCoins)
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(world->store.GetString(SavedState::kShagerdType), "VIP");
   EXPECT_TRUE(world->Find("UI/ShagerdPanel/VIP/Hired")->activeSelf());
+  EXPECT_FALSE(world->Find("UI/ShagerdPanel/Normal/Hired")->activeSelf()) << "only the hired kind says so";
 
   // An hour later the town is entered again: the apprentice greets and hands over 3600 coins.
   world->clock.Advance(3600);
@@ -333,7 +334,7 @@ TEST_F(TownTest, TheApprenticeIntroducesHimselfIsHiredAndLaterHandsOverHisCoins)
   TapThroughDialogue();
   EXPECT_EQ(world->store.GetInt(SavedState::kCoins), before + 3600);
   EXPECT_TRUE(Town()->shagerdActivePanel->activeSelf());
-  EXPECT_EQ(Town()->collectedCoinText->text, "3600");
+  EXPECT_EQ(Town()->collectedCoinText->text, "۳٬۶۰۰");
 }
 
 TEST_F(TownTest, DeliveriesNeedOrdersFromTheCrateAndPayTwentyCoinsEach) {
@@ -416,9 +417,22 @@ TEST_F(TownTest, APromotionBoardOpensItsPanelAndTheStorePageOfItsGame) {
     world->openedUrls.clear();
     Tap(std::string(c.panel) + "/StoreButton");
     EXPECT_EQ(world->openedUrls, (std::vector<std::string>{c.page}));
+    // Headless nothing takes the address: the player is told so.
+    EXPECT_TRUE(world->Find("UI/NoBrowser")->activeInHierarchy());
     Tap(std::string(c.panel) + "/CloseButton");
     EXPECT_FALSE(panel->activeSelf());
+    StepSeconds(4.5);
+    EXPECT_FALSE(world->Find("UI/NoBrowser")->activeInHierarchy());
   }
+}
+
+TEST_F(TownTest, APageThatOpensNeedsNoWord) {
+  SaveAt(4);
+  LoadTown();
+  world->openUrl = [](const std::string&) { return true; };
+  world->Find("Promo/Urls")->GetComponent<OpenURL_Manager>()->Dornik_URL();
+  Step();
+  EXPECT_FALSE(world->Find("UI/NoBrowser")->activeInHierarchy());
 }
 
 TEST_F(TownTest, PassersByAndCarsCrossTheStreetOneAtATime) {
@@ -634,7 +648,9 @@ TEST_F(TownTest, AHiredApprenticeStaysHiredWhateverHisStoredMoment) {
     StepSeconds(3);
     Tap("Places/ShagerdPoint");
     EXPECT_EQ(Dialogue()->isDialogueActive, c.hired) << "a hired apprentice greets at once";
-    EXPECT_EQ(world->Find("UI/ShagerdPanel/Normal/Hired")->activeSelf(), c.hired);
+    // The card of the kind he is says so, the other does not.
+    EXPECT_EQ(world->Find("UI/ShagerdPanel/Normal/Hired")->activeSelf(), c.hired && std::string(c.type) == "Normal");
+    EXPECT_EQ(world->Find("UI/ShagerdPanel/VIP/Hired")->activeSelf(), c.hired && std::string(c.type) == "VIP");
     StepSeconds(0.35);
     TapThroughDialogue();
     StepSeconds(0.35);

@@ -22,6 +22,12 @@ ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "scenes" / "Torvan.json"
 CUSTOMERS = ROOT / "assets" / "shop" / "customers.json"
 
+
+def persian_digits(number):
+    """A number in Persian digits, as the game writes every number a player reads."""
+    return "".join(chr(0x06F0 + int(d)) for d in str(number))
+
+
 # How a shift plays. A player who keeps up serves an order every 1.5-2 s for two minutes, 60-80
 # orders, 600-800 coins; one who serves every 4 s still earns about 300.
 SHIFT_SECONDS = 120
@@ -130,7 +136,7 @@ def hud():
         obj("Icon", [rect((0, 0.5), (96, 96), (16, 0), (0, 0.5)),
                      {"type": "Image", "image": "shop_clock", "raycastTarget": False}]),
         obj("Time", [rect((1, 0.5), (290, 110), (-20, 0), (1, 0.5)),
-                     {"type": "Text", "text": "02 : 00", "fontSize": 70, "bold": True, "color": "#ffd27a"},
+                     {"type": "Text", "text": "۰۲ : ۰۰", "fontSize": 70, "bold": True, "color": "#ffd27a"},
                      {"type": "FlagPulse", "animator": "Canvas/Hud/Clock", "flag": "LastSeconds",
                       "tinted": "Canvas/Hud/Clock/Time"}]),
     ])
@@ -140,7 +146,7 @@ def hud():
         obj("Coin", [rect((1, 0.5), (90, 90), (-18, 0), (1, 0.5)),
                      {"type": "Image", "image": "ui_coin", "raycastTarget": False}]),
         obj("Count", [rect((0, 0.5), (230, 110), (24, 0), (0, 0.5)),
-                      {"type": "Text", "text": "0", "fontSize": 70, "bold": True, "color": "#ffd27a",
+                      {"type": "Text", "text": "۰", "fontSize": 70, "bold": True, "color": "#ffd27a",
                        "alignment": "left"}]),
     ])
     pause = button("PauseButton", (0, 1), (150, 120), BROWN + "e6", "II", 60, position=(30, -24), pivot=(0, 1),
@@ -157,7 +163,7 @@ def coin_pop():
             obj("Coin", [rect((1, 0.5), (100, 100), (0, 0), (1, 0.5)),
                          {"type": "Image", "image": "ui_coin", "raycastTarget": False}]),
             obj("Amount", [rect((0, 0.5), (160, 110), (0, 0), (0, 0.5)),
-                           {"type": "Text", "text": "+%d" % ITEM_PRICE, "fontSize": 72, "bold": True,
+                           {"type": "Text", "text": "+" + persian_digits(ITEM_PRICE), "fontSize": 72, "bold": True,
                             "color": "#ffd27a", "alignment": "left"}]),
         ]),
     ])
@@ -167,7 +173,7 @@ def window(name, size, title, children, active=False, dim="#00000088"):
     return obj(name, [rect(size=size)], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": dim, "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (size[0] - 160, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (size[0] - 160, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": title, "fontSize": 64, "bold": True, "alignment": "center",
                        "color": BROWN}]),
     ] + children, active=active)
@@ -186,11 +192,11 @@ def pause_panel():
         rows.append(obj(name, [rect((0, 0), (420 if kind == "Slider" else 160, 70), (70, y + 10), (0, 0)),
                                {"type": kind}]))
     panel = window("PausePanel", (1000, 860), "مکث", rows + [
-        button("ResumeButton", (0.8, 1), (260, 110), "#3d7c47", "ادامه", 52, position=(0, -36), pivot=(0.5, 1),
+        button("ResumeButton", (0.8, 1), (260, 110), "#3d7c47", "ادامه", 52, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Shift", "Resume")]),
-        button("EndDayButton", (0.5, 1), (260, 110), "#c08a2e", "پایان روز", 52, position=(0, -36), pivot=(0.5, 1),
+        button("EndDayButton", (0.5, 1), (260, 110), "#c08a2e", "پایان روز", 52, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Shift", "EndDay")]),
-        button("HomeButton", (0.2, 1), (260, 110), "#b5532f", "منو", 52, position=(0, -36), pivot=(0.5, 1),
+        button("HomeButton", (0.2, 1), (260, 110), "#b5532f", "منو", 52, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Shift", "Home")]),
     ])
     panel["components"].append({"type": "AudioManager_AI", "musicSlider": "Canvas/PausePanel/MusicSlider",
@@ -208,7 +214,7 @@ def tutorial():
                               "دستش برسد و سکه بگیری. زود باش: نوار زیر کارت صبر مشتری است و وقت کار هم "
                               "محدود است!",
                       "fontSize": 40, "alignment": "center", "color": INK, "lineSpacing": 1.4}]),
-        button("OkButton", (0.5, 1), (320, 110), "#3d7c47", "فهمیدم", 56, position=(0, -36), pivot=(0.5, 1),
+        button("OkButton", (0.5, 1), (320, 110), "#3d7c47", "فهمیدم", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Shift", "EndTutorial")]),
     ], dim="#000000aa")
 
@@ -223,7 +229,7 @@ def result_page():
             obj("Coin", [rect((1, 0.5), (120, 120), (-30, 0), (1, 0.5)),
                          {"type": "Image", "image": "ui_coin", "raycastTarget": False}]),
             obj("Count", [rect((0, 0.5), (360, 150), (40, 0), (0, 0.5)),
-                          {"type": "Text", "text": "0", "fontSize": 100, "bold": True, "color": "#ffd27a",
+                          {"type": "Text", "text": "۰", "fontSize": 100, "bold": True, "color": "#ffd27a",
                            "alignment": "left"}]),
         ]),
         button("ReturnButton", (0.5, 1), (440, 120), "#3d7c47", "برگشت به محله", 56, position=(0, -40),

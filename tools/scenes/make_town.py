@@ -215,6 +215,8 @@ def character_template(name):
 # Story places.
 
 TRIGGER_X = [-8, -22, -45, -55, 30, -95, -120, -150, -170, -198]
+# The triggers whose dialogue is a phone call (it opens with «الو»); the others are talks face to face.
+PHONE_TRIGGERS = {1, 3, 5, 7, 9}
 
 
 def trigger(i):
@@ -224,7 +226,7 @@ def trigger(i):
         {"type": "Zemo_DialogueTrigger", "activeDistance": 5, "dialogueTrigger": path,
          "dialogueData": ["trigger_%d" % i]},
     ], [
-        picture("Marker", "trigger_phone", (1.2, 1.29), 31, (0, 3.5)),
+        picture("Marker", "trigger_phone" if i in PHONE_TRIGGERS else "trigger_talk", (1.2, 1.29), 31, (0, 3.5)),
     ], position=(x, GROUND_Y, 0))
 
 
@@ -285,17 +287,23 @@ def movement_buttons(prefix, target, left_down, left_up, right_down, right_up, a
     ], active=active)
 
 
+# What each kind of apprentice earns (a coin a second, the manager's coinsPerSecond) and holds,
+# and what taking the other kind means (his count starts again from the moment he is hired).
+SHAGERD_CAP_LINE = "ساعتی ۳٬۶۰۰ سکه جمع می‌کند\nو تا %s سکه نگه می‌دارد"
+SHAGERD_CHANGE_LINE = "با عوض کردن شاگرد، سکه‌هایی که هنوز از شاگرد قبلی نگرفته‌ای از دست می‌رود."
+
+
 def apprentice_panels(canvas, manager):
     """The hiring panel (two kinds of apprentice) and the panel that shows what he handed over."""
     def choice(name, x, title, cap, colour, method):
-        return obj(name, [rect((x, 0.5), (360, 300), (0, 20)),
+        return obj(name, [rect((x, 0.5), (360, 300), (0, -20)),
                           {"type": "Panel", "color": colour, "cornerRadius": 40, "border": "#3b1f12", "borderWidth": 5},
                           {"type": "Button", "onClick": [{"target": canvas + "/ShagerdPanel", "method": method}]}], [
-            obj("Title", [rect((0.5, 0.3), (340, 90)),
+            obj("Title", [rect((0.5, 0.22), (340, 90)),
                           {"type": "RtlText", "text": title, "fontSize": 50, "bold": True, "alignment": "center",
                            "color": "#fff6e8"}]),
-            obj("Cap", [rect((0.5, 0.62), (340, 80)),
-                        {"type": "RtlText", "text": "تا %s سکه جمع می‌کند" % cap, "fontSize": 34,
+            obj("Cap", [rect((0.5, 0.56), (340, 110)),
+                        {"type": "RtlText", "text": SHAGERD_CAP_LINE % cap, "fontSize": 30,
                          "alignment": "center", "color": "#fff6e8"}]),
             obj("Hired", [rect((0.5, 0.88), (300, 60)),
                           {"type": "Panel", "color": "#fff6e8", "cornerRadius": 30}], [
@@ -303,24 +311,27 @@ def apprentice_panels(canvas, manager):
                              {"type": "RtlText", "text": "استخدام شده", "fontSize": 34, "bold": True,
                               "alignment": "center", "color": "#3d7c47"}])], active=False),
         ])
-    panel = obj("ShagerdPanel", [rect(size=(960, 700)), {"type": "ShagerdPanel", "shagerdPanel": canvas + "/ShagerdPanel"}], [
+    panel = obj("ShagerdPanel", [rect(size=(960, 800)), {"type": "ShagerdPanel", "shagerdPanel": canvas + "/ShagerdPanel"}], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "استخدام شاگرد", "fontSize": 62, "bold": True, "alignment": "center",
                        "color": "#5a2e1a"}]),
         choice("Normal", 0.71, "شاگرد معمولی", "۲۰٬۰۰۰", "#3d7c47", "ChooseNormal"),
         choice("VIP", 0.29, "شاگرد ویژه", "۵۰٬۰۰۰", "#c8553d", "ChooseVIP"),
-        button("CloseButton", (0.5, 1), (300, 110), "#5a2e1a", "بستن", 56, position=(0, -36), pivot=(0.5, 1),
+        obj("Note", [rect((0.5, 1), (860, 60), (0, -172), (0.5, 1)),
+                     {"type": "RtlText", "text": SHAGERD_CHANGE_LINE, "fontSize": 30, "alignment": "center",
+                      "color": "#5a2e1a"}]),
+        button("CloseButton", (0.5, 1), (300, 110), "#5a2e1a", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[(canvas + "/ShagerdPanel", "CancelPanel")]),
     ], active=False)
     active = obj("ShagerdActivePanel", [rect(size=(900, 460))], [
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "شاگردت برایت سکه جمع کرده", "fontSize": 52, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
         obj("Amount", [rect((0.5, 0.5), (500, 120)),
-                       {"type": "RtlText", "text": "0", "fontSize": 90, "bold": True, "alignment": "center",
+                       {"type": "RtlText", "text": "۰", "fontSize": 90, "bold": True, "alignment": "center",
                         "color": "#b8860b"}]),
         button("OkButton", (0.5, 1), (300, 110), "#3d7c47", "باشه", 56, position=(0, -30), pivot=(0.5, 1),
                on_click=[(manager, "CancelShagerdActivePanel")]),
@@ -389,11 +400,12 @@ def ui():
                               {"type": "RtlText", "text": "بقالی", "fontSize": 50, "bold": True,
                                "alignment": "center", "color": "#fff6e8"}]),
             ]),
-            obj("CoinDisplay", [rect((1, 0), (330, 110), (-30, 30), (1, 0)),
+            # The text ends before the coin picture: the largest balance has ten digits.
+            obj("CoinDisplay", [rect((1, 0), (420, 110), (-30, 30), (1, 0)),
                                 {"type": "Panel", "color": "#5a2e1acc", "cornerRadius": 50}], [
                 obj("Coin", [rect((1, 0.5), (80, 80), (-20, 0), (1, 0.5)), {"type": "Image", "image": "ui_coin"}]),
-                obj("CoinText", [rect((0, 0.5), (220, 100), (20, 0), (0, 0.5)),
-                                 {"type": "Text", "text": "0", "fontSize": 62, "bold": True, "color": "#ffd27a",
+                obj("CoinText", [rect((0, 0.5), (290, 100), (20, 0), (0, 0.5)),
+                                 {"type": "Text", "text": "۰", "fontSize": 62, "bold": True, "color": "#ffd27a",
                                   "alignment": "left"}]),
             ]),
         ]),
@@ -415,7 +427,8 @@ def ui():
                              {"type": "SkeletonGraphic", "startingAnimation": "idle-adi", "scale": 1.0}],
                 active=False),
         ]),
-        obj("TapHint", [rect((0.5, 1), (600, 50), (0, -12), (0.5, 1)),
+        # Inside the picture's inner frame, which runs some 30 px in from the box's edge.
+        obj("TapHint", [rect((0.5, 1), (600, 50), (0, -48), (0.5, 1)),
                         {"type": "RtlText", "text": "برای ادامه لمس کنید", "fontSize": 30, "color": "#8a6a50",
                          "alignment": "center", "bold": False}]),
     ])
@@ -424,7 +437,7 @@ def ui():
                                                              "questImage": "UI/QuestPanel/Picture"}], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000077", "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "مأموریت تازه", "fontSize": 64, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
         obj("Picture", [rect((0.5, 0), (380, 270), (0, 150), (0.5, 0)),
@@ -433,7 +446,7 @@ def ui():
                       {"type": "Panel", "color": "#5a2e1a", "cornerRadius": 45}], [
             obj("Coin", [rect((1, 0.5), (72, 72), (-18, 0), (1, 0.5)), {"type": "Image", "image": "ui_coin"}]),
             obj("Text", [rect((0, 0.5), (300, 90), (30, 0), (0, 0.5)),
-                         {"type": "Text", "text": "0", "fontSize": 58, "bold": True, "color": "#ffd27a",
+                         {"type": "Text", "text": "۰", "fontSize": 58, "bold": True, "color": "#ffd27a",
                           "alignment": "left"}]),
         ]),
         button("AcceptButton", (0.72, 1), (300, 120), "#3d7c47", "قبول", 60, position=(0, -40),
@@ -443,12 +456,15 @@ def ui():
     ], active=False)
     coin_pop = obj("CoinPop", [rect((1, 0), (260, 100), (-40, 272), (1, 0)),
                                {"type": "Panel", "color": "#3d7c47ee", "cornerRadius": 50}],
-                   [label("+20", 60, rtl=False)], active=False)
+                   [label("+۲۰", 60, rtl=False)], active=False)
     end_splash = obj("EndSplash", [rect(stretch=True), {"type": "Image", "image": "end_story"}], [
-        obj("Title", [rect((0.5, 0.4), (1400, 240)),
+        # Both lines lie on a dark band of their own, above the figures and clear of the bright sun.
+        obj("Title", [rect((0.5, 0.2), (700, 240)),
+                      {"type": "Panel", "color": "#2a160cd9", "cornerRadius": 60},
                       {"type": "RtlText", "text": "پایان", "fontSize": 180, "bold": True, "alignment": "center",
                        "color": "#ffd27a"}]),
-        obj("Thanks", [rect((0.5, 0.62), (1500, 140)),
+        obj("Thanks", [rect((0.5, 0.39), (1500, 120)),
+                       {"type": "Panel", "color": "#2a160cd9", "cornerRadius": 50},
                        {"type": "RtlText", "text": "ممنون که با کاول و قاسم در این شهر قدم زدید.",
                         "fontSize": 60, "alignment": "center", "color": "#f4e9d8"}]),
     ], active=False)
@@ -473,13 +489,13 @@ def ui():
                                      ], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (800, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "مکث", "fontSize": 64, "bold": True, "alignment": "center",
                        "color": "#5a2e1a"}]),
     ] + setting_rows + [
-        button("ResumeButton", (0.72, 1), (300, 110), "#3d7c47", "ادامه", 56, position=(0, -36), pivot=(0.5, 1),
+        button("ResumeButton", (0.72, 1), (300, 110), "#3d7c47", "ادامه", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("UI", "Resume")]),
-        button("MenuButton", (0.28, 1), (300, 110), "#b5532f", "منو", 56, position=(0, -36), pivot=(0.5, 1),
+        button("MenuButton", (0.28, 1), (300, 110), "#b5532f", "منو", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("UI", "BackToMenu")]),
     ], active=False)
     def pointer(name, image, anchor, pivot, colour):
@@ -499,7 +515,7 @@ def ui():
     shagerd_panel, shagerd_active = apprentice_panels("UI", "GameManager")
     tutorial = obj("GameplayTutorial", [rect(size=(1000, 560))], [
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (900, 110), (0, 30), (0.5, 0)),
+        obj("Title", [rect((0.5, 0), (900, 110), (0, 50), (0.5, 0)),
                       {"type": "RtlText", "text": "سفارش‌های محله", "fontSize": 60, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
         obj("Text", [rect((0.5, 0.5), (860, 260), (0, 10)),
@@ -649,7 +665,7 @@ def promo():
                            name.lower() + "Point": "Places/%sPoint" % name,
                            name.lower() + "PointerPos": [x, GROUND_Y, 0]}])
                for (name, _, _, _), x in zip(PROMO_GAMES, (-80, 35, -140))]
-    urls = {"type": "OpenURL_Manager", "_Market": "CafeBazaar"}
+    urls = {"type": "OpenURL_Manager", "_Market": "CafeBazaar", "noBrowserNotice": "UI/NoBrowser"}
     for name, _, _, _ in PROMO_GAMES:
         page = "ir.kavelstudio." + name.lower()
         urls[name.lower() + "Myket"] = "https://myket.ir/app/" + page
@@ -674,11 +690,29 @@ def promo_panels():
             obj("Line", [rect((0.5, 0.52), (820, 180)),
                          {"type": "RtlText", "text": line, "fontSize": 44, "alignment": "center",
                           "color": "#3b1f12", "lineSpacing": 1.4}]),
-            button("StoreButton", (0.72, 1), (340, 110), "#3d7c47", "دریافت بازی", 50, position=(0, -36),
+            button("StoreButton", (0.72, 1), (340, 110), "#3d7c47", "دریافت بازی", 50, position=(0, -52),
                    pivot=(0.5, 1), on_click=[("Promo/Urls", name + "_URL")]),
-            button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -36), pivot=(0.5, 1),
+            button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                    on_click=[(path, "CancelPanel")]),
         ], active=False))
+    # Shown while the phone rings before a call.
+    panels.append(obj("Ringing", [rect((0.5, 0), (620, 130), (0, 170), (0.5, 0)),
+                                  {"type": "Panel", "color": "#2a160ce6", "cornerRadius": 40,
+                                   "raycastTarget": False}], [
+        obj("Icon", [rect((1, 0.5), (96, 104), (-24, 0), (1, 0.5)),
+                     {"type": "Image", "image": "trigger_phone", "preserveAspect": True, "raycastTarget": False}]),
+        obj("Text", [rect((0, 0.5), (460, 110), (30, 0), (0, 0.5)),
+                     {"type": "RtlText", "text": "تلفن زنگ می‌زند…", "fontSize": 48, "bold": True,
+                      "alignment": "center", "color": "#ffe7b0"}]),
+    ], active=False))
+    # Said under the open board when no store app or browser takes the game's page.
+    panels.append(obj("NoBrowser", [rect(size=(1000, 150), position=(0, 400)),
+                                    {"type": "Panel", "color": "#2a160ce6", "cornerRadius": 40,
+                                     "raycastTarget": False}], [
+        obj("Text", [rect(size=(940, 130)),
+                     {"type": "RtlText", "text": "صفحهٔ بازی باز نشد: اینجا فروشگاه یا مرورگری نیست. نام بازی را در "
+                      "کافه‌بازار یا مایکت جست‌وجو کن.", "fontSize": 38, "alignment": "center", "color": "#ffe7b0"}]),
+    ], active=False))
     return panels
 
 
@@ -734,9 +768,9 @@ def work_panel():
                      {"type": "RtlText", "text": "یک نوبت کار در بقالی میرزا: سفارش مشتری‌ها را از قفسه بردار و "
                                                  "سکه بگیر.",
                       "fontSize": 44, "alignment": "center", "color": "#3b1f12", "lineSpacing": 1.4}]),
-        button("GoButton", (0.72, 1), (340, 110), "#3d7c47", "برو سر کار", 52, position=(0, -36),
+        button("GoButton", (0.72, 1), (340, 110), "#3d7c47", "برو سر کار", 52, position=(0, -52),
                pivot=(0.5, 1), on_click=[("Work", "GoToWork")]),
-        button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -36), pivot=(0.5, 1),
+        button("CloseButton", (0.28, 1), (300, 110), "#b5532f", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("Work", "CancelPanel")]),
     ], active=False)
 
@@ -751,7 +785,7 @@ def town():
          "gameplayPoint": "Places/GameplayPoint", "gameplayTutorial": "UI/GameplayTutorial",
          "gameplayCapacity": "UI/Controls/Top/Capacity",
          "blackScreen": "UI/BlackScreen", "fadeDuration": 1.0,
-         "ringingAudioSource": "Audio/Effects/Ringing", "ringingClip": "ring",
+         "ringingAudioSource": "Audio/Effects/Ringing", "ringingClip": "ring", "ringingNotice": "UI/Ringing",
          "dialogueAudioSource": "Audio/Effects/Dialogue", "SFX_AudioSource": "Audio/Effects/Click",
          "BuyAudioSource": "Audio/Effects/Buy", "gameplayCoin_Source": "Audio/Effects/Coin",
          "coinCanvas": "UI/CoinPop", "MainMusic_Source": "Audio/Music/MainMusic",
@@ -817,12 +851,13 @@ def town():
          "chamedanToFollow": "PlayerChamedan", "_smoothFactor": 5},
     ], position=(PLAYER_START_X, CAMERA_Y, -10))
     quest_point = obj("QuestPoint", [
-        {"type": "Collider2D", "size": [2.4, 5], "offset": [0, 2.5]},
+        {"type": "Collider2D", "size": [2.4, 6.7], "offset": [0, 3.35]},
         {"type": "Zemo_QuestPoint", "questPosition": "QuestPoint", "stopDistance": 3.2,
          "mainCamera": "Main Camera", "agahiCamera": "HomeView", "carsCamera": "CafeView"},
     ], [
         picture("Beam", "quest_beam", (1.6, 4.6), 35, (0, 2.3)),
-        picture("Star", "quest_marker", (1.5, 1.5), 36, (0, 4.7)),
+        # Above the shop signs (their tops are at most 4.9 over the pavement), under the top bar.
+        picture("Star", "quest_marker", (1.5, 1.5), 36, (0, 5.9)),
     ], position=(10, GROUND_Y, 0))
     places = obj("Places", children=[
         obj("ShagerdPoint", [{"type": "Collider2D", "size": [2.4, 4], "offset": [0, 2]},
