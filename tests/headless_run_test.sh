@@ -206,6 +206,8 @@ PY
     run_until_background 2 "$work/shift.txt" --data-dir "$work/d3" --scene GamePlay --seed 42 \
       --script "$here/phone_shift.script"
     [ "$(q "$work/d3/kavel.db" Torvan_TutorialShown)" = 1 ] || fail "the closed tutorial was lost"
+    ! grep -q '"Canvas/PausePanel/ResumeButton" is not shown' "$work/shift.txt" \
+      || fail "the shop's pause menu was not up on the way back"
     [ "$(q "$work/d3/kavel.db" Coins)" = 100 ] || fail "coins $(q "$work/d3/kavel.db" Coins)"
     [ "$(sqlite3 "$work/d3/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
     for log in opening payment shift; do
