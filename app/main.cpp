@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/runner.h"
 #include "engine/sdl/paths.h"
+#include "engine/sdl/stream_content.h"
 #include "engine/world.h"
 #if __has_include("engine/sdl/sdl_platform.h")
 #include "engine/sdl/offscreen.h"
@@ -79,7 +80,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   auto assets = FindAssets(o);
-  auto content = engine::Content::Open(assets, &error);
+  // A name that is neither a folder nor a file here may still be a stream SDL can open: on
+  // Android, the content archive inside the application package.
+  std::error_code ec;
+  auto content = std::filesystem::exists(assets, ec) ? engine::Content::Open(assets, &error)
+                                                     : engine::sdl::OpenStreamContent(assets.string(), &error);
+  if (!content && !std::filesystem::exists(assets, ec)) content = engine::Content::Open(assets, &error);
   if (!content) {
     std::fprintf(stderr, "kavel: %s\n", error.c_str());
     return 2;
@@ -153,6 +159,7 @@ int main(int argc, char** argv) {
   if (!o.headless) {
     engine::sdl::SdlPlatform::Options window;
     window.fps = o.fps;
+    window.fixedStep = o.fixedStep;
     if (o.windowWidth > 0) {
       window.width = o.windowWidth;
       window.height = o.windowHeight;

@@ -115,4 +115,19 @@ std::shared_ptr<const Content> Content::Open(const std::filesystem::path& locati
   return std::make_shared<ZipContent>(location, archive, ContentPrefix(archive));
 }
 
+std::shared_ptr<const Content> Content::OpenArchive(std::filesystem::path name, void* zipSource, std::string* error) {
+  auto* source = static_cast<zip_source_t*>(zipSource);
+  zip_error_t e;
+  zip_error_init(&e);
+  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &e);
+  if (!archive) {
+    if (error) *error = name.string() + ": cannot be read as a zip archive: " + zip_error_strerror(&e);
+    zip_error_fini(&e);
+    zip_source_free(source);
+    return nullptr;
+  }
+  zip_error_fini(&e);
+  return std::make_shared<ZipContent>(std::move(name), archive, ContentPrefix(archive));
+}
+
 }  // namespace engine

@@ -18,6 +18,11 @@ class Content {
   // that does not exist opens as an empty folder whose reads fail, so the error names it; an
   // archive that cannot be read returns null and sets `error`.
   static std::shared_ptr<const Content> Open(const std::filesystem::path& location, std::string* error = nullptr);
+  // An archive read through a libzip source (a `zip_source_t*`, taken over): how a front end
+  // reads one from its own file streams, e.g. inside a phone's application package. `name` is
+  // how messages call it.
+  static std::shared_ptr<const Content> OpenArchive(std::filesystem::path name, void* zipSource,
+                                                    std::string* error = nullptr);
 
   virtual bool Exists(const std::string& path) const = 0;
   // The whole file; false when it is missing or cannot be read.

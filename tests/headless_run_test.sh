@@ -195,6 +195,66 @@ PY
       cmp "$work/$name-moved.json" "$work/$name-mixed.json" || fail "$name: the dumps differ"
     done
     ;;
+  phone)
+    # A simulated phone: the window build drawing offscreen on a 2400x1080 screen with a cutout
+    # of 130 pixels on the left, its content read from the zip archive, driven by fingers only.
+    phone=(--assets "$assets" --window 2400x1080 --safe-area 130,0,0,0 --fixed-step --fps 60
+           --clock "2026-12-22 10:00:00")
+    here="$(dirname "$0")/play"
+    # Until the app has gone to the background N times; then the system kills it outright.
+    run_until_background() {  # N LOG kavel-args...
+      local n="$1" log="$2"
+      shift 2
+      "$kavel" "${phone[@]}" "$@" 2> "$log" &
+      local pid=$!
+      for _ in $(seq 1 1200); do
+        [ "$(grep -c 'went to the background' "$log")" -ge "$n" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "kavel ended before going to the background $n times: $(tail -3 "$log")"
+        sleep 0.1
+      done
+      kill -KILL "$pid"
+      wait "$pid" 2>/dev/null || true
+    }
+    q() { sqlite3 "$1" "SELECT value FROM prefs WHERE key='$2'"; }
+
+    # During the opening dialogue: background, low memory, back.
+    "$kavel" "${phone[@]}" --data-dir "$work/d1" --script "$here/phone_opening.script" --seconds 12 \
+      --screenshot "$work/opening.png" --dump "$work/opening.json" 2> "$work/opening.txt" \
+      || fail "the opening run did not exit cleanly: $(tail -3 "$work/opening.txt")"
+    [ "$(json "$work/opening.json" "d['inBackground']")" = False ] || fail "still in the background"
+    json "$work/opening.json" "[t['path'] for t in d['visibleTexts']]" | grep -q "UI/PausePanel/" \
+      || fail "the pause panel is not up after coming back"
+    json "$work/opening.json" "[t['path'] for t in d['visibleTexts']]" | grep -q "Dialog" \
+      || fail "the dialogue is gone after coming back"
+    line="$(grep 'low memory: let go of' "$work/opening.txt")" || fail "no low-memory line"
+    images="$(echo "$line" | sed -n 's/.* \([0-9]*\) images.*/\1/p')"
+    blocks="$(echo "$line" | sed -n 's/.* \([0-9]*\) textBlocks.*/\1/p')"
+    [ $((images + blocks)) -gt 0 ] || fail "low memory let go of nothing: $line"
+    python3 "$(dirname "$0")/png_check.py" "$work/opening.png" 2400 1080 130 || fail "something is drawn in the cutout"
+
+    # Right after the first quest's payment the app goes to the background and is killed there.
+    run_until_background 1 "$work/payment.txt" --data-dir "$work/d2" --script "$here/phone_payment.script"
+    [ "$(q "$work/d2/kavel.db" Coins)" = 800 ] || fail "the payment was lost: coins $(q "$work/d2/kavel.db" Coins)"
+    [ "$(q "$work/d2/kavel.db" CurrentQuestIndex)" = 1 ] || fail "quest index $(q "$work/d2/kavel.db" CurrentQuestIndex)"
+    [ "$(sqlite3 "$work/d2/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+
+    # Mid-shift: background and back (the pause menu is up and a tap closes it), then background
+    # again and killed there.
+    mkdir -p "$work/d3"
+    sqlite3 "$work/d3/kavel.db" "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value);
+      INSERT INTO prefs VALUES('CurrentQuestIndex',0,5),('FirstDialogue',0,1),('IsFirstTime',0,1),('Coins',0,100);"
+    run_until_background 2 "$work/shift.txt" --data-dir "$work/d3" --scene GamePlay --seed 42 \
+      --script "$here/phone_shift.script"
+    [ "$(q "$work/d3/kavel.db" Torvan_TutorialShown)" = 1 ] || fail "the closed tutorial was lost"
+    ! grep -q '"Canvas/PausePanel/ResumeButton" is not shown' "$work/shift.txt" \
+      || fail "the shop's pause menu was not up on the way back"
+    [ "$(q "$work/d3/kavel.db" Coins)" = 100 ] || fail "coins $(q "$work/d3/kavel.db" Coins)"
+    [ "$(sqlite3 "$work/d3/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+    for log in opening payment shift; do
+      ! grep -q "no object at" "$work/$log.txt" \
+        || fail "the $log script names a control that is not there: $(grep "no object at" "$work/$log.txt" | head -1)"
+    done
+    ;;
   shop-content-errors)
     # A shop whose item pool cannot fill three orders, and a customer's voice line without clips.
     cp -r "$assets" "$work/assets"

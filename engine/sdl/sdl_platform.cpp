@@ -88,13 +88,18 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
   // The software renderer claims vsync but cannot wait for a display; it is paced here.
   const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
                      !IsWindowlessDriver();
+  p->fixedStep_ = options.fixedStep;
   if (options.fps && *options.fps > 0)
     p->period_ = 1.0 / *options.fps;
+  else if (options.fixedStep)
+    p->period_ = 1.0 / kFallbackFps;
   else if (!vsync)
     p->period_ = 1.0 / kFallbackFps;
   Log::Infof("drawing with the %s renderer%s", info.name ? info.name : "?", vsync ? " (vsync)" : "");
 
-  if (options.sound) p->audio_ = AudioDevice::Open(world.audio);
+  // A device plays in real time; with fixed steps the frames drive the mixer instead, so voices
+  // last as long in run time as everything else.
+  if (options.sound && !options.fixedStep) p->audio_ = AudioDevice::Open(world.audio);
   p->world_ = &world;
   auto& images = p->drawer_->images();
   auto& text = p->drawer_->text();
@@ -251,6 +256,7 @@ void SdlPlatform::HandleAppEvent(const SDL_Event& e) {
 }
 
 double SdlPlatform::FrameSeconds() {
+  if (fixedStep_) return period_;
   if (period_ > 0 && last_ != 0) {
     // Sleep to the deadline rather than for a period, so the average rate stays exact even
     // though SDL_Delay works in whole milliseconds.

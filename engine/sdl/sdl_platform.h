@@ -35,6 +35,10 @@ class SdlPlatform final : public Platform {
     bool sound = true;
     // A simulated display cutout (a phone's system reports its own).
     SafeInsets safeArea;
+    // Every frame counts one period (1/fps, or 1/60 s) of run time and none waits for the clock:
+    // scripted runs of the window build play the same however fast the machine draws. The mixer
+    // then follows the frames too (no sound device).
+    bool fixedStep = false;
   };
 
   // Opens the window, renderer, fonts and sound for `world`. On failure logs a clear error
@@ -97,6 +101,7 @@ class SdlPlatform final : public Platform {
   std::atomic<std::thread::id> frameOwner_{};
   std::vector<int> caches_;
   bool fullscreen_ = false;
+  bool fixedStep_ = false;
   double period_ = 0;    // seconds between frames when pacing; 0 when vsync paces
   Uint64 last_ = 0;      // performance counter at the previous frame
   double deadline_ = 0;  // seconds (performance counter) the next frame may start

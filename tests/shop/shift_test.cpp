@@ -360,3 +360,25 @@ TEST_F(ShopTest, ADayEndedBeforeTheTutorialOpensGoesBackToTheTownWithoutIt) {
   EXPECT_TRUE(world->IsSceneLoaded("GamePlay"));
   EXPECT_EQ(world->store.GetInt("Torvan_TutorialShown"), 0) << "still to be seen on the next visit";
 }
+
+TEST_F(ShopTest, GoingToTheBackgroundMidShiftPausesItAndComingBackLeavesThePauseMenuUp) {
+  OpenShop();
+  StepSeconds(5);
+  float left = Clock()->timeValue;
+  Send({engine::InputEvent::Type::Pause, {}, {}});
+  EXPECT_TRUE(Shown("Canvas/PausePanel"));
+  EXPECT_EQ(world->time.timeScale, 0);
+  Send({engine::InputEvent::Type::Resume, {}, {}});
+  StepSeconds(3);
+  EXPECT_TRUE(Shown("Canvas/PausePanel")) << "the player comes back to the pause menu";
+  EXPECT_FLOAT_EQ(Clock()->timeValue, left) << "the clock stood still";
+  Tap("Canvas/PausePanel/ResumeButton");
+  StepSeconds(1);
+  EXPECT_LT(Clock()->timeValue, left);
+  // Once the day is over, a trip to the background leaves the result page alone.
+  Tap("Canvas/Hud/PauseButton");
+  Tap("Canvas/PausePanel/EndDayButton");
+  StepSeconds(1);
+  Send({engine::InputEvent::Type::Pause, {}, {}});
+  EXPECT_FALSE(Shown("Canvas/PausePanel"));
+}

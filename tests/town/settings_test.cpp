@@ -107,3 +107,23 @@ TEST_F(TownTest, ASaveThatCannotBeWrittenIsToldOnce) {
   StepSeconds(1);
   EXPECT_FALSE(notice->activeInHierarchy()) << "told once";
 }
+
+TEST_F(TownTest, GoingToTheBackgroundPutsThePausePanelUpAndItStaysUpOnReturn) {
+  ASSERT_TRUE(world->LoadSceneNow("Core").empty());
+  SaveAt(1);
+  LoadTown();
+  Press("UI/Controls/Bottom/Movement/RightButton");
+  Step(10);
+  Send({engine::InputEvent::Type::Pause, {}, {}});
+  EXPECT_EQ(world->time.timeScale, 0);
+  EXPECT_TRUE(world->Find("UI/PausePanel")->activeSelf());
+  EXPECT_FALSE(world->input.pointerHeld()) << "the finger on the walk button is let go";
+  Send({engine::InputEvent::Type::Resume, {}, {}});
+  float x = PlayerX();
+  Step(60);
+  EXPECT_TRUE(world->Find("UI/PausePanel")->activeSelf());
+  EXPECT_FLOAT_EQ(PlayerX(), x) << "nothing moves until the player resumes";
+  Tap("UI/PausePanel/ResumeButton");
+  EXPECT_EQ(world->time.timeScale, 1);
+  EXPECT_FALSE(world->Find("UI/PausePanel")->activeSelf());
+}

@@ -63,3 +63,33 @@ TEST(Letterbox, MinimisedWindowHasNoArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture keeps out of a cutout: it fits the safe area and is centred there.
+TEST(Letterbox, FitsInsideTheSafeArea) {
+  struct SafeCase {
+    const char* what;
+    float width, height;
+    engine::sdl::SafeInsets safe;
+    engine::Rect area;
+  };
+  const SafeCase cases[] = {
+      {"no cutout on a wide phone", 2400, 1080, {}, {240, 0, 1920, 1080}},
+      {"a cutout inside the bar changes nothing but the centring", 2400, 1080, {130, 0, 0, 0}, {305, 0, 1920, 1080}},
+      {"a cutout wider than the bar shrinks the picture", 1920, 1080, {120, 0, 0, 0}, {120, 33.75f, 1800, 1012.5f}},
+      {"strips on every side", 1920, 1080, {10, 20, 30, 40}, {43.33333f, 20, 1813.3333f, 1020}},
+  };
+  for (const auto& c : cases) {
+    auto box = FitLetterbox(c.width, c.height, c.safe);
+    EXPECT_NEAR(box.area.x, c.area.x, 0.01) << c.what;
+    EXPECT_NEAR(box.area.y, c.area.y, 0.01) << c.what;
+    EXPECT_NEAR(box.area.w, c.area.w, 0.01) << c.what;
+    EXPECT_NEAR(box.area.h, c.area.h, 0.01) << c.what;
+    EXPECT_GE(box.area.x, c.safe.left) << c.what;
+    EXPECT_LE(box.area.x + box.area.w, c.width - c.safe.right + 0.01f) << c.what;
+  }
+  EXPECT_EQ(FitLetterbox(400, 300, {200, 0, 200, 0}).scale, 0) << "nothing is left to draw in";
+}
+
+}  // namespace
