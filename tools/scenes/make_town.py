@@ -674,6 +674,12 @@ def promo_panels():
     return panels
 
 
+# The street's depth, back to front: facades, boards and the apprentice's stall (12), people
+# (18-20), the parked taxi (25), markers (31-36), Kavel (40), and the cars in the lane nearest
+# the viewer in front of them all (45).
+CAR_ORDER = 45
+
+
 def traffic():
     """Passers-by and cars that cross the street by themselves."""
     walkers = []
@@ -691,7 +697,7 @@ def traffic():
         # The car pictures face right; turned 0 degrees a car here faces left.
         cars.append(obj("Car%d" % i, [{"type": "CarTransform", "carSpeed": 7.0 + i, "carPos": path}], [
             obj("Look", [{"type": "SkeletonAnimation", "skeleton": "car_%d" % i, "animation": "drive",
-                          "scale": WALK_SCALE, "sortingOrder": 8, "flipX": True}])],
+                          "scale": WALK_SCALE, "sortingOrder": CAR_ORDER, "flipX": True}])],
             position=(STREET_RIGHT + 2, GROUND_Y - 0.35, 2), active=False))
     return obj("Traffic", [
         {"type": "AberManager", "aberLeftPos": "StreetEnds/Left", "aberRightPos": "StreetEnds/Right",
