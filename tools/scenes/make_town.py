@@ -80,9 +80,10 @@ def building(name, x, width, height, wall, roof, door="#6b3f24", sign=None, orde
     if name in FACADES:
         image, w, h = FACADES[name]
     else:
-        k = int(name[len("House"):]) % len(HOUSE_DESIGNS)
-        image = "house_%02d" % (k + 1)
-        w, h = HOUSE_DESIGNS[k]
+        # Each house has a picture of its own (its number plate), in one of the designs.
+        n = int(name[len("House"):])
+        image = "house_%02d" % (n + 1)
+        w, h = HOUSE_DESIGNS[n % len(HOUSE_DESIGNS)]
     parts = [picture("Facade", image, (w, h), order, (0, h / 2 + FACADE_LIFT))]
     if name == WORK_SHOP:
         # The shop's tap target is an object of its own: dialogues hide it, not the facade.
