@@ -4,7 +4,9 @@
 
 #include "core/GameManager.h"
 #include "engine/world.h"
+#include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
+#include "story/Zemo_QuestPoint.h"
 
 namespace {
 void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
@@ -51,6 +53,17 @@ bool Zemo_QuestPointerShower::Point(engine::Vec3 target, const engine::Ref<engin
 void Zemo_QuestPointerShower::Update() {
   auto* qm = Zemo_QuestManager::Instance;
   if (!qm) return;
+  // Away from the street (at home or in the café, whose views cover it) or while a dialogue plays,
+  // an arrow would lie over the room or the portraits and point at nothing to walk to.
+  auto* qp = qm->questPoint.get();
+  auto inRoom = [](const engine::Ref<engine::GameObject>& view) { return view && view->activeInHierarchy(); };
+  const bool onStreet = !qp || !(inRoom(qp->agahiCamera) || inRoom(qp->carsCamera));
+  auto* dm = Zemo_DialogueManager::Instance;
+  if (!onStreet || (dm && dm->isDialogueActive)) {
+    HideCircles();
+    HideGameplayCircles();
+    return;
+  }
   int index = qm->currentQuestIndex;
   bool storyOver = index >= static_cast<int>(qm->allQuests.size());
   if (storyOver || !qm->currentQuest) {

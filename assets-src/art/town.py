@@ -142,7 +142,7 @@ HOUSES = [
 ]
 
 
-def house_svg(i, d):
+def house_svg(i, d, number):
     W, H = d["w"] * 100, d["h"] * 100
     rnd = random.Random(i * 31 + 5)
     body_top = 120 if d["roof"] in ("dome", "badgir", "dish") else 60
@@ -225,12 +225,23 @@ def house_svg(i, d):
     out.append('<rect x="%g" y="%g" width="40" height="24" rx="4" fill="#2f7fa8" %s/>' % (door_x + dw / 2 - 20,
                                                                                     door_y - 40, S(3)))
     out.append('<text x="%g" y="%g" font-family="Vazirmatn" font-size="18" font-weight="bold" fill="#ffffff" '
-               'text-anchor="middle">%s</text>' % (door_x + dw / 2, door_y - 22, "۱۲۳۴۵۶۷۸۹"[i % 9] + "۲"))
+               'text-anchor="middle">%s</text>' % (door_x + dw / 2, door_y - 22, persian_digits(number)))
     return "\n".join(out)
 
 
-def house(i, d):
-    world("house_%02d" % (i + 1), d["w"], d["h"], house_svg(i, d))
+# Houses along the street, left to right; the designs repeat, the numbers on their plates do not.
+STREET_HOUSES = 18
+
+
+def persian_digits(number):
+    return "".join(chr(0x06F0 + int(c)) for c in str(number))
+
+
+def house(n):
+    """House n of the street: design n mod the designs, number 2(n + 1) on its plate."""
+    i = n % len(HOUSES)
+    d = HOUSES[i]
+    world("house_%02d" % (n + 1), d["w"], d["h"], house_svg(i, d, 2 * (n + 1)))
 
 
 # ----------------------------------------------------------------------------------------------
@@ -990,8 +1001,8 @@ def quests():
 
 
 def main():
-    for i, d in enumerate(HOUSES):
-        house(i, d)
+    for n in range(STREET_HOUSES):
+        house(n)
     grocery()
     cafe()
     carpets()

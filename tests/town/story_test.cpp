@@ -354,3 +354,25 @@ TEST_F(TownTest, AStoryCharacterStandsInTheStreetOnce) {
     Restart();
   }
 }
+
+// At home (the street camera hidden) and during dialogues the quest arrows are hidden: they would
+// lie over the room or the portraits and point at nothing the player can walk to.
+TEST_F(TownTest, TheQuestArrowsHideAtHomeAndDuringDialogues) {
+  LoadTown();
+  auto* pointer = Zemo_QuestPointerShower::Instance;
+  ASSERT_NE(pointer, nullptr);
+  auto shown = [&] {
+    for (const auto* c : {&pointer->rightCircle, &pointer->leftCircle})
+      if (c->get() && c->get()->gameObject()->activeSelf()) return true;
+    return false;
+  };
+  StepSeconds(Town()->ringingClip.get()->length() + 0.5);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  EXPECT_FALSE(shown()) << "during the opening";
+  TapThroughDialogue();
+  Step(2);
+  auto* home = Quests()->questPoint->agahiCamera.get();
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->activeInHierarchy()) << "the opening is at home";
+  EXPECT_FALSE(shown()) << "at home";
+}

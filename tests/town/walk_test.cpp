@@ -2,6 +2,7 @@
 
 #include "town_fixture.h"
 
+#include "engine/render.h"
 #include "engine/skeleton/skeleton_animation.h"
 
 namespace {
@@ -727,4 +728,27 @@ TEST_F(TownTest, ATapActsOnceAndADialogueIsNotStartedOverItself) {
   std::string second = ShownLine();
   StepSeconds(0.5);
   EXPECT_EQ(ShownLine(), second) << "the introduction goes on where it is";
+}
+
+// The street has one depth order: the stall and the boards behind the people, the people behind
+// the cars in the near lane.
+TEST_F(TownTest, CarsInTheLaneDrawOverPeopleAndPeopleOverTheStall) {
+  SaveAt(4);
+  LoadTown();
+  int highestPerson = 0, lowestCar = 1 << 30;
+  for (auto* s : world->FindAll<engine::SkeletonAnimation>()) {
+    const bool car = s->skeleton.name.rfind("car_", 0) == 0;
+    if (car)
+      lowestCar = std::min(lowestCar, s->sortingOrder);
+    else if (s->skeleton.name.rfind("walk_", 0) == 0)
+      highestPerson = std::max(highestPerson, s->sortingOrder);
+  }
+  const int stall = world->Find("Places/ShagerdPoint/Stall")->GetComponent<engine::SpriteRenderer>()->sortingOrder;
+  EXPECT_LT(stall, highestPerson);
+  EXPECT_GT(lowestCar, highestPerson);
+  for (auto* s : world->FindAll<engine::SkeletonAnimation>()) {
+    if (s->skeleton.name.rfind("walk_", 0) == 0) {
+      EXPECT_GT(s->sortingOrder, stall) << s->skeleton.name;
+    }
+  }
 }

@@ -80,9 +80,10 @@ def building(name, x, width, height, wall, roof, door="#6b3f24", sign=None, orde
     if name in FACADES:
         image, w, h = FACADES[name]
     else:
-        k = int(name[len("House"):]) % len(HOUSE_DESIGNS)
-        image = "house_%02d" % (k + 1)
-        w, h = HOUSE_DESIGNS[k]
+        # Each house has a picture of its own (its number plate), in one of the designs.
+        n = int(name[len("House"):])
+        image = "house_%02d" % (n + 1)
+        w, h = HOUSE_DESIGNS[n % len(HOUSE_DESIGNS)]
     parts = [picture("Facade", image, (w, h), order, (0, h / 2 + FACADE_LIFT))]
     if name == WORK_SHOP:
         # The shop's tap target is an object of its own: dialogues hide it, not the facade.
@@ -716,6 +717,12 @@ def promo_panels():
     return panels
 
 
+# The street's depth, back to front: facades, boards and the apprentice's stall (12), people
+# (18-20), the parked taxi (25), markers (31-36), Kavel (40), and the cars in the lane nearest
+# the viewer in front of them all (45).
+CAR_ORDER = 45
+
+
 def traffic():
     """Passers-by and cars that cross the street by themselves."""
     walkers = []
@@ -733,7 +740,7 @@ def traffic():
         # The car pictures face right; turned 0 degrees a car here faces left.
         cars.append(obj("Car%d" % i, [{"type": "CarTransform", "carSpeed": 7.0 + i, "carPos": path}], [
             obj("Look", [{"type": "SkeletonAnimation", "skeleton": "car_%d" % i, "animation": "drive",
-                          "scale": WALK_SCALE, "sortingOrder": 8, "flipX": True}])],
+                          "scale": WALK_SCALE, "sortingOrder": CAR_ORDER, "flipX": True}])],
             position=(STREET_RIGHT + 2, GROUND_Y - 0.35, 2), active=False))
     return obj("Traffic", [
         {"type": "AberManager", "aberLeftPos": "StreetEnds/Left", "aberRightPos": "StreetEnds/Right",
