@@ -172,11 +172,17 @@ void MarketManager::Update() {
 }
 
 void MarketManager::StepFlight() {
-  auto* item = _clickedItem.get();
-  auto* box = _relatedBox.get();
+  // Every served copy still in the air flies on, not only the last one: with quick serves an
+  // earlier copy would otherwise hang in mid-air until its item is served again.
+  std::erase_if(flights_, [this](const Flight& f) { return !StepFlight(f); });
+}
+
+bool MarketManager::StepFlight(const Flight& flight) {
+  auto* item = flight.item.get();
+  auto* box = flight.box.get();
   auto* carrier = item ? item->itemPos.get() : nullptr;
   auto* camera = world().ActiveCamera();
-  if (!item || !box || !carrier || !camera) return;
+  if (!item || !box || !carrier || !camera) return false;
   const engine::Rect r = engine::ScreenRect(box->UI_ImageTransform.get());
   const engine::Vec3 target = camera->ScreenToWorld({r.x + r.w / 2, r.y + r.h / 2});
   engine::Vec3 at = carrier->transform().position();
@@ -192,8 +198,9 @@ void MarketManager::StepFlight() {
   }
   carrier->transform().SetPosition(at);
   // The copy disappears into the box when it lands there, from whichever side it came.
-  if (at.x == target.x && at.y == target.y)
-    if (auto* one = item->oneSprite.get()) one->gameObject()->SetActive(false);
+  if (at.x != target.x || at.y != target.y) return true;
+  if (auto* one = item->oneSprite.get()) one->gameObject()->SetActive(false);
+  return false;
 }
 
 void MarketManager::ReplaceItemAndCustomer(int index) {
@@ -221,6 +228,9 @@ void MarketManager::OnClickItem(MarketItems* clickedItem) {
   _clickedItem = tapped;
   isTheCorrectItem = true;
   _relatedBox = boxes[i];
+  // An item served again while its copy is still flying starts a new flight from the shelf.
+  std::erase_if(flights_, [&](const Flight& f) { return f.item == tapped; });
+  flights_.push_back({tapped, _relatedBox});
   StartRoutine(Play_GetCoinsClip());
   if (auto* a = animatorCoin.get()) {
     auto* pop = a->GetComponent<engine::RectTransform>();

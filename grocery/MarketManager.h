@@ -75,6 +75,13 @@ class MarketManager : public engine::Component {
 
  private:
   void NewPatience(int index);
+  struct Flight {
+    engine::Ref<MarketItems> item;
+    engine::Ref<MarketBox> box;
+  };
   void StepFlight();
+  // Moves one copy on; false once it has landed (or its item or box is gone).
+  bool StepFlight(const Flight& flight);
+  std::vector<Flight> flights_;
   int BoxCount() const { return static_cast<int>(boxes.size()); }
 };

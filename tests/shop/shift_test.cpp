@@ -382,3 +382,16 @@ TEST_F(ShopTest, GoingToTheBackgroundMidShiftPausesItAndComingBackLeavesThePause
   Send({engine::InputEvent::Type::Pause, {}, {}});
   EXPECT_FALSE(Shown("Canvas/PausePanel"));
 }
+
+TEST_F(ShopTest, EveryServedCopyLandsInItsBoxEvenWhenServesComeQuickly) {
+  OpenShop();
+  StepSeconds(1);
+  std::vector<MarketItems*> served;
+  for (int i = 0; i < 3; ++i) {
+    served.push_back(Wanted(0));
+    TapItem(Wanted(0));
+  }
+  for (auto* item : served) EXPECT_TRUE(item->oneSprite->gameObject()->activeSelf() || item == served.back());
+  StepSeconds(2);
+  for (auto* item : served) EXPECT_FALSE(item->oneSprite->gameObject()->activeSelf()) << item->mainName << " still in the air";
+}
