@@ -103,3 +103,29 @@ TEST_F(TownTest, GoingToTheBackgroundPutsThePausePanelUpAndItStaysUpOnReturn) {
   EXPECT_EQ(world->time.timeScale, 1);
   EXPECT_FALSE(world->Find("UI/PausePanel")->activeSelf());
 }
+
+TEST_F(TownTest, BackInTheMenuClosesThePanelOnTopThenAsksBeforeLeaving) {
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  auto shown = [&](const char* path) { return world->Find(path)->activeSelf(); };
+  auto back = [&] {
+    Send({engine::InputEvent::Type::KeyDown, {}, "Back"});
+    Send({engine::InputEvent::Type::KeyUp, {}, "Back"});
+  };
+  Tap("MenuCanvas/SettingsButton");
+  ASSERT_TRUE(shown("MenuCanvas/SettingsPanel"));
+  back();
+  EXPECT_FALSE(shown("MenuCanvas/SettingsPanel"));
+  EXPECT_FALSE(shown("MenuCanvas/LeavePanel")) << "closing a panel does not also ask";
+  back();
+  EXPECT_TRUE(shown("MenuCanvas/LeavePanel"));
+  back();
+  EXPECT_FALSE(shown("MenuCanvas/LeavePanel")) << "Back again keeps playing";
+  back();
+  Tap("MenuCanvas/LeavePanel/StayButton");
+  EXPECT_FALSE(shown("MenuCanvas/LeavePanel"));
+  EXPECT_FALSE(world->quitRequested);
+  back();
+  Tap("MenuCanvas/LeavePanel/LeaveButton");
+  EXPECT_TRUE(world->quitRequested);
+}
