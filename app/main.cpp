@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     engine::sdl::SdlPlatform::Options window;
     window.fps = o.fps;
     window.fixedStep = o.fixedStep;
+    window.dpi = static_cast<float>(o.dpi);
     if (o.windowWidth > 0) {
       window.width = o.windowWidth;
       window.height = o.windowHeight;

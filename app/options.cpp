@@ -35,6 +35,7 @@ const char* UsageText() {
          "  --check-content       check every scene and asset, print the problems, exit 2 if any\n"
          "  --list-components     print every component type, its fields and methods (Markdown)\n"
          "  --scene NAME          start in scene NAME instead of the splash\n"
+         "  --dpi N               the screen's density, for sizing touch targets (a phone's: 400)\n"
          "  --fixed-step          in the window, each frame counts 1/fps s and none waits (scripted runs)\n"
          "  --window WIDTHxHEIGHT open the window at this size (a phone's screen, say 2400x1080)\n"
          "  --safe-area L,T,R,B   keep the picture out of these strips along the window's edges\n"
@@ -71,6 +72,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--mix-sound") {
       o.mixSound = true;
+    } else if (a == "--dpi") {
+      if (!number(d, false, 1)) return std::nullopt;
+      o.dpi = d;
     } else if (a == "--fixed-step") {
       o.fixedStep = true;
     } else if (a == "--check-content") {

@@ -24,6 +24,7 @@ struct Options {
   std::filesystem::path dump;
   std::string scene;
   bool fixedStep = false;
+  double dpi = 0;  // --dpi; 0: as the display reports
   int windowWidth = 0, windowHeight = 0;      // --window; 0: the default size
   float safeArea[4] = {0, 0, 0, 0};           // --safe-area: left, top, right, bottom pixels
 };

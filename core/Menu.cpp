@@ -1,5 +1,7 @@
 #include "core/Menu.h"
 
+#include "core/LeaveConfirm.h"
+
 #include "apprentice/Zemo_NewShagerdManager.h"
 #include "gifts/Gifts.h"
 
@@ -59,7 +61,11 @@ void Menu::PlayGame() {
 void Menu::Update() {
   auto* section = episodeSection.get();
   if (!section || !section->activeSelf() || starting_) return;
-  if (world().input.keyPressedThisFrame("Escape") || world().input.keyPressedThisFrame("Back")) CloseEpisodeSection();
+  if (!world().input.keyPressedThisFrame("Escape") && !world().input.keyPressedThisFrame("Back")) return;
+  // Where the menu has a keeper of the Back key, it closes the top panel (this one through
+  // CloseEpisodeSection); one press must not also ask to leave.
+  if (world().FindFirst<LeaveConfirm>()) return;
+  CloseEpisodeSection();
 }
 
 void Menu::CloseEpisodeSection() {

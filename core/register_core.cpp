@@ -3,6 +3,7 @@
 #include "core/ClickablePoint_Work.h"
 #include "core/ClickableWorkPointer.h"
 #include "core/CoinManager.h"
+#include "core/LeaveConfirm.h"
 #include "core/AudioManager.h"
 #include "core/Camera_Main.h"
 #include "core/Core.h"
@@ -32,6 +33,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
   r.Add<Pause_GamePlay>("Pause_GamePlay", StartOrder::kDefault);
   r.Add<TextSizeSetting>("TextSizeSetting", StartOrder::kDefault);
   r.Add<SettingPart>("SettingPart", StartOrder::kDefault);
+  r.Add<LeaveConfirm>("LeaveConfirm", StartOrder::kDefault);
   r.Add<CoinManager>("CoinManager", StartOrder::kDefault);
   r.Add<Core>("Core", StartOrder::kDefault);
   r.Add<GameManager>("GameManager", StartOrder::kGameManager);

@@ -591,18 +591,27 @@ std::vector<GameObject*> World::CanvasRoots() const {
 
 namespace {
 // Depth-first in draw order; the last hit drawn is the top-most.
-void HitWidgets(GameObject* o, Vec2 p, GameObject*& top) {
+// A control's rectangle grown about its centre to at least `minSize` each way.
+Rect TouchRect(Rect r, float minSize) {
+  if (r.w < minSize) r = {r.x - (minSize - r.w) / 2, r.y, minSize, r.h};
+  if (r.h < minSize) r = {r.x, r.y - (minSize - r.h) / 2, r.w, minSize};
+  return r;
+}
+
+void HitWidgets(GameObject* o, Vec2 p, float minTouchSize, GameObject*& top) {
   if (!o->activeInHierarchy() || o->IsDestroyed()) return;
-  bool takesHits = o->GetComponent<Selectable>() != nullptr;  // a control takes hits by its rectangle
+  bool control = o->GetComponent<Selectable>() != nullptr;  // a control takes hits by its rectangle
+  bool takesHits = control;
   for (auto* g : o->GetComponents<Graphic>()) takesHits |= g->raycastTarget;
-  if (takesHits && ScreenRect(o).Contains(p)) top = o;
-  for (GameObject* c : o->children()) HitWidgets(c, p, top);
+  Rect r = ScreenRect(o);
+  if (takesHits && (control ? TouchRect(r, minTouchSize) : r).Contains(p)) top = o;
+  for (GameObject* c : o->children()) HitWidgets(c, p, minTouchSize, top);
 }
 }  // namespace
 
 GameObject* World::HitTestWidgets(Vec2 screenPoint) const {
   GameObject* top = nullptr;
-  for (GameObject* root : CanvasRoots()) HitWidgets(root, screenPoint, top);
+  for (GameObject* root : CanvasRoots()) HitWidgets(root, screenPoint, minTouchSize, top);
   return top;
 }
 

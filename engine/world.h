@@ -188,7 +188,11 @@ class World {
   // has been moved since the step. Only drawing uses it: the game sees where things are.
   Vec3 DrawOffset(const GameObject* object) const;
   // The top-most on-screen widget object under a screen point that takes pointer hits, or null.
+  // A control smaller than minTouchSize takes hits over that much, about its centre.
   GameObject* HitTestWidgets(Vec2 screenPoint) const;
+  // The smallest a finger can hit reliably, in reference pixels: the front end sets it from the
+  // screen's density (about 9 mm); 0 for a mouse.
+  float minTouchSize = 0;
   // The top-most world collider object under a screen point (through the active camera), or null.
   GameObject* HitTestWorld(Vec2 screenPoint) const;
 

@@ -198,7 +198,7 @@ PY
   phone)
     # A simulated phone: the window build drawing offscreen on a 2400x1080 screen with a cutout
     # of 130 pixels on the left, its content read from the zip archive, driven by fingers only.
-    phone=(--assets "$assets" --window 2400x1080 --safe-area 130,0,0,0 --fixed-step --fps 60
+    phone=(--assets "$assets" --window 2400x1080 --safe-area 130,0,0,0 --dpi 400 --fixed-step --fps 60
            --clock "2026-12-22 10:00:00")
     here="$(dirname "$0")/play"
     # Until the app has gone to the background N times; then the system kills it outright.

@@ -89,6 +89,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
   const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
                      !IsWindowlessDriver();
   p->fixedStep_ = options.fixedStep;
+  p->touchDpi_ = options.dpi;
   if (options.fps && *options.fps > 0)
     p->period_ = 1.0 / *options.fps;
   else if (options.fixedStep)
@@ -151,6 +152,20 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     if (e.type == SDL_WINDOWEVENT) drawer_->Invalidate();
     if (input_.Translate(e, out) == EventTranslator::Request::ToggleFullscreen) SetFullscreen(!fullscreen_);
   }
+  UpdateTouchSize();
+}
+
+void SdlPlatform::UpdateTouchSize() {
+  // Nine millimetres at the display's density, in reference pixels of the drawn picture. Drivers
+  // that know no density (offscreen) leave it to the given one, or to none.
+  float dpi = touchDpi_;
+  if (dpi <= 0) {
+    int display = SDL_GetWindowDisplayIndex(window_.get());
+    float ddpi = 0;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
+  }
+  float scale = input_.letterbox().scale;
+  if (dpi > 0 && scale > 0 && world_) world_->minTouchSize = kMinTouchMillimetres / 25.4f * dpi / scale;
 }
 
 void SdlPlatform::Inject(const std::vector<InputEvent>& scripted, std::vector<InputEvent>& out) {

@@ -39,6 +39,8 @@ class SdlPlatform final : public Platform {
     // scripted runs of the window build play the same however fast the machine draws. The mixer
     // then follows the frames too (no sound device).
     bool fixedStep = false;
+    // The screen's density in dots per inch, for sizing touch targets; 0: as the display reports.
+    float dpi = 0;
   };
 
   // Opens the window, renderer, fonts and sound for `world`. On failure logs a clear error
@@ -96,6 +98,9 @@ class SdlPlatform final : public Platform {
   static int SDLCALL WatchAppEvents(void* self, SDL_Event* event);
   void HandleAppEvent(const SDL_Event& event);
   void PushFinger(const InputEvent& scripted);
+  void UpdateTouchSize();
+  static constexpr float kMinTouchMillimetres = 9;
+  float touchDpi_ = 0;
   World* world_ = nullptr;
   std::mutex frameMutex_;
   std::atomic<std::thread::id> frameOwner_{};

@@ -178,3 +178,32 @@ TEST(PhoneScript, ScriptedFingersAreFingersOfTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhoneTest, SmallControlsTakeTouchesOverAFingersWidth) {
+  Counts small, neighbour;
+  auto* b = AddButton("Small", {960, 540}, small);
+  b->gameObject()->GetComponent<engine::RectTransform>()->size = {60, 60};
+  auto* n = AddButton("Neighbour", {1120, 540}, neighbour);  // x 1020..1220
+  Step();
+  struct Case {
+    float minTouchSize;
+    engine::Vec2 at;
+    engine::GameObject* hit;
+  } cases[] = {
+      {0, {960, 540}, b->gameObject()},
+      {0, {1005, 540}, nullptr},  // just outside the drawn button
+      {140, {1005, 540}, b->gameObject()},
+      {140, {960, 605}, b->gameObject()},
+      {140, {960, 615}, nullptr},                // past 70 below the centre
+      {140, {1025, 540}, n->gameObject()},       // inside the neighbour, which is exact there
+      {140, {1500, 540}, nullptr},
+  };
+  for (const auto& c : cases) {
+    world->minTouchSize = c.minTouchSize;
+    EXPECT_EQ(world->HitTestWidgets(c.at), c.hit) << c.minTouchSize << " at " << c.at.x << "," << c.at.y;
+  }
+}
+
+}  // namespace

@@ -127,3 +127,35 @@ TEST_F(TownTest, GoingToTheBackgroundPutsThePausePanelUpAndItStaysUpOnReturn) {
   EXPECT_EQ(world->time.timeScale, 1);
   EXPECT_FALSE(world->Find("UI/PausePanel")->activeSelf());
 }
+
+TEST_F(TownTest, BackInTheMenuClosesThePanelOnTopThenAsksBeforeLeaving) {
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  auto shown = [&](const char* path) { return world->Find(path)->activeSelf(); };
+  auto back = [&] {
+    Send({engine::InputEvent::Type::KeyDown, {}, "Back"});
+    Send({engine::InputEvent::Type::KeyUp, {}, "Back"});
+  };
+  // Each panel Back can close, and the menu's own episode picker among them.
+  for (const char* open : {"MenuCanvas/SettingsButton", "MenuCanvas/PlayButton"}) {
+    SCOPED_TRACE(open);
+    Tap(open);
+    const char* panel = std::string(open).ends_with("SettingsButton") ? "MenuCanvas/SettingsPanel"
+                                                                       : "MenuCanvas/EpisodeSection";
+    ASSERT_TRUE(shown(panel));
+    back();
+    EXPECT_FALSE(shown(panel));
+    EXPECT_FALSE(shown("MenuCanvas/LeavePanel")) << "closing a panel does not also ask";
+  }
+  back();
+  EXPECT_TRUE(shown("MenuCanvas/LeavePanel"));
+  back();
+  EXPECT_FALSE(shown("MenuCanvas/LeavePanel")) << "Back again keeps playing";
+  back();
+  Tap("MenuCanvas/LeavePanel/StayButton");
+  EXPECT_FALSE(shown("MenuCanvas/LeavePanel"));
+  EXPECT_FALSE(world->quitRequested);
+  back();
+  Tap("MenuCanvas/LeavePanel/LeaveButton");
+  EXPECT_TRUE(world->quitRequested);
+}
