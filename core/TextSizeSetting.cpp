@@ -6,6 +6,8 @@
 bool TextSizeSetting::large() const { return SavedState::ReadFlag(world().store, SavedState::kLargeText); }
 
 void TextSizeSetting::Collect(engine::GameObject* object) {
+  // A control's label is already large and fills its button; the setting is for what is read.
+  if (object->GetComponent<engine::Selectable>()) return;
   for (auto* t : object->GetComponents<engine::RtlText>()) texts_.push_back({&t->fontSize, t->fontSize});
   for (auto* t : object->GetComponents<engine::Text>()) texts_.push_back({&t->fontSize, t->fontSize});
   for (auto* child : object->children()) Collect(child);

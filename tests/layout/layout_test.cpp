@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_components.h"
+#include "core/TextSizeSetting.h"
 #include "core/CoinManager.h"
 #include "core/GameManager.h"
 #include "engine/sdl/offscreen.h"
@@ -193,16 +194,21 @@ class Layout : public ::testing::TestWithParam<std::string> {
     }
   }
 
+  void CheckEveryText(bool largeText);
+
   engine::ComponentRegistry registry;
   fs::path dataDir;
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::sdl::OffscreenRenderer> renderer;
 };
 
-TEST_P(Layout, EveryTextFitsItsWidget) {
+void Layout::CheckEveryText(bool largeText) {
   auto errors = world->LoadSceneNow(GetParam());
   ASSERT_TRUE(errors.empty()) << errors.front().Text();
   world->Frame(1.0 / 60, {});
+  // The player's large-text setting grows the texts it covers.
+  if (largeText)
+    for (auto* setting : world->FindAll<TextSizeSetting>()) setting->Apply(true);
   auto content = ContentTexts();
   for (auto* t : world->FindAll<engine::Text>()) {
     CheckText(t, t->text, t->fontSize, t->bold, false, 0, t->alignment);
@@ -213,6 +219,9 @@ TEST_P(Layout, EveryTextFitsItsWidget) {
     for (const auto& text : content[t]) CheckText(t, text, t->fontSize, t->bold, true, t->lineSpacing, t->alignment);
   }
 }
+
+TEST_P(Layout, EveryTextFitsItsWidget) { CheckEveryText(false); }
+TEST_P(Layout, EveryTextFitsItsWidgetInLargeText) { CheckEveryText(true); }
 
 // A window is the outermost hidden object a control lies in (panels open by showing it), or its
 // canvas. Two controls of one window are on screen together unless each lies in its own hidden
