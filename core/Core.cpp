@@ -1,5 +1,7 @@
 #include "core/Core.h"
 
+#include "core/SceneNames.h"
+
 #include "engine/gameobject.h"
 #include "engine/world.h"
 
@@ -21,5 +23,5 @@ engine::Routine Core::FadeSplash() {
     co_await engine::NextFrame();
   }
   if (auto* splash = mainSplashScreen.get()) splash->gameObject()->SetActive(false);
-  world().LoadScene("Menu", engine::LoadMode::Additive);
+  world().LoadScene(SceneNames::kMenu, engine::LoadMode::Additive);
 }

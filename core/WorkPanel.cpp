@@ -3,6 +3,11 @@
 #include "core/GameManager.h"
 #include "engine/world.h"
 
+void WorkPanel::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
+  if (world().BuildIndexOf(shopScene) < 0)
+    report("/shopScene", "the game loads \"" + shopScene + "\", which is not listed in scenes/build.json");
+}
+
 void WorkPanel::OpenWorkPanel() {
   if (auto* p = workPanel.get()) p->SetActive(true);
   if (auto* gm = GameManager::Instance)

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/SceneNames.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
 
@@ -13,7 +14,7 @@ class WorkPanel : public engine::Component {
  public:
   engine::Ref<engine::GameObject> workPanel;
   // The scene a shift is played in.
-  std::string shopScene = "Torvan";
+  std::string shopScene = SceneNames::kTorvan;
 
   void Fields(engine::FieldVisitor& v) override {
     v.Field("workPanel", workPanel);
@@ -22,6 +23,8 @@ class WorkPanel : public engine::Component {
     v.Method("GoToWork", [this] { GoToWork(); });
     v.Method("CancelPanel", [this] { CancelPanel(); });
   }
+  // The shop scene must be in the scene list, as every scene the code loads by name.
+  void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
 
   void OpenWorkPanel();
   void GoToWork();

@@ -13,6 +13,7 @@
 #include "core/TextSizeSetting.h"
 #include "core/PlayerMovement.h"
 #include "core/SaveWarning.h"
+#include "core/SceneNames.h"
 #include "core/MissionCharacter.h"
 #include "core/MovementCharacter.h"
 #include "core/UI_CharacterBehaviour.h"
@@ -51,4 +52,5 @@ void RegisterCoreComponents(engine::ComponentRegistry& r) {
   r.Add<ClickableWorkPointer>("ClickableWorkPointer", StartOrder::kDefault);
   r.Add<MissionCharacter>("MissionCharacter", StartOrder::kDefault);
   r.Add<Zemo_GoToTorvanButton>("Zemo_GoToTorvanButton", StartOrder::kDefault);
+  for (const char* scene : SceneNames::kLoadedByCode) r.RequireScene(scene);
 }

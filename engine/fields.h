@@ -180,6 +180,9 @@ struct EnumNames;  // specialise: static constexpr std::span<const char* const> 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
 
+// Every field kind is a pure virtual here, so a visitor that must handle each kind (the JSON
+// reader and writer, the component catalog) fails to compile when a kind is added and it is not
+// taught it. A visitor that reads only some kinds derives from NullFieldVisitor instead.
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
@@ -242,6 +245,26 @@ class FieldVisitor {
   void Field(const char* name, Event<Args...>& event) {
     EventField(name, event);
   }
+};
+
+// A visitor that reads only some kinds: every kind it does not override is passed over. Lists and
+// records are not entered either; a visitor that looks inside them overrides List and Struct.
+class NullFieldVisitor : public FieldVisitor {
+ public:
+  void Field(const char* /*name*/, bool& /*value*/) override {}
+  void Field(const char* /*name*/, int& /*value*/) override {}
+  void Field(const char* /*name*/, float& /*value*/) override {}
+  void Field(const char* /*name*/, std::string& /*value*/) override {}
+  void Field(const char* /*name*/, Vec2& /*value*/) override {}
+  void Field(const char* /*name*/, Vec3& /*value*/) override {}
+  void Field(const char* /*name*/, Color& /*value*/) override {}
+  void Field(const char* /*name*/, RefField& /*value*/) override {}
+  void Field(const char* /*name*/, AssetName& /*value*/, AssetKind /*kind*/) override {}
+  void Field(const char* /*name*/, AudioClipAsset& /*value*/) override {}
+  void EnumField(const char* /*name*/, int& /*value*/, std::span<const char* const> /*names*/) override {}
+  void List(const char* /*name*/, ListAdapter& /*list*/) override {}
+  void Struct(const char* /*name*/, StructAdapter& /*record*/) override {}
+  void EventField(const char* /*name*/, EventBase& /*event*/) override {}
 };
 
 // A Ref<T> field is visited through a temporary RefTo<T> that carries the binding in and out;

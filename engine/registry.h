@@ -1,7 +1,8 @@
 #pragma once
 // The component types scene files may name, each with its start order. Start order is the one
-// explicit table of the game (see app/component_table.cpp): a smaller number starts earlier,
-// equal numbers start in scene order, and Update runs in the same order.
+// explicit table of the game (core/StartOrder.h, applied where each folder registers its types in
+// its register_*.cpp): a smaller number starts earlier, equal numbers start in scene order, and
+// Update runs in the same order.
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,13 @@ class ComponentRegistry {
   std::string_view NameOf(std::type_index type) const;
   const std::vector<std::unique_ptr<Entry>>& Entries() const { return entries_; }
 
+  // A scene that the game's code loads by name. The content check refuses a scene list that does
+  // not list it.
+  void RequireScene(std::string name) { requiredScenes_.push_back(std::move(name)); }
+  const std::vector<std::string>& RequiredScenes() const { return requiredScenes_; }
+
  private:
+  std::vector<std::string> requiredScenes_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<std::string, Entry*> byName_;
   std::unordered_map<std::type_index, Entry*> byType_;

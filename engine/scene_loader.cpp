@@ -449,23 +449,9 @@ class JsonWriter final : public FieldVisitor {
   bool single_;
 };
 
-class MethodCollector final : public FieldVisitor {
+class MethodCollector final : public NullFieldVisitor {
  public:
   std::map<std::string, MethodEntry> methods;
-  void Field(const char*, bool&) override {}
-  void Field(const char*, int&) override {}
-  void Field(const char*, float&) override {}
-  void Field(const char*, std::string&) override {}
-  void Field(const char*, Vec2&) override {}
-  void Field(const char*, Vec3&) override {}
-  void Field(const char*, Color&) override {}
-  void Field(const char*, RefField&) override {}
-  void Field(const char*, AssetName&, AssetKind) override {}
-  void Field(const char*, AudioClipAsset&) override {}
-  void EnumField(const char*, int&, std::span<const char* const>) override {}
-  void List(const char*, ListAdapter&) override {}
-  void Struct(const char*, StructAdapter&) override {}
-  void EventField(const char*, EventBase&) override {}
   void Method(const char* name, std::function<void()> fn) override { methods[name].none = std::move(fn); }
   void MethodFloat(const char* name, std::function<void(float)> fn) override { methods[name].withFloat = std::move(fn); }
   void MethodBool(const char* name, std::function<void(bool)> fn) override { methods[name].withBool = std::move(fn); }
@@ -473,18 +459,12 @@ class MethodCollector final : public FieldVisitor {
 };
 
 // Collects reference targets of a component in visiting order, or binds them in that order.
-class RefCopier final : public FieldVisitor {
+class RefCopier final : public NullFieldVisitor {
  public:
   std::vector<GameObject*> targets;
   const std::map<const GameObject*, GameObject*>* remap = nullptr;  // binding when set
   size_t next = 0;
-  void Field(const char*, bool&) override {}
-  void Field(const char*, int&) override {}
-  void Field(const char*, float&) override {}
-  void Field(const char*, std::string&) override {}
-  void Field(const char*, Vec2&) override {}
-  void Field(const char*, Vec3&) override {}
-  void Field(const char*, Color&) override {}
+  using NullFieldVisitor::Field;
   void Field(const char*, RefField& r) override {
     if (!remap) {
       targets.push_back(r.Object());
@@ -494,14 +474,10 @@ class RefCopier final : public FieldVisitor {
     if (auto it = remap->find(t); it != remap->end()) t = it->second;
     r.Bind(t);
   }
-  void Field(const char*, AssetName&, AssetKind) override {}
-  void Field(const char*, AudioClipAsset&) override {}
-  void EnumField(const char*, int&, std::span<const char* const>) override {}
   void List(const char*, ListAdapter& list) override {
     for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(*this, i);
   }
   void Struct(const char*, StructAdapter& record) override { record.VisitFields(*this); }
-  void EventField(const char*, EventBase&) override {}
 };
 
 struct Built {
@@ -730,22 +706,9 @@ GameObject* SceneLoader::Clone(World& world, GameObject* original, GameObject* p
     json fields = DumpFields(*from);
     // References were bound above; only the events are read here.
     JsonReader events(world, fields, "/", "(copy)", JsonReader::Phase::References, errors, &resolver);
-    struct EventsOnly final : FieldVisitor {
+    struct EventsOnly final : NullFieldVisitor {
       JsonReader& r;
       explicit EventsOnly(JsonReader& reader) : r(reader) {}
-      void Field(const char*, bool&) override {}
-      void Field(const char*, int&) override {}
-      void Field(const char*, float&) override {}
-      void Field(const char*, std::string&) override {}
-      void Field(const char*, Vec2&) override {}
-      void Field(const char*, Vec3&) override {}
-      void Field(const char*, Color&) override {}
-      void Field(const char*, RefField&) override {}
-      void Field(const char*, AssetName&, AssetKind) override {}
-      void Field(const char*, AudioClipAsset&) override {}
-      void EnumField(const char*, int&, std::span<const char* const>) override {}
-      void List(const char*, ListAdapter&) override {}
-      void Struct(const char*, StructAdapter&) override {}
       void EventField(const char* n, EventBase& e) override { r.EventField(n, e); }
     } eventsOnly(events);
     to->Fields(eventsOnly);

@@ -305,6 +305,11 @@ std::vector<ContentError> World::CheckContent() {
   std::vector<ContentError> all;
   if (!content_->Exists("scenes/build.json"))
     all.push_back({content_->Where("scenes/build.json"), "/", "the scene list is missing"});
+  else
+    for (const auto& name : registry_.RequiredScenes())
+      if (BuildIndexOf(name) < 0)
+        all.push_back({content_->Where("scenes/build.json"), "/scenes",
+                       "the game loads \"" + name + "\", which is not listed"});
   checking_ = true;
   for (const auto& list : {buildList_, checkedOnly_})
     for (const auto& name : list) {

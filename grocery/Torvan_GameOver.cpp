@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/SceneNames.h"
 #include "engine/world.h"
 #include "grocery/Torvan_CoinManager.h"
 #include "text/Numbers.h"
@@ -76,5 +77,5 @@ engine::Routine Torvan_GameOver::FadeBlackScreenToStart() {
 
 engine::Routine Torvan_GameOver::BackToGameplayAfterFading() {
   co_await engine::WaitSeconds(1.5);
-  world().LoadScene("GamePlay");
+  world().LoadScene(SceneNames::kGamePlay);
 }

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SavedState.h"
+#include "core/SceneNames.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "story/StoryDatabase.h"
@@ -245,7 +246,7 @@ void Zemo_QuestManager::GameIsEnded() {
 
 engine::Routine Zemo_QuestManager::LoadMenu() {
   co_await engine::WaitSeconds(4);
-  world().LoadScene("Menu");
+  world().LoadScene(SceneNames::kMenu);
 }
 
 engine::Routine Zemo_QuestManager::ActiveLeftOrRight() {

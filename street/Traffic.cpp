@@ -5,13 +5,14 @@
 namespace {
 constexpr int kMaxRedraws = 101;
 
-// Moves a transform straight toward a point by at most `step`; true once it stands on an end.
+// Moves a transform straight toward a point by at most `step`, stopping on the point.
 void StepToward(engine::Transform& t, engine::Vec3 target, float step) {
   engine::Vec3 p = t.position();
   float d = engine::Vec3::Distance(p, target);
   t.SetPosition(d <= step || d == 0 ? target : p + (target - p) * (step / d));
 }
 
+// True once the transform stands on either end of the street.
 bool AtEither(const engine::Transform& t, const engine::GameObject* a, const engine::GameObject* b) {
   auto near = [&](const engine::GameObject* end) {
     if (!end) return false;

@@ -88,6 +88,26 @@ PY
     [ "$code2" = 2 ] || fail "the game started on broken content"
     [ ! -f "$work/d/kavel.db" ] || fail "the game opened the store on broken content"
     ;;
+  loaded-scene-not-listed)
+    # A scene that the code loads, or that a scene setting names, must be in the scene list.
+    cp -r "$assets" "$work/assets"
+    python3 - "$work/assets/scenes/build.json" <<'PY'
+import json, sys
+p = sys.argv[1]
+d = json.load(open(p))
+d["scenes"].remove("Torvan")
+json.dump(d, open(p, "w"))
+PY
+    set +e
+    "$kavel" --check-content --assets "$work/assets" > /dev/null 2> "$work/err.txt"
+    code=$?
+    set -e
+    [ "$code" = 2 ] || fail "--check-content exit $code, expected 2"
+    grep -q 'assets/scenes/build.json: /scenes: the game loads "Torvan", which is not listed' "$work/err.txt" \
+      || fail "the scene the code loads is not named"
+    grep -q -E 'GamePlay.json: /objects/[0-9/a-z]+/components/[0-9]+/shopScene: the game loads "Torvan", which is not listed' "$work/err.txt" \
+      || fail "the work panel's shop scene is not named"
+    ;;
   usage-errors)
     set +e
     "$kavel" --no-such-flag > /dev/null 2> "$work/err.txt"; a=$?
