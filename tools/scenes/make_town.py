@@ -805,6 +805,7 @@ def town():
          "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5,
          "shagerdActivePanel": "UI/ShagerdActivePanel", "collectedCoinText": "UI/ShagerdActivePanel/Amount",
          "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls",
+         "walkControls": "UI/Controls/Bottom", "homeView": "HomeView",
          "suitcasePlayer": "PlayerChamedan"},
         {"type": "GameplayManager", "gameplayPoint": "Places/GameplayPoint",
          "gameplayPointRefreshPoint": "Places/RefreshPoint", "gameplayTutorial": "UI/GameplayTutorial",
