@@ -166,9 +166,9 @@ TEST_F(TownTest, BackInTheTownClosesThePanelOnTopAndPausesOnlyWithNoneOpen) {
   struct Case {
     const char* panel;
     bool startsDialogue;  // what the panel's own close control does besides closing it
-  } cases[] = {{"UI/QuestPanel", false},      {"UI/WorkPanel", false},       {"UI/ShagerdPanel", true},
+  } cases[] = {{"UI/QuestPanel", false},         {"UI/WorkPanel", false},        {"UI/ShagerdPanel", true},
                {"UI/ShagerdActivePanel", false}, {"UI/GameplayTutorial", false}, {"UI/DornikPanel", false},
-               {"UI/MelvraPanel", false},     {"UI/KarvoPanel", false}};
+               {"UI/MelvraPanel", false},        {"UI/KarvoPanel", false}};
   auto back = [&] {
     Send({engine::InputEvent::Type::KeyDown, {}, "Back"});
     Send({engine::InputEvent::Type::KeyUp, {}, "Back"});
