@@ -52,6 +52,8 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.Field("resetTimer", resetTimer);
   v.Field("ordinaryControls", ordinaryControls);
   v.Field("suitcaseControls", suitcaseControls);
+  v.Field("walkControls", walkControls);
+  v.Field("homeView", homeView);
   v.Field("suitcasePlayer", suitcasePlayer);
   v.Method("MoveLeft", [this] { MoveLeft(); });
   v.Method("MoveRight", [this] { MoveRight(); });
@@ -113,6 +115,16 @@ void GameManager::UsePlayer(PlayerMovement* next) {
 }
 
 void GameManager::Update() {
+  if (auto* walk = walkControls.get()) {
+    const bool atHome = homeView && homeView->activeInHierarchy();
+    if (walk->activeSelf() == atHome) {
+      if (atHome) {
+        StopMovingLeft();
+        StopMovingRight();
+      }
+      walk->SetActive(!atHome);
+    }
+  }
   // Desktop keys press and release the walk button of their side, exactly as a finger on it
   // would: only while that button is shown on the screen and not covered (not during a
   // dialogue, a ring or an open window, when the buttons are slid away or covered).

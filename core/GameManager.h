@@ -47,6 +47,9 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> taxi;
   // The two sets of movement buttons: the ordinary player's and the suitcase carrier's.
   engine::Ref<engine::GameObject> ordinaryControls, suitcaseControls;
+  // What holds both sets, and the home view: the walk buttons steer the street's player, whom the
+  // home view covers, so they are put away while it shows.
+  engine::Ref<engine::GameObject> walkControls, homeView;
   // The suitcase carrier's movement: the body the player steers during suitcase quests.
   engine::Ref<PlayerMovement> suitcasePlayer;
   int tapCounter = 0;

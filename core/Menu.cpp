@@ -44,7 +44,8 @@ void Menu::Start() {
     b->gameObject()->SetActive(false);
   }
   if (auto* lock = e2_LockedPanel.get()) lock->SetActive(questIndex_ < kEpisodeTwoUnlockIndex);
-  if (auto* b = newGameButton.get()) b->SetActive(SavedState::ReadFlag(world().store, SavedState::kIsGameEnded));
+  gameEnded_ = SavedState::ReadFlag(world().store, SavedState::kIsGameEnded);
+  if (auto* b = newGameButton.get()) b->SetActive(gameEnded_);
   if (auto* p = newGamePanel.get()) p->SetActive(false);
 }
 
@@ -56,6 +57,14 @@ void Menu::OnDestroy() {
 void Menu::PlayGame() {
   if (auto* s = UIClick_2_Source.get()) s->Play();
   if (auto* e = episodeSection.get()) e->SetActive(true);
+}
+
+void Menu::StartEpisode_One() {
+  if (gameEnded_) {
+    OpenNewGameConfirm();
+    return;
+  }
+  FadeToBlack();
 }
 
 void Menu::Update() {

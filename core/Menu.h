@@ -38,7 +38,9 @@ class Menu : public engine::Component {
   void Update() override;
 
   void PlayGame();
-  void StartEpisode_One() { FadeToBlack(); }
+  // After the story's end the first episode is played again only from the start: its button asks
+  // for a new game (the menu's own offer). The second episode's button opens the town as the end left it.
+  void StartEpisode_One();
   void StartEpisode_Two() { FadeToBlack(); }
   void FadeToBlack() { StartRoutine(FadeBlackScreenToStart()); }
   void OpenShagerdPanel();
@@ -53,6 +55,7 @@ class Menu : public engine::Component {
  private:
   engine::Routine FadeBlackScreenToStart();
   int questIndex_ = 0;
+  bool gameEnded_ = false;
   bool starting_ = false;  // an episode was chosen: the fade to the town runs
   int giftListener_ = 0;  // exactly one menu listens to collected gifts while the menu is open
 };

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/Menu.h"
 #include "engine/world.h"
+#include "story/DialogueHistory.h"
 
 namespace {
 // The desktop's Escape and the phone's back button.
@@ -11,10 +12,22 @@ bool BackPressed(engine::World& w) { return w.input.keyPressedThisFrame("Escape"
 
 void Pause_GamePlay::Update() {
   if (!BackPressed(world())) return;
-  if (pauseBG && pauseBG->activeSelf())
+  // One press does one thing: the history (over the pause panel it came from) leaves it to us.
+  if (auto* history = world().FindFirst<DialogueHistory>(); history && history->isOpen()) {
+    history->Close();
+    return;
+  }
+  if (pauseBG && pauseBG->activeSelf()) {
     Resume();
-  else
-    Pause();
+    return;
+  }
+  for (auto it = closeButtons.rbegin(); it != closeButtons.rend(); ++it) {
+    auto* button = it->get();
+    if (!button || !button->gameObject()->activeInHierarchy()) continue;
+    button->onClick.Invoke();
+    return;
+  }
+  Pause();
 }
 
 void Pause_GamePlay::OnApplicationPause(bool paused) {

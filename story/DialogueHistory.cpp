@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Pause_GamePlay.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/widgets.h"
@@ -39,10 +40,10 @@ void DialogueHistory::Update() {
     if (in.keyPressedThisFrame("PageUp")) Open();
     return;
   }
-  // Back (Escape) closes the history; the pause panel answers the same key on its own. Until
-  // then game time stays held, whatever else the key did.
+  // Back (Escape) closes the history. Where the town's pause keeps the key, it closes it, so that
+  // one press does not also pause or resume; until then game time stays held.
   if (in.keyPressedThisFrame("Escape") || in.keyPressedThisFrame("Back")) {
-    Close();
+    if (!world().FindFirst<Pause_GamePlay>()) Close();
     return;
   }
   world().time.timeScale = 0;

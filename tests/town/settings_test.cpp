@@ -159,3 +159,72 @@ TEST_F(TownTest, BackInTheMenuClosesThePanelOnTopThenAsksBeforeLeaving) {
   Tap("MenuCanvas/LeavePanel/LeaveButton");
   EXPECT_TRUE(world->quitRequested);
 }
+
+// Back in the town closes the panel on top as its own close control does, and pauses only when
+// no panel is open; one press does one thing.
+TEST_F(TownTest, BackInTheTownClosesThePanelOnTopAndPausesOnlyWithNoneOpen) {
+  struct Case {
+    const char* panel;
+    bool startsDialogue;  // what the panel's own close control does besides closing it
+  } cases[] = {{"UI/QuestPanel", false},         {"UI/WorkPanel", false},        {"UI/ShagerdPanel", true},
+               {"UI/ShagerdActivePanel", false}, {"UI/GameplayTutorial", false}, {"UI/DornikPanel", false},
+               {"UI/MelvraPanel", false},        {"UI/KarvoPanel", false}};
+  auto back = [&] {
+    Send({engine::InputEvent::Type::KeyDown, {}, "Back"});
+    Send({engine::InputEvent::Type::KeyUp, {}, "Back"});
+  };
+  auto shown = [&](const char* path) { return world->Find(path)->activeSelf(); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panel);
+    SaveAt(4);
+    LoadTown();
+    ASSERT_FALSE(Dialogue()->isDialogueActive);
+    world->Find(c.panel)->SetActive(true);
+    Step();
+    back();
+    EXPECT_FALSE(shown(c.panel));
+    EXPECT_FALSE(shown("UI/PausePanel")) << "closing a panel does not also pause";
+    EXPECT_EQ(world->time.timeScale, 1);
+    EXPECT_EQ(Dialogue()->isDialogueActive, c.startsDialogue);
+    TapThroughDialogue();
+    back();
+    EXPECT_TRUE(shown("UI/PausePanel")) << "with none open Back pauses";
+    EXPECT_EQ(world->time.timeScale, 0);
+    // Over an open panel the pause panel is on top: Back resumes, then closes the panel.
+    world->Find(c.panel)->SetActive(true);
+    back();
+    EXPECT_FALSE(shown("UI/PausePanel"));
+    EXPECT_TRUE(shown(c.panel));
+    back();
+    EXPECT_FALSE(shown(c.panel));
+    EXPECT_FALSE(shown("UI/PausePanel"));
+    Restart();
+  }
+}
+
+TEST_F(TownTest, BackClosesTheHistoryOnlyAndReturnsToThePausePanelItCameFrom) {
+  SaveAt(4);
+  LoadTown();
+  auto key = [&](const char* k) {
+    Send({engine::InputEvent::Type::KeyDown, {}, k});
+    Send({engine::InputEvent::Type::KeyUp, {}, k});
+  };
+  auto shown = [&](const char* path) { return world->Find(path)->activeSelf(); };
+  key("PageUp");
+  ASSERT_TRUE(shown("UI/HistoryPanel"));
+  key("Back");
+  EXPECT_FALSE(shown("UI/HistoryPanel"));
+  EXPECT_FALSE(shown("UI/PausePanel")) << "closing the history does not also pause";
+  EXPECT_EQ(world->time.timeScale, 1);
+  key("Back");
+  ASSERT_TRUE(shown("UI/PausePanel"));
+  Tap("UI/PausePanel/HistoryButton");
+  ASSERT_TRUE(shown("UI/HistoryPanel"));
+  key("Back");
+  EXPECT_FALSE(shown("UI/HistoryPanel"));
+  EXPECT_TRUE(shown("UI/PausePanel")) << "back to the pause panel, not resumed";
+  EXPECT_EQ(world->time.timeScale, 0);
+  key("Back");
+  EXPECT_FALSE(shown("UI/PausePanel"));
+  EXPECT_EQ(world->time.timeScale, 1);
+}

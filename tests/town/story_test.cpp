@@ -201,6 +201,32 @@ TEST_F(TownTest, AfterTheEndANewGameIsOfferedAndTheOldSaveIsKeptAside) {
   EXPECT_EQ(aside, 1);
 }
 
+// After the end the first episode's button asks for a new game, as the menu's offer does; the
+// second episode's button opens the town as the end left it, which says the story is over.
+TEST_F(TownTest, AfterTheEndTheFirstEpisodeOffersANewGameAndTheSecondShowsTheEnd) {
+  SaveAt(static_cast<int>(StoryDatabase::Get(*world).Quests().size()));
+  world->store.SetInt(SavedState::kIsGameEnded, 1);
+  world->store.Save();
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  auto* ask = world->Find("MenuCanvas/NewGamePanel");
+  Tap("MenuCanvas/PlayButton");
+  Tap("MenuCanvas/EpisodeSection/EpisodeOneButton");
+  EXPECT_TRUE(ask->activeSelf()) << "episode one again means a new game, asked first";
+  StepSeconds(3);
+  EXPECT_FALSE(world->IsSceneLoaded("GamePlay"));
+  Tap("MenuCanvas/NewGamePanel/CancelButton");
+  EXPECT_FALSE(ask->activeSelf());
+  EXPECT_TRUE(world->Find("MenuCanvas/EpisodeSection")->activeSelf()) << "back at the episode choice";
+  Tap("MenuCanvas/EpisodeSection/EpisodeTwoButton");
+  EXPECT_FALSE(ask->activeSelf());
+  StepSeconds(3.5);
+  ASSERT_TRUE(world->IsSceneLoaded("GamePlay"));
+  Step();
+  EXPECT_TRUE(world->Find("UI/Controls/Top/EndQuestText")->activeSelf()) << "the town says the story is over";
+  EXPECT_FALSE(world->Find("QuestPoint")->activeSelf()) << "with no quest to take";
+}
+
 // Before the end there is no new-game offer.
 TEST_F(TownTest, BeforeTheEndNoNewGameIsOffered) {
   SaveAt(12);

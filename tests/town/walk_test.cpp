@@ -752,3 +752,32 @@ TEST_F(TownTest, CarsInTheLaneDrawOverPeopleAndPeopleOverTheStall) {
     }
   }
 }
+
+// The home view covers the street: its walk buttons are put away there, and a press where they
+// were (or the walk keys) moves nobody; out on the street they walk again.
+TEST_F(TownTest, TheWalkButtonsAreAwayAtHomeAndWalkAgainOnTheStreet) {
+  LoadTown();  // a new game opens at home
+  for (int i = 0; i < 600 && !Dialogue()->isDialogueActive; ++i) Step();
+  TapThroughDialogue();
+  StepSeconds(2);
+  auto* home = world->Find("HomeView");
+  ASSERT_TRUE(home->activeInHierarchy());
+  const char* right = "UI/Controls/Bottom/Movement/RightButton";
+  EXPECT_FALSE(world->Find(right)->activeInHierarchy());
+  float x = PlayerX();
+  Press(right);
+  Step(60);
+  Release(right);
+  Send({engine::InputEvent::Type::KeyDown, {}, "Right"});
+  Step(60);
+  Send({engine::InputEvent::Type::KeyUp, {}, "Right"});
+  EXPECT_FLOAT_EQ(PlayerX(), x) << "nobody walks at home";
+  Tap("HomeView/HomeUI/Group/GoOutButton");
+  StepSeconds(3);
+  ASSERT_FALSE(home->activeInHierarchy());
+  EXPECT_TRUE(world->Find(right)->activeInHierarchy());
+  Press(right);
+  Step(60);
+  Release(right);
+  EXPECT_GT(PlayerX(), x + 1) << "the street's walk buttons walk";
+}

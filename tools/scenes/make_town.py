@@ -530,7 +530,7 @@ def ui():
     history = history_panel()
     return obj("UI", [{"type": "Canvas", "sortingOrder": 10},
                       {"type": "CoinManager", "_coinText": "UI/Controls/Top/CoinDisplay/CoinText"},
-                      {"type": "Pause_GamePlay", "pauseBG": "UI/PausePanel"}],
+                      {"type": "Pause_GamePlay", "pauseBG": "UI/PausePanel", "closeButtons": BACK_CLOSES}],
                [pointers, controls, dialogue_box, quest_panel, work_panel(), shagerd_panel, shagerd_active, tutorial,
                 coin_pop]
                + promo_panels() + [end_splash, pause_panel, history, black])
@@ -658,6 +658,11 @@ PROMO_GAMES = [
     ("Melvra", "ملورا", "آشپزخانهٔ شلوغ مادربزرگ: غذاها را به‌موقع به مهمان‌ها برسان.", "#8e5ea2"),
     ("Karvo", "کاروو", "مسابقهٔ ماشین‌های کوچک در کوچه‌های شهر.", "#3f8f6b"),
 ]
+
+# The close control of each panel Back closes before it pauses, in the order they are drawn.
+BACK_CLOSES = (["UI/QuestPanel/CloseButton", "UI/WorkPanel/CloseButton", "UI/ShagerdPanel/CloseButton",
+                "UI/ShagerdActivePanel/OkButton", "UI/GameplayTutorial/OkButton"]
+               + ["UI/%sPanel/CloseButton" % name for name, _, _, _ in PROMO_GAMES])
 
 
 def promo():
@@ -800,6 +805,7 @@ def town():
          "shagerdObj": "Shagerd", "endSplash": "UI/EndSplash", "taxi": "Taxi", "resetTimer": 0.5,
          "shagerdActivePanel": "UI/ShagerdActivePanel", "collectedCoinText": "UI/ShagerdActivePanel/Amount",
          "ordinaryControls": "UI/Controls/Bottom/Movement", "suitcaseControls": "UI/Controls/Bottom/ChamedanControls",
+         "walkControls": "UI/Controls/Bottom", "homeView": "HomeView",
          "suitcasePlayer": "PlayerChamedan"},
         {"type": "GameplayManager", "gameplayPoint": "Places/GameplayPoint",
          "gameplayPointRefreshPoint": "Places/RefreshPoint", "gameplayTutorial": "UI/GameplayTutorial",
