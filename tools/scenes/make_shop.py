@@ -237,18 +237,16 @@ def result_page():
     ], dim="#000000bb")
 
 
-def shop():
-    customers = json.loads(CUSTOMERS.read_text(encoding="utf-8"))["customers"]
-    items = [shelf_item(k, i, f) for k, (i, f) in enumerate(ITEMS)]
+def load_customers():
+    return json.loads(CUSTOMERS.read_text(encoding="utf-8"))["customers"]
+
+
+def shift_object(controller, customers):
+    """The shift's object: the order controller given, then the clock, the coins, the result page,
+    the voice channel, the tutorial and the pause menu, which both ways of running a shift share."""
     build = json.loads((ROOT / "assets" / "scenes" / "build.json").read_text(encoding="utf-8"))["scenes"]
-    shift = obj("Shift", [
-        {"type": "MarketManager", "minTime": PATIENCE[0], "maxTime": PATIENCE[1], "itemSpeed": ITEM_SPEED,
-         "timer": "Shift", "animatorCoin": "Canvas/CoinPop", "items_audioSource": "Audio/Effects/Item",
-         "getCoins": "Audio/Effects/Coin",
-         "timerSlider": ["Canvas/CustomersPanel/Box%d/Bar" % i for i in range(3)],
-         "items": ["Shelves/Item_" + i for i, _ in ITEMS],
-         "customers": ["Customers/Customer_" + c["id"] for c in customers],
-         "boxes": ["Canvas/CustomersPanel/Box%d" % i for i in range(3)]},
+    return obj("Shift", [
+        controller,
         {"type": "Timer", "timeValue": SHIFT_SECONDS, "lastSecondsValue": LAST_SECONDS,
          "timerText": "Canvas/Hud/Clock/Time", "animator": "Canvas/Hud/Clock", "gameOver_Page": "Shift",
          "TickTickSoundEffect": "Audio/Effects/Tick", "BellSoundEffect": "Audio/Effects/Bell"},
@@ -260,25 +258,28 @@ def shop():
         {"type": "Tutorial_Torvan", "torvanPanel": "Canvas/TutorialPanel", "uiClick_Source": "Audio/Effects/Click"},
         {"type": "PauseMenu", "pauseMenu": "Canvas/PausePanel", "homeSceneIndex": build.index("Menu")},
     ])
+
+
+# The effect players every shop has; a shop with serve effects adds its own in front.
+SHIFT_SOUNDS = [("Tick", "shop_tick", {"loop": True}), ("Bell", "shop_bell", {}), ("Win", "shop_win", {}),
+                ("Click", "click", {}), ("Voice", "", {})]
+
+
+def shop_scene(shift, shelves, customers, boxes, serve_sounds=(), serve_widgets=()):
+    """A whole shop scene around its shift: the room, its shelves and customers, the sounds, and
+    the on-screen layer (order boxes, any serve feedback, the HUD and the panels)."""
     camera = obj("Main Camera", [{"type": "Camera", "orthographicSize": 5.4, "depth": 0, "background": "#3b2314"}],
                  position=(0, 0, -10))
     interior = obj("Interior", [{"type": "SpriteRenderer", "image": "shop_interior", "size": [19.2, 10.8],
                                  "sortingOrder": -100}])
+    effects = [sound(name, clip, "SFX", **extra) for name, clip, extra in list(serve_sounds) + SHIFT_SOUNDS]
     audio = obj("Audio", children=[
-        obj("Effects", [{"type": "Zemo_SFXManager"}], [
-            sound("Item", "", "SFX"),
-            sound("Coin", "shop_coin", "SFX", volume=0.8),
-            sound("Tick", "shop_tick", "SFX", loop=True),
-            sound("Bell", "shop_bell", "SFX"),
-            sound("Win", "shop_win", "SFX"),
-            sound("Click", "click", "SFX"),
-            sound("Voice", "", "SFX"),
-        ]),
+        obj("Effects", [{"type": "Zemo_SFXManager"}], effects),
         obj("Music", children=[sound("ShopMusic", "shop_music", "Music", loop=True, play=True, volume=0.6)]),
     ])
     canvas = obj("Canvas", [{"type": "Canvas", "sortingOrder": 10}], [
-        obj("CustomersPanel", [rect(stretch=True)], [order_box(i) for i in range(3)]),
-        coin_pop(),
+        obj("CustomersPanel", [rect(stretch=True)], boxes),
+    ] + list(serve_widgets) + [
         hud(),
         pause_panel(),
         tutorial(),
@@ -287,12 +288,28 @@ def shop():
     ])
     return {"objects": [
         camera, interior,
-        obj("Shelves", children=items),
-        obj("Customers", children=[customer(c) for c in customers]),
+        obj("Shelves", children=shelves),
+        obj("Customers", children=customers),
         shift, audio, canvas,
         obj("SwitchKeeper", [{"type": "Zemo_AudioManager", "musicToggle": "Canvas/PausePanel/MusicToggle",
                               "sfxToggle": "Canvas/PausePanel/SfxToggle"}]),
     ]}
+
+
+def shop():
+    customers = load_customers()
+    shift = shift_object(
+        {"type": "MarketManager", "minTime": PATIENCE[0], "maxTime": PATIENCE[1], "itemSpeed": ITEM_SPEED,
+         "timer": "Shift", "animatorCoin": "Canvas/CoinPop", "items_audioSource": "Audio/Effects/Item",
+         "getCoins": "Audio/Effects/Coin",
+         "timerSlider": ["Canvas/CustomersPanel/Box%d/Bar" % i for i in range(3)],
+         "items": ["Shelves/Item_" + i for i, _ in ITEMS],
+         "customers": ["Customers/Customer_" + c["id"] for c in customers],
+         "boxes": ["Canvas/CustomersPanel/Box%d" % i for i in range(3)]}, customers)
+    return shop_scene(shift, [shelf_item(k, i, f) for k, (i, f) in enumerate(ITEMS)],
+                      [customer(c) for c in customers], [order_box(i) for i in range(3)],
+                      serve_sounds=[("Item", "", {}), ("Coin", "shop_coin", {"volume": 0.8})],
+                      serve_widgets=[coin_pop()])
 
 
 def main():

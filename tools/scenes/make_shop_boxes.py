@@ -11,7 +11,6 @@ Run it after changing it or make_shop.py:  python3 tools/scenes/make_shop_boxes.
 `--check` exits 1 when the committed scene differs from what the script makes.
 """
 
-import json
 import sys
 from pathlib import Path
 
@@ -58,56 +57,16 @@ def order_box(i):
 
 
 def shop_boxes():
-    customers = json.loads(shop.CUSTOMERS.read_text(encoding="utf-8"))["customers"]
-    build = json.loads((ROOT / "assets" / "scenes" / "build.json").read_text(encoding="utf-8"))["scenes"]
-    shift = obj("Shift", [
+    customers = shop.load_customers()
+    shift = shop.shift_object(
         {"type": "New_CustomerManager", "timer": "Shift",
          "boxes": ["Canvas/CustomersPanel/Box%d" % i for i in range(3)],
          "customers": ["Customers/Customer_" + c["id"] for c in customers],
-         "items": ["Shelves/Item_" + i for i, _ in shop.ITEMS]},
-        {"type": "Timer", "timeValue": shop.SHIFT_SECONDS, "lastSecondsValue": shop.LAST_SECONDS,
-         "timerText": "Canvas/Hud/Clock/Time", "animator": "Canvas/Hud/Clock", "gameOver_Page": "Shift",
-         "TickTickSoundEffect": "Audio/Effects/Tick", "BellSoundEffect": "Audio/Effects/Bell"},
-        {"type": "Torvan_CoinManager", "itemsPrice": shop.ITEM_PRICE, "coinText": "Canvas/Hud/Coins/Count"},
-        {"type": "Torvan_GameOver", "fadeDuration": shop.FADE_SECONDS, "resultPage": "Canvas/ResultPage",
-         "winningSoundEffect": "Audio/Effects/Win", "customersPanel": "Canvas/CustomersPanel",
-         "blackScreen": "Canvas/BlackScreen", "coinText": "Canvas/ResultPage/Earned/Count"},
-        {"type": "Torvan_DialoguesManager", "source": "Audio/Effects/Voice"},
-        {"type": "Tutorial_Torvan", "torvanPanel": "Canvas/TutorialPanel", "uiClick_Source": "Audio/Effects/Click"},
-        {"type": "PauseMenu", "pauseMenu": "Canvas/PausePanel", "homeSceneIndex": build.index("Menu")},
-    ])
-    camera = obj("Main Camera", [{"type": "Camera", "orthographicSize": 5.4, "depth": 0, "background": "#3b2314"}],
-                 position=(0, 0, -10))
-    interior = obj("Interior", [{"type": "SpriteRenderer", "image": "shop_interior", "size": [19.2, 10.8],
-                                 "sortingOrder": -100}])
+         "items": ["Shelves/Item_" + i for i, _ in shop.ITEMS]}, customers)
     # The boxes' controller pays coins without a flight, a coin pop-up or an item sound, so the
-    # shop has no sources for those.
-    audio = obj("Audio", children=[
-        obj("Effects", [{"type": "Zemo_SFXManager"}], [
-            shop.sound("Tick", "shop_tick", "SFX", loop=True),
-            shop.sound("Bell", "shop_bell", "SFX"),
-            shop.sound("Win", "shop_win", "SFX"),
-            shop.sound("Click", "click", "SFX"),
-            shop.sound("Voice", "", "SFX"),
-        ]),
-        obj("Music", children=[shop.sound("ShopMusic", "shop_music", "Music", loop=True, play=True, volume=0.6)]),
-    ])
-    canvas = obj("Canvas", [{"type": "Canvas", "sortingOrder": 10}], [
-        obj("CustomersPanel", [shop.rect(stretch=True)], [order_box(i) for i in range(3)]),
-        shop.hud(),
-        shop.pause_panel(),
-        shop.tutorial(),
-        shop.result_page(),
-        obj("BlackScreen", [shop.rect(stretch=True), {"type": "Image", "color": "#00000000"}], active=False),
-    ])
-    return {"objects": [
-        camera, interior,
-        obj("Shelves", children=[shelf_item(k, i, f) for k, (i, f) in enumerate(shop.ITEMS)]),
-        obj("Customers", children=[customer(c) for c in customers]),
-        shift, audio, canvas,
-        obj("SwitchKeeper", [{"type": "Zemo_AudioManager", "musicToggle": "Canvas/PausePanel/MusicToggle",
-                              "sfxToggle": "Canvas/PausePanel/SfxToggle"}]),
-    ]}
+    # shop has no sources or widgets for those.
+    return shop.shop_scene(shift, [shelf_item(k, i, f) for k, (i, f) in enumerate(shop.ITEMS)],
+                           [customer(c) for c in customers], [order_box(i) for i in range(3)])
 
 
 def main():
