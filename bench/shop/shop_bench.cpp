@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/game_components.h"
+#include "bench/frame_budget.h"
 #include "core/SavedState.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_platform.h"
@@ -43,11 +44,9 @@ struct Shop {
   }
 };
 
-// The frame's share of a 60 Hz display's 16.7 ms, as a plain fraction.
 void Report(benchmark::State& state, const Shop& shop, std::chrono::steady_clock::duration spent) {
   state.counters["objects"] = static_cast<double>(shop.world->ObjectCount());
-  const double perFrame = std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
-  state.counters["budget_fraction"] = perFrame / (1.0 / 60);
+  bench::ReportBudget(state, spent);
 }
 
 void BM_ShopFrameDuringABusyShift(benchmark::State& state) {
@@ -63,22 +62,13 @@ void BM_ShopFrameDuringABusyShift(benchmark::State& state) {
 BENCHMARK(BM_ShopFrameDuringABusyShift)->Unit(benchmark::kMicrosecond);
 
 void BM_ShopFrameDrawnInSoftware(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   Shop shop;
   if (!shop.Open()) {
     state.SkipWithError("the shop scene does not load");
     return;
   }
-  engine::sdl::SdlPlatform::Options options;
-  options.hidden = true;
-  options.sound = false;
-  options.fps = 1000;
-  auto platform = engine::sdl::SdlPlatform::Create(*shop.world, options);
-  if (!platform) {
-    state.SkipWithError("no SDL window");
-    return;
-  }
+  auto platform = bench::OffscreenPlatform(state, *shop.world);
+  if (!platform) return;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     shop.Frame();

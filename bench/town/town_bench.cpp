@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/game_components.h"
+#include "bench/frame_budget.h"
 #include "core/GameManager.h"
 #include "core/SavedState.h"
 #include "engine/log.h"
@@ -66,10 +67,8 @@ void BM_TownFrameWhileWalking(benchmark::State& state) {
   }
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) town.Frame(true);
-  const double perFrame = Seconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
+  bench::ReportBudget(state, std::chrono::steady_clock::now() - start);
   state.counters["objects"] = static_cast<double>(town.world->ObjectCount());
-  // The frame's share of a 60 Hz display's 16.7 ms, as a plain fraction.
-  state.counters["budget_fraction"] = perFrame / kFrame;
 }
 BENCHMARK(BM_TownFrameWhileWalking)->Unit(benchmark::kMicrosecond);
 
@@ -93,23 +92,14 @@ BENCHMARK(BM_TownHeadlessRun)->Arg(1)->Arg(0)->ArgNames({"mixed"})->Unit(benchma
 // everything every frame and drawing only what changed. Before interpolation, culling and
 // drawing only what changed: 6.1 ms walking, 7.9 ms standing.
 void BM_TownDrawnInSoftware(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   const bool walk = state.range(0) != 0;
   Town town;
   if (!town.Open()) {
     state.SkipWithError("the town scene does not load");
     return;
   }
-  engine::sdl::SdlPlatform::Options options;
-  options.hidden = true;
-  options.sound = false;
-  options.fps = 1000;
-  auto platform = engine::sdl::SdlPlatform::Create(*town.world, options);
-  if (!platform) {
-    state.SkipWithError("no SDL window");
-    return;
-  }
+  auto platform = bench::OffscreenPlatform(state, *town.world);
+  if (!platform) return;
   platform->drawer().SetDrawOnlyChanges(state.range(1) != 0);
   // Warm: images scaled and texts rasterised once.
   for (int i = 0; i < 30; ++i) {

@@ -1,0 +1,38 @@
+#pragma once
+// What the game benchmarks share: a frame's share of a 60 Hz display's 16.7 ms, as a plain
+// fraction, and a hidden software window on SDL's offscreen driver to draw real scenes into.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/sdl/sdl_platform.h"
+#include "engine/world.h"
+
+namespace bench {
+
+inline constexpr double kFrameBudget = 1.0 / 60;
+
+// Reports `spent` over the benchmark's iterations as "budget_fraction".
+inline void ReportBudget(benchmark::State& state, std::chrono::steady_clock::duration spent) {
+  const double perFrame = std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
+  state.counters["budget_fraction"] = perFrame / kFrameBudget;
+}
+
+// A hidden 1280x720 window drawing `world` in software, without sound; null (and the benchmark
+// skipped with a reason) when SDL cannot open one.
+inline std::unique_ptr<engine::sdl::SdlPlatform> OffscreenPlatform(benchmark::State& state, engine::World& world) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::sdl::SdlPlatform::Options options;
+  options.hidden = true;
+  options.sound = false;
+  options.fps = 1000;
+  auto platform = engine::sdl::SdlPlatform::Create(world, options);
+  if (!platform) state.SkipWithError("no SDL window");
+  return platform;
+}
+
+}  // namespace bench
