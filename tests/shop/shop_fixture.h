@@ -25,8 +25,9 @@
 #include "grocery/Torvan_DialoguesManager.h"
 #include "grocery/Torvan_GameOver.h"
 #include "grocery/Tutorial_Torvan.h"
+#include "tests/scene_player.h"
 
-class ShopTest : public ::testing::Test {
+class ShopTest : public ScenePlayer {
  protected:
   ShopTest() {
     RegisterGameComponents(registry);
@@ -55,25 +56,6 @@ class ShopTest : public ::testing::Test {
     ASSERT_TRUE(errors.empty()) << errors.front().Text();
     Step();
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world->Frame(kFrame, {});
-  }
-  void StepSeconds(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
-  void Send(engine::InputEvent e) { world->Frame(kFrame, {e}); }
-  engine::Vec2 PointOf(const std::string& path) {
-    auto p = engine::ScreenPointOf(*world, path);
-    EXPECT_TRUE(p) << "no object at " << path;
-    return p.value_or(engine::Vec2{});
-  }
-  void Tap(const std::string& path) {
-    engine::Vec2 p = PointOf(path);
-    Send({engine::InputEvent::Type::PointerDown, p, {}});
-    Send({engine::InputEvent::Type::PointerUp, p, {}});
-  }
-  void Key(const std::string& key) {
-    Send({engine::InputEvent::Type::KeyDown, {}, key});
-    Send({engine::InputEvent::Type::KeyUp, {}, key});
-  }
   // Taps a shelf item as the player would.
   void TapItem(const MarketItems* item) { Tap("Shelves/" + item->gameObject()->name()); }
 
@@ -99,9 +81,7 @@ class ShopTest : public ::testing::Test {
     return o && o->activeInHierarchy();
   }
 
-  static constexpr double kFrame = 1.0 / 60;
   uint32_t seed = 7;
   engine::ComponentRegistry registry;
   std::filesystem::path dataDir;
-  std::unique_ptr<engine::World> world;
 };

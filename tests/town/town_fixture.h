@@ -32,6 +32,7 @@
 #include "apprentice/ClickablePoint_Shagerd.h"
 #include "street/NewGameplay.h"
 #include "tests/saved_file.h"
+#include "tests/scene_player.h"
 #include "street/Traffic.h"
 #include "promo/PromoPoints.h"
 
@@ -41,7 +42,7 @@ inline std::filesystem::path ContentLocation() {
   return packed && *packed ? std::filesystem::path(packed) : std::filesystem::path(KAVEL_ASSETS_OUT);
 }
 
-class TownTest : public ::testing::Test {
+class TownTest : public ScenePlayer {
  protected:
   TownTest() {
     RegisterGameComponents(registry);
@@ -84,24 +85,6 @@ class TownTest : public ::testing::Test {
     s.SetInt(SavedState::kPaidQuestIndex, -1);  // not paid for yet
     s.Save();
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world->Frame(kFrame, {});
-  }
-  void StepSeconds(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
-  void Send(engine::InputEvent e) { world->Frame(kFrame, {e}); }
-  engine::Vec2 PointOf(const std::string& path) {
-    auto p = engine::ScreenPointOf(*world, path);
-    EXPECT_TRUE(p) << "no object at " << path;
-    return p.value_or(engine::Vec2{});
-  }
-  // A tap anywhere: down this frame, up the next.
-  void Tap(engine::Vec2 p) {
-    Send({engine::InputEvent::Type::PointerDown, p, {}});
-    Send({engine::InputEvent::Type::PointerUp, p, {}});
-  }
-  void Tap(const std::string& path) { Tap(PointOf(path)); }
-  void Press(const std::string& path) { Send({engine::InputEvent::Type::PointerDown, PointOf(path), {}}); }
-  void Release(const std::string& path) { Send({engine::InputEvent::Type::PointerUp, PointOf(path), {}}); }
   // Taps through whatever dialogue is showing until it ends (at most `limit` taps).
   int TapThroughDialogue(int limit = 200) {
     int taps = 0;
@@ -127,8 +110,6 @@ class TownTest : public ::testing::Test {
   std::string ShownLine() { return Dialogue()->dialoguePlace ? Dialogue()->dialoguePlace->text : ""; }
   int SavedInt(const char* key) { return SavedIntIn(dataDir / "kavel.db", key); }
 
-  static constexpr double kFrame = 1.0 / 60;
   engine::ComponentRegistry registry;
   std::filesystem::path dataDir;
-  std::unique_ptr<engine::World> world;
 };
