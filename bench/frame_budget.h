@@ -8,12 +8,32 @@
 #include <cstdlib>
 #include <memory>
 
+#include <functional>
+#include <string>
+
+#include "app/game_components.h"
+#include "engine/log.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/world.h"
 
 namespace bench {
 
 inline constexpr double kFrameBudget = 1.0 / 60;
+
+// The game's world with an in-memory store, its content from the build, and `scene` loaded and
+// run for one frame; `prepare` writes the saved state the scene starts from. Null when the scene
+// does not load.
+inline std::unique_ptr<engine::World> OpenScene(engine::ComponentRegistry& registry, const std::string& scene,
+                                                const std::function<void(engine::Store&)>& prepare) {
+  engine::Log::SetQuiet(true);
+  RegisterGameComponents(registry);
+  auto world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
+  world->store.OpenInMemory();
+  prepare(world->store);
+  if (!world->LoadSceneNow(scene).empty()) return nullptr;
+  world->Frame(kFrameBudget, {});
+  return world;
+}
 
 // Reports `spent` over the benchmark's iterations as "budget_fraction".
 inline void ReportBudget(benchmark::State& state, std::chrono::steady_clock::duration spent) {

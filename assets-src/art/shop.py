@@ -14,6 +14,7 @@ import re
 
 import portraits
 from common import INK, PAL, shade, stroke, svg_doc, write_svg
+from town import tile_band  # the diamond tiles of the town's facades
 
 FA = 'font-family="Vazirmatn" font-weight="bold" text-anchor="middle" direction="rtl"'
 
@@ -242,7 +243,7 @@ def interior():
          '<rect width="%d" height="%d" fill="url(#wall)"/>' % (W, H),
          '<path d="M0,300 H1920" stroke="#e3c394" stroke-width="4"/>']
     # the turquoise tile band under the calm band
-    band = portraits_free_tile_band(0, 336, W, 40)
+    band = tile_band(0, 336, W, 40)
     o.append(band)
     # a small window on the left wall, beside the shelf
     o.append('<rect x="14" y="430" width="100" height="190" rx="10" fill="#8a5232" %s/>' % S(6))
@@ -308,25 +309,11 @@ def interior():
         o.append('<rect x="%d" y="%d" width="180" height="50" rx="6" fill="#8a5232" %s/>' % (
             px, SHELF_TOPS[1] + PLANK_H + 14, S(3.5)))
         o.append('<circle cx="%d" cy="%d" r="5" fill="#f2b632" %s/>' % (px + 90, SHELF_TOPS[1] + PLANK_H + 39, S(2)))
-    o.append(portraits_free_tile_band(x0 - 16, 1000 - 14, x1 - x0 + 32, 26))
+    o.append(tile_band(x0 - 16, 1000 - 14, x1 - x0 + 32, 26))
     # sacks by the walls on the floor, out of the shelf's way
     o.append(at(80, 1050, 1.0, rice()))
     o.append(at(1850, 1050, 0.9, dates()))
     return svg_doc(W, H, "\n".join(o))
-
-
-def portraits_free_tile_band(x, y, w, h, colours=("#2f7fa8", "#f2d7a0", "#3aa6a0")):
-    """A band of diamond tiles, the same as on the town's facades."""
-    n = max(1, int(w // h))
-    step = w / n
-    out = ['<rect x="%g" y="%g" width="%g" height="%g" fill="%s" %s/>' % (x, y, w, h, colours[1], S(3.5))]
-    for i in range(n):
-        cx, cy = x + step * (i + 0.5), y + h / 2
-        r = h * 0.38
-        out.append('<path d="M%g,%g L%g,%g L%g,%g L%g,%g Z" fill="%s"/>' % (
-            cx, cy - r, cx + r, cy, cx, cy + r, cx - r, cy, colours[0]))
-        out.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r * 0.35, colours[2]))
-    return "".join(out)
 
 
 # ----------------------------------------------------------------------------------------------

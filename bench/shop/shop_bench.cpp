@@ -25,14 +25,8 @@ struct Shop {
   int frames = 0;
 
   bool Open() {
-    engine::Log::SetQuiet(true);
-    RegisterGameComponents(registry);
-    world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
-    world->store.OpenInMemory();
-    SavedState::WriteTutorialFlag(world->store, "Torvan");
-    if (!world->LoadSceneNow("Torvan").empty()) return false;
-    world->Frame(1.0 / 60, {});
-    return MarketManager::Instance != nullptr;
+    world = bench::OpenScene(registry, "Torvan", [](engine::Store& s) { SavedState::WriteTutorialFlag(s, "Torvan"); });
+    return world && MarketManager::Instance != nullptr;
   }
   // One frame of play; every 20th serves the first box, as a quick player would.
   void Frame() {

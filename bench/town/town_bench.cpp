@@ -31,16 +31,12 @@ struct Town {
   int frames = 0;
 
   bool Open() {
-    engine::Log::SetQuiet(true);
-    RegisterGameComponents(registry);
-    world = std::make_unique<engine::World>(registry, KAVEL_ASSETS_OUT);
-    world->store.OpenInMemory();
-    world->store.SetInt(SavedState::kCurrentQuestIndex, 5);
-    world->store.SetInt(SavedState::kFirstDialogue, 1);
-    world->store.SetInt(SavedState::kIsFirstTime, 1);
-    if (!world->LoadSceneNow("GamePlay").empty()) return false;
-    world->Frame(kFrame, {});
-    return true;
+    world = bench::OpenScene(registry, "GamePlay", [](engine::Store& s) {
+      s.SetInt(SavedState::kCurrentQuestIndex, 5);
+      s.SetInt(SavedState::kFirstDialogue, 1);
+      s.SetInt(SavedState::kIsFirstTime, 1);
+    });
+    return world != nullptr;
   }
   // One frame; while walking, back and forth along the street so the camera, triggers and
   // characters all work.

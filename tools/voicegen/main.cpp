@@ -145,18 +145,25 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-// Reads one dialogue file into jobs. Returns false (after reporting) when the file is unusable.
-bool ReadDialogue(const fs::path& file, const fs::path& voiceDir, std::vector<Job>& jobs, size_t& lineCount) {
+// Reads a JSON file into `doc`. Returns false (after reporting) when it cannot be read or parsed.
+bool ReadJson(const fs::path& file, nlohmann::json& doc) {
   std::ifstream in(file);
   if (!in) {
     Report(file.string() + ": cannot be read");
     return false;
   }
-  auto doc = nlohmann::json::parse(in, nullptr, false);
+  doc = nlohmann::json::parse(in, nullptr, false);
   if (doc.is_discarded()) {
     Report(file.string() + ": not valid JSON");
     return false;
   }
+  return true;
+}
+
+// Reads one dialogue file into jobs. Returns false (after reporting) when the file is unusable.
+bool ReadDialogue(const fs::path& file, const fs::path& voiceDir, std::vector<Job>& jobs, size_t& lineCount) {
+  nlohmann::json doc;
+  if (!ReadJson(file, doc)) return false;
   if (!doc.is_object() || !doc.contains("dialogueDetails") || !doc["dialogueDetails"].is_array()) {
     Report(file.string() + ": expected an object with a \"dialogueDetails\" list");
     return false;
@@ -307,16 +314,8 @@ bool ReadCustomer(const nlohmann::json& entry, const std::string& place, const f
 // Reads the customers file into jobs. On any mistake it reports the file and the JSON place and
 // adds no job at all, so a broken file never leaves a half-spoken shop behind.
 bool ReadCustomers(const fs::path& file, const fs::path& shopDir, std::vector<Job>& jobs) {
-  std::ifstream in(file);
-  if (!in) {
-    Report(file.string() + ": cannot be read");
-    return false;
-  }
-  auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    Report(file.string() + ": not valid JSON");
-    return false;
-  }
+  nlohmann::json doc;
+  if (!ReadJson(file, doc)) return false;
   Mistake mistake;
   std::vector<Job> read;
   bool ok = true;
