@@ -25,6 +25,10 @@ class Zemo_DialogueTrigger : public engine::Component {
   void Update() override;
   void PlayTriggerDialogue();
   engine::Routine Ringing();
+
+ private:
+  // The trigger's dialogue; its end completes the current quest.
+  void StartOwnDialogue();
 };
 
 class Zemo_DialogueTriggerManager : public engine::Component {
