@@ -80,6 +80,10 @@ void GameManager::Start() {
   if (auto* apprentice = Zemo_NewShagerdManager::Instance) apprentice->LoadShagerd();
   if (qm) qm->RecallPreviousQuest();
   Show(shagerdPoint, StoryIndex::ShowsApprenticePlace(index));
+  ResetBlackScreen();
+}
+
+void GameManager::ResetBlackScreen() {
   if (auto* b = blackScreen.get()) {
     b->color = engine::Color::Black();
     b->gameObject()->SetActive(false);

@@ -65,6 +65,8 @@ class GameManager : public engine::Component {
   void Update() override;
 
   void FadeToBlack() { StartRoutine(FadeBlackScreenToStart()); }
+  // The black screen is put away, black again for the next fade.
+  void ResetBlackScreen();
   engine::Routine FadeBlackScreenToStart();
   void FadeToBlackGAME() { StartRoutine(FadeBlackScreenToStartGame()); }
   engine::Routine FadeBlackScreenToStartGame();

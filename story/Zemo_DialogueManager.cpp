@@ -58,6 +58,14 @@ void Zemo_DialogueManager::SetUI(bool appear) {
   }
 }
 
+void Zemo_DialogueManager::StopHidingUI() {
+  if (auto* a = animator_UI.get()) a->SetBool("Disappear", false);
+}
+
+void Zemo_DialogueManager::BringUIBack() {
+  if (auto* a = animator_UI.get()) a->SetBool("Appear", true);
+}
+
 void Zemo_DialogueManager::SetBox(bool open) {
   if (auto* a = animator.get()) {
     a->SetBool("isOpen", open);

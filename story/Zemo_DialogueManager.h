@@ -69,6 +69,10 @@ class Zemo_DialogueManager : public engine::Component {
   // The two animators' states: controls shown or hidden, box open or closed.
   void SetUI(bool appear);
   void SetBox(bool open);
+  // The controls' two states one at a time, for a return whose controls come back after a fade:
+  // first no longer hidden, later shown.
+  void StopHidingUI();
+  void BringUIBack();
 
  private:
   // Reads on by one line for a press of this frame, which is then the dialogue's alone.

@@ -105,6 +105,12 @@ void Zemo_DialogueTriggerManager::LoadState() {
   if (world().store.HasKey(SavedState::kCurrentIndex)) currentIndex = world().store.GetInt(SavedState::kCurrentIndex);
 }
 
+void Zemo_DialogueTriggerManager::Activate(int index) {
+  currentIndex = index;
+  if (auto* t = TriggerAt(index)) t->gameObject()->SetActive(true);
+  SaveState();
+}
+
 void Zemo_DialogueTriggerManager::NextDialogueTrigger() {
   if (static_cast<int>(dialoguesTrigger.size()) >= currentIndex) {
     if (auto* qm = Zemo_QuestManager::Instance) qm->NextQuest();

@@ -51,6 +51,8 @@ class Zemo_DialogueTriggerManager : public engine::Component {
   void SaveState();
   void LoadState();
   void NextDialogueTrigger();
+  // Makes trigger `index` the active one: it shows, and the choice is saved.
+  void Activate(int index);
   void UpdateTriggerDialogues() { LoadState(); }
   Zemo_DialogueTrigger* TriggerAt(int index) const;
 };

@@ -107,7 +107,9 @@ void Zemo_QuestManager::Happen(const StoryIndex::QuestEvent& e) {
   using StoryIndex::StoryEvent;
   auto* gm = GameManager::Instance;
   switch (e.what) {
-    case StoryEvent::kActivateTrigger: ActivateTrigger(e.trigger); break;
+    case StoryEvent::kActivateTrigger:
+      if (auto* tm = Zemo_DialogueTriggerManager::Instance) tm->Activate(e.trigger);
+      break;
     case StoryEvent::kOpenDeliveries:
       if (gm) gm->OpenDeliveries();
       break;
@@ -195,14 +197,6 @@ void Zemo_QuestManager::PlaceAt(engine::Vec3 playerPos, engine::Vec3 cameraPos, 
     if (auto* p = player.get()) p->transform().SetPosition(playerPos);
   if (auto* gm = GameManager::Instance)
     if (auto* cam = gm->mainCamera.get()) cam->transform().SetPosition(cameraPos);
-}
-
-void Zemo_QuestManager::ActivateTrigger(int index) {
-  auto* tm = Zemo_DialogueTriggerManager::Instance;
-  if (!tm) return;
-  tm->currentIndex = index;
-  if (auto* t = tm->TriggerAt(index)) t->gameObject()->SetActive(true);
-  tm->SaveState();
 }
 
 void Zemo_QuestManager::NextQuest() {

@@ -82,7 +82,6 @@ class Zemo_QuestManager : public engine::Component {
   void CloseStory();
   // The first episode is recorded as completed (at once, with what else the store holds).
   void MarkEpisodeOneDone();
-  void ActivateTrigger(int index);
   void Happen(const StoryIndex::QuestEvent& e);
   void PlaceAt(engine::Vec3 playerPos, engine::Vec3 cameraPos, bool placePlayer);
 };

@@ -107,11 +107,7 @@ engine::Routine Zemo_QuestPoint::StartDialogueBeforeGoToWork() {
 }
 
 void Zemo_QuestPoint::ResetBlackScreen() {
-  if (auto* gm = GameManager::Instance)
-    if (auto* b = gm->blackScreen.get()) {
-      b->color = engine::Color::Black();
-      b->gameObject()->SetActive(false);
-    }
+  if (auto* gm = GameManager::Instance) gm->ResetBlackScreen();
 }
 
 engine::Routine Zemo_QuestPoint::ChangeCameraToHome() {
@@ -155,16 +151,11 @@ void Zemo_QuestPoint::PlayCafeDialogue() {
 }
 
 engine::Routine Zemo_QuestPoint::ChangeCameraToMain() {
-  auto* dm = Zemo_DialogueManager::Instance;
-  if (dm)
-    if (auto* a = dm->animator_UI.get()) a->SetBool("Disappear", false);
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->StopHidingUI();
   if (auto* gm = GameManager::Instance) gm->FadeToBlack();
   co_await engine::WaitSeconds(1.5);
-  if (auto* d = Zemo_DialogueManager::Instance)
-    if (auto* a = d->animator_UI.get()) a->SetBool("Appear", true);
-  Show(agahiCamera, false);
-  Show(carsCamera, false);
-  Show(mainCamera, true);
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->BringUIBack();
+  ShowStreetView(true);
   ResetBlackScreen();
   CompleteQuest();
 }
