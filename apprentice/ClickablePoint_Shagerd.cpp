@@ -68,9 +68,9 @@ engine::Routine ClickablePoint_Shagerd::StartDialogueWithDelay() {
   engine::Ref<ClickablePoint_Shagerd> self(this);
   if (auto* dm = Zemo_DialogueManager::Instance)
     dm->StartDialogue_Shagerd([self] {
-      // The point is hidden while the dialogue plays; the wait runs on the town controller.
-      if (auto* p = self.get())
-        if (auto* gm = GameManager::Instance) gm->StartRoutine(p->OpenShagerdWindowWithDelay());
+      // The point is hidden while the dialogue plays; its end has shown the point again (the
+      // apprentice's place shows whenever the point could be reached), so the wait is its own.
+      if (auto* p = self.get()) p->StartRoutine(p->OpenShagerdWindowWithDelay());
     });
 }
 

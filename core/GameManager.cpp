@@ -11,7 +11,6 @@
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPoint.h"
-#include "story/Zemo_QuestPointerShower.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
@@ -69,33 +68,40 @@ void GameManager::Start() {
   auto* qm = Zemo_QuestManager::Instance;
   int index = qm ? qm->currentQuestIndex : 0;
   int count = qm ? static_cast<int>(qm->allQuests.size()) : 0;
-  Show(taxi, index == 29);
+  ShowTaxi(StoryIndex::TaxiWaits(index));
   // An index at or past the end of the list (a finished story) shows the end state.
-  if (qm && index >= count) {
-    qm->isGameEnded = true;
-    if (!qm->allQuests.empty()) qm->currentQuest = qm->allQuests.back();
-    if (auto* t = qm->questShowerText.get()) t->gameObject()->SetActive(false);
-    if (auto* t = qm->End_questText.get()) t->gameObject()->SetActive(true);
-    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
-    if (auto* pointer = Zemo_QuestPointerShower::Instance) pointer->HideCircles();
-  }
-  if (index > 0 && qm)
-    if (auto* qp = qm->questPoint.get()) {
-      Show(qp->mainCamera, true);
-      Show(qp->agahiCamera, false);
-    }
-  if (index > 2) {
+  if (qm && index >= count) qm->ShowEndState();
+  if (StoryIndex::StartsOnStreet(index) && qm)
+    if (auto* qp = qm->questPoint.get()) qp->ShowStreetView(false);
+  if (StoryIndex::DeliveriesRun(index)) {
     if (auto* street = NewGameplay::Instance) street->SpawnManager();
-    Show(gameplayCapacity, true);
-    Show(shagerdObj, true);
+    ShowDeliveryGame();
   }
   if (auto* apprentice = Zemo_NewShagerdManager::Instance) apprentice->LoadShagerd();
-  if (index > 0 && qm && index - 1 < count) qm->previousQuest = qm->allQuests[static_cast<size_t>(index - 1)];
-  Show(shagerdPoint, index > 2);
+  if (qm) qm->RecallPreviousQuest();
+  Show(shagerdPoint, StoryIndex::ShowsApprenticePlace(index));
+  ResetBlackScreen();
+}
+
+void GameManager::ResetBlackScreen() {
   if (auto* b = blackScreen.get()) {
     b->color = engine::Color::Black();
     b->gameObject()->SetActive(false);
   }
+}
+
+void GameManager::ShowTaxi(bool shown) { Show(taxi, shown); }
+
+void GameManager::ShowDeliveryGame() {
+  Show(gameplayCapacity, true);
+  Show(shagerdObj, true);
+}
+
+void GameManager::OpenDeliveries() {
+  Show(gameplayTutorial, true);
+  // The delivery game has just started: its order circles show, as on a later start.
+  ShowDeliveryGame();
+  Show(shagerdPoint, true);
 }
 
 void GameManager::UsePlayer(PlayerMovement* next) {
@@ -176,13 +182,8 @@ engine::Routine GameManager::FadeBlackScreenToStart() {
 
 engine::Routine GameManager::FadeBlackScreenToStartGame() {
   co_await Fade();
-  auto* qm = Zemo_QuestManager::Instance;
-  if (qm)
-    if (auto* qp = qm->questPoint.get()) {
-      Show(qp->mainCamera, true);
-      Show(qp->agahiCamera, false);
-      Show(qp->carsCamera, false);
-    }
+  if (auto* qm = Zemo_QuestManager::Instance)
+    if (auto* qp = qm->questPoint.get()) qp->ShowStreetView(true);
   if (auto* b = blackScreen.get()) b->gameObject()->SetActive(false);
   if (auto* dm = Zemo_DialogueManager::Instance) {
     dm->SetUI(true);
@@ -203,8 +204,11 @@ engine::Routine GameManager::FadeBlackScreenToDelete() {
         if (auto* q = Zemo_QuestManager::Instance) q->NextQuest();
       });
   } else if (quest->isAtCafe) {
-    // Runs as this component's routine, so it goes on while the quest point is hidden.
-    if (auto* qp = qm->questPoint.get()) StartRoutine(qp->StartDialogue_Cafe());
+    // The town controller waits the frame itself, not the quest point: the cafe's dialogue
+    // follows the purchase even when something hid the quest point meanwhile.
+    engine::Ref<Zemo_QuestPoint> qp = qm->questPoint;
+    co_await engine::NextFrame();
+    if (auto* p = qp.get()) p->PlayCafeDialogue();
   }
 }
 
@@ -259,6 +263,11 @@ void GameManager::ShowPlaces(bool apprentice, bool promotions, bool gameplay) {
   if (apprentice) Show(shagerdPoint, true);
   if (promotions) ShowTownPlaces(true);
   if (gameplay) Show(gameplayPoint, true);
+}
+
+void GameManager::ShowPlacesAfterDialogue(int questIndex) {
+  Show(shagerdPoint, StoryIndex::ShowsApprenticePlace(questIndex));
+  ShowPlaces(false, true, StoryIndex::DeliveriesRun(questIndex));
 }
 
 void GameManager::HidePlaces(bool apprentice, bool promotions, bool gameplay) {

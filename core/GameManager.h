@@ -7,6 +7,7 @@
 
 #include "core/Camera_Main.h"
 #include "core/PlayerMovement.h"
+#include "core/StoryIndex.h"
 #include "core/WorkManager.h"
 #include "engine/audio.h"
 #include "engine/component.h"
@@ -64,9 +65,13 @@ class GameManager : public engine::Component {
   void Update() override;
 
   void FadeToBlack() { StartRoutine(FadeBlackScreenToStart()); }
+  // The black screen is put away, black again for the next fade.
+  void ResetBlackScreen();
   engine::Routine FadeBlackScreenToStart();
   void FadeToBlackGAME() { StartRoutine(FadeBlackScreenToStartGame()); }
   engine::Routine FadeBlackScreenToStartGame();
+  // After a purchase: the fade to black, then the quest's after-buy dialogue (or the cafe's).
+  void FadeToBlackAfterPurchase() { StartRoutine(FadeBlackScreenToDelete()); }
   engine::Routine FadeBlackScreenToDelete();
   void GoTargetPos(engine::Vec3 target, std::function<void()> onEnd);
   // The body the player steers right now (the suitcase carrier during suitcase quests, else the
@@ -86,10 +91,21 @@ class GameManager : public engine::Component {
   void StopMovingLeft() { Release(true); }
   void StopMovingRight() { Release(false); }
 
-  // Shows the places a dialogue hid (or hides them): the apprentice point from quest 3 on, the
-  // street gameplay point from quest 3 on, the promotion points and the work point always.
+  // Shows the places a dialogue hid (or hides them): the apprentice point, the promotion points
+  // with the work point, the street gameplay point.
   void ShowPlaces(bool apprentice, bool promotions, bool gameplay);
   void HidePlaces(bool apprentice, bool promotions, bool gameplay);
+  // The places as a dialogue's end leaves them at that quest index: the promotion and work points
+  // always, the apprentice's place and the street gameplay point once the story has them
+  // (core/StoryIndex.h).
+  void ShowPlacesAfterDialogue(int questIndex);
+  // The taxi waiting in the street shows or goes.
+  void ShowTaxi(bool shown);
+  // The delivery game's order circles and the apprentice show.
+  void ShowDeliveryGame();
+  // The story has just reached the delivery game: its tutorial, the delivery game and the
+  // apprentice's place show.
+  void OpenDeliveries();
 
  private:
   void ShowTownPlaces(bool shown);

@@ -9,6 +9,7 @@
 
 #include "core/CoinManager.h"
 #include "core/SavedState.h"
+#include "core/StoryIndex.h"
 #include "engine/world.h"
 
 void Menu::Fields(engine::FieldVisitor& v) {
@@ -43,7 +44,7 @@ void Menu::Start() {
     b->color = engine::Color::Black();
     b->gameObject()->SetActive(false);
   }
-  if (auto* lock = e2_LockedPanel.get()) lock->SetActive(questIndex_ < kEpisodeTwoUnlockIndex);
+  if (auto* lock = e2_LockedPanel.get()) lock->SetActive(!StoryIndex::MenuOffersEpisodeTwo(questIndex_));
   gameEnded_ = SavedState::ReadFlag(world().store, SavedState::kIsGameEnded);
   if (auto* b = newGameButton.get()) b->SetActive(gameEnded_);
   if (auto* p = newGamePanel.get()) p->SetActive(false);

@@ -11,9 +11,6 @@
 class Menu : public engine::Component {
  public:
   static inline Menu* Instance = nullptr;
-  // The quest index from which the second episode opens (one before the first episode counts as
-  // completed by the story itself).
-  static constexpr int kEpisodeTwoUnlockIndex = 19;
   static constexpr int kGiftNormalApprentice = 702;
   static constexpr int kGiftVipApprentice = 703;
   static constexpr int kGiftCoins = -1;

@@ -80,8 +80,7 @@ void Zemo_CharacterManager::Update() {
 void Zemo_CharacterManager::CheckVisibility() {
   auto* qm = Zemo_QuestManager::Instance;
   if (!qm || !qm->previousQuest) return;
-  int prev = qm->currentQuestIndex - 1;
-  if (prev >= 0 && prev < static_cast<int>(qm->allQuests.size())) qm->previousQuest = qm->allQuests[static_cast<size_t>(prev)];
+  qm->RecallPreviousQuest();
   if (!qm->previousQuest->isBecomingDestroy) return;
   engine::Transform* body = PlayerBody();
   if (!body) return;

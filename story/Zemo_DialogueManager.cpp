@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/CoinManager.h"
 #include "core/GameManager.h"
 #include "core/SavedState.h"
 #include "engine/log.h"
@@ -11,7 +10,6 @@
 #include "story/StoryDatabase.h"
 #include "story/Zemo_CharacterManager.h"
 #include "story/Zemo_QuestManager.h"
-#include "story/Zemo_QuestPoint.h"
 #include "street/NewGameplay.h"
 
 void Zemo_DialogueManager::Fields(engine::FieldVisitor& v) {
@@ -60,6 +58,14 @@ void Zemo_DialogueManager::SetUI(bool appear) {
   }
 }
 
+void Zemo_DialogueManager::StopHidingUI() {
+  if (auto* a = animator_UI.get()) a->SetBool("Disappear", false);
+}
+
+void Zemo_DialogueManager::BringUIBack() {
+  if (auto* a = animator_UI.get()) a->SetBool("Appear", true);
+}
+
 void Zemo_DialogueManager::SetBox(bool open) {
   if (auto* a = animator.get()) {
     a->SetBool("isOpen", open);
@@ -81,7 +87,7 @@ void Zemo_DialogueManager::Start() {
   SetFirstDialogueActive(true);
 }
 
-engine::Routine Zemo_DialogueManager::Opening() {
+engine::Routine Zemo_DialogueManager::RingPhone() {
   auto* gm = GameManager::Instance;
   double ring = 0;
   if (gm) {
@@ -92,6 +98,10 @@ engine::Routine Zemo_DialogueManager::Opening() {
   co_await engine::WaitSeconds(ring);
   if (auto* g = GameManager::Instance)
     if (auto* n = g->ringingNotice.get()) n->SetActive(false);
+}
+
+engine::Routine Zemo_DialogueManager::Opening() {
+  co_await RingPhone();
   StartDialogue(Named(firstDialogue), [] {
     if (auto* g = GameManager::Instance)
       if (auto* s = g->MainMusic_Source.get()) s->Play();
@@ -155,8 +165,7 @@ void Zemo_DialogueManager::Begin(const DialogueList& dialogues, std::function<vo
   // The apprentice's own dialogues leave the street delivery point alone; every dialogue hides
   // the quest point, whose tap would start another dialogue over this one.
   if (auto* gm = GameManager::Instance) gm->HidePlaces(true, true, hideGameplay);
-  if (auto* qm = Zemo_QuestManager::Instance)
-    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
+  if (auto* qm = Zemo_QuestManager::Instance) qm->ShowQuestPoint(false);
   isDialogueActive = true;
   SetUI(false);
   SetBox(true);
@@ -247,13 +256,10 @@ void Zemo_DialogueManager::EndDialogue() {
   auto* qm = Zemo_QuestManager::Instance;
   int index = qm ? qm->currentQuestIndex : 0;
   if (auto* gm = GameManager::Instance) {
-    // The apprentice's place shows from quest 3 on, as the apprentice himself and the town's start.
-    if (auto* p = gm->shagerdPoint.get()) p->SetActive(index > 2);
-    gm->ShowPlaces(false, true, index > 2);
+    gm->ShowPlacesAfterDialogue(index);
     if (auto* voice = gm->dialogueAudioSource.get()) voice->Stop();
   }
-  if (qm)
-    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(true);
+  if (qm) qm->ShowQuestPoint(true);
   SetUI(true);
   SetBox(false);
   isDialogueActive = false;
@@ -288,30 +294,11 @@ engine::Routine Zemo_DialogueManager::MoveCharactersBetween(engine::Ref<Zemo_Cha
   }
 }
 
-engine::Routine Zemo_DialogueManager::DisplayDialogueSequence() {
-  co_await engine::NextFrame();
-  auto* gm = GameManager::Instance;
-  auto& store = world().store;
-  CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), 20));
-  if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
-  if (gm) {
-    if (auto* c = gm->coinCanvas.get()) c->SetActive(true);
-    if (auto* s = gm->gameplayCoin_Source.get()) s->Play();
-  }
-  if (auto* street = NewGameplay::Instance) {
-    street->lastAber = street->currentAber;
-    street->distanceToDelete = 20;
-  }
-  co_await engine::WaitSeconds(0.5);
-  EndDialogueGameplay();
-}
-
 void Zemo_DialogueManager::EndDialogueGameplay() {
   if (auto* street = NewGameplay::Instance) street->SpawnManager();
   auto* gm = GameManager::Instance;
   if (gm) gm->ShowPlaces(false, true, false);
-  if (auto* qm = Zemo_QuestManager::Instance)
-    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(true);
+  if (auto* qm = Zemo_QuestManager::Instance) qm->ShowQuestPoint(true);
   if (gm)
     if (auto* voice = gm->dialogueAudioSource.get()) voice->Stop();
   isDialogueActive = false;

@@ -57,7 +57,10 @@ class Zemo_DialogueManager : public engine::Component {
   void PlayCharacterAnimation(FaceState _faceState);
   static const char* GetAnimationName(FaceState _faceState) { return FaceAnimationName(_faceState); }
   engine::Routine MoveCharactersBetween(engine::Ref<Zemo_CharacterBehaviour> _char, engine::Vec2 _targetPoint);
-  engine::Routine DisplayDialogueSequence();
+  // The phone rings for the length of the ringing clip with its notice shown; the call's
+  // dialogue follows in the awaiting routine.
+  static engine::Routine RingPhone();
+  // A street delivery's reward is over: the street game goes on and the places show again.
   void EndDialogueGameplay();
 
   bool firstDialogueActive() const;
@@ -66,6 +69,10 @@ class Zemo_DialogueManager : public engine::Component {
   // The two animators' states: controls shown or hidden, box open or closed.
   void SetUI(bool appear);
   void SetBox(bool open);
+  // The controls' two states one at a time, for a return whose controls come back after a fade:
+  // first no longer hidden, later shown.
+  void StopHidingUI();
+  void BringUIBack();
 
  private:
   // Reads on by one line for a press of this frame, which is then the dialogue's alone.

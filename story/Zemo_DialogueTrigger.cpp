@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SavedState.h"
+#include "core/StoryIndex.h"
 #include "engine/world.h"
 #include "story/StoryDatabase.h"
 #include "story/Zemo_CharacterManager.h"
@@ -9,8 +10,7 @@
 #include "story/Zemo_QuestManager.h"
 
 namespace {
-// The highest trigger number the story's events activate.
-constexpr int kHighestStoryTrigger = 9;
+constexpr int kHighestStoryTrigger = StoryIndex::HighestStoryTrigger();
 
 void StopPlayer() {
   if (auto* gm = GameManager::Instance) {
@@ -37,21 +37,20 @@ void Zemo_DialogueTrigger::Update() {
 void Zemo_DialogueTrigger::PlayTriggerDialogue() {
   auto* qm = Zemo_QuestManager::Instance;
   auto* dm = Zemo_DialogueManager::Instance;
-  auto* tm = Zemo_DialogueTriggerManager::Instance;
-  if (!qm || !dm || !tm) return;
+  if (!qm || !dm || !Zemo_DialogueTriggerManager::Instance) return;
   if (qm->currentQuest && qm->currentQuest->isRinging) {
     dm->SetUI(false);
-    // The ring runs on the manager: hiding the trigger when the dialogue starts must not end it.
-    if (!isInCoroutine) tm->StartRoutine(Ringing());
+    // The trigger's own routine: nothing hides the trigger during the ring, and the trigger
+    // hides itself only as the ring's last step, when the call's dialogue starts.
+    if (!isInCoroutine) StartRoutine(Ringing());
     return;
   }
   if (dm->isDialogueActive) return;
   if (auto* o = dialogueTrigger.get()) o->SetActive(false);
   StopPlayer();
-  if (!(qm->currentQuest && qm->currentQuest->isJavadChamedoon)) qm->UseNormalPlayer();
-  dm->StartDialogue(StoryDatabase::Get(world()).Dialogues(world(), dialogueData), [] {
-    if (auto* m = Zemo_DialogueTriggerManager::Instance) m->NextDialogueTrigger();
-  });
+  // A suitcase quest keeps the carrier its start made the player.
+  qm->UseQuestPlayer();
+  StartOwnDialogue();
   if (auto* cm = Zemo_CharacterManager::Instance)
     if (qm->previousQuest) {
       if (qm->previousQuest->isLeavingLeft)
@@ -64,17 +63,12 @@ void Zemo_DialogueTrigger::PlayTriggerDialogue() {
 engine::Routine Zemo_DialogueTrigger::Ringing() {
   isInCoroutine = true;
   StopPlayer();
-  auto* gm = GameManager::Instance;
-  double ring = 0;
-  if (gm) {
-    if (auto* s = gm->ringingAudioSource.get()) s->Play();
-    if (const auto* clip = gm->ringingClip.get()) ring = clip->length();
-    if (auto* n = gm->ringingNotice.get()) n->SetActive(true);
-  }
-  co_await engine::WaitSeconds(ring);
-  if (auto* g = GameManager::Instance)
-    if (auto* n = g->ringingNotice.get()) n->SetActive(false);
+  co_await Zemo_DialogueManager::RingPhone();
   if (auto* o = dialogueTrigger.get()) o->SetActive(false);
+  StartOwnDialogue();
+}
+
+void Zemo_DialogueTrigger::StartOwnDialogue() {
   if (auto* dm = Zemo_DialogueManager::Instance)
     dm->StartDialogue(StoryDatabase::Get(world()).Dialogues(world(), dialogueData), [] {
       if (auto* m = Zemo_DialogueTriggerManager::Instance) m->NextDialogueTrigger();
@@ -109,6 +103,12 @@ void Zemo_DialogueTriggerManager::SaveState() {
 
 void Zemo_DialogueTriggerManager::LoadState() {
   if (world().store.HasKey(SavedState::kCurrentIndex)) currentIndex = world().store.GetInt(SavedState::kCurrentIndex);
+}
+
+void Zemo_DialogueTriggerManager::Activate(int index) {
+  currentIndex = index;
+  if (auto* t = TriggerAt(index)) t->gameObject()->SetActive(true);
+  SaveState();
 }
 
 void Zemo_DialogueTriggerManager::NextDialogueTrigger() {

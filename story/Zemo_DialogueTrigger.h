@@ -25,6 +25,10 @@ class Zemo_DialogueTrigger : public engine::Component {
   void Update() override;
   void PlayTriggerDialogue();
   engine::Routine Ringing();
+
+ private:
+  // The trigger's dialogue; its end completes the current quest.
+  void StartOwnDialogue();
 };
 
 class Zemo_DialogueTriggerManager : public engine::Component {
@@ -47,6 +51,8 @@ class Zemo_DialogueTriggerManager : public engine::Component {
   void SaveState();
   void LoadState();
   void NextDialogueTrigger();
+  // Makes trigger `index` the active one: it shows, and the choice is saved.
+  void Activate(int index);
   void UpdateTriggerDialogues() { LoadState(); }
   Zemo_DialogueTrigger* TriggerAt(int index) const;
 };

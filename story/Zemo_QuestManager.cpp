@@ -11,29 +11,13 @@
 #include "story/Zemo_DialogueTrigger.h"
 #include "story/Zemo_QuestPanel.h"
 #include "story/Zemo_QuestPoint.h"
+#include "story/Zemo_QuestPointerShower.h"
 #include "street/NewGameplay.h"
 
 namespace {
-constexpr int kEpisodeTwoStart = 20;
-constexpr int kLastPlayableQuest = 30;
-constexpr int kGameOverQuest = 31;
-constexpr int kTaxiQuest = 29;
-constexpr int kApprenticeQuest = 3;
-constexpr int kStreetGameplayQuest = 2;
-constexpr int kPayamLeavesQuest = 10;
-
-// The quest each dialogue trigger completes: the quest whose start (or, for trigger 1, the
-// advance to it) makes it the active trigger; trigger 0 is the new game's. Trigger 2 completes
-// none.
-constexpr struct {
-  int trigger, quest;
-} kTriggerQuests[] = {{0, 0}, {1, 2}, {3, 6}, {4, 8}, {5, 13}, {6, 15}, {7, 17}, {8, 22}, {9, 26}};
-
-int QuestCompletedBy(int trigger) {
-  for (const auto& tq : kTriggerQuests)
-    if (tq.trigger == trigger) return tq.quest;
-  return -1;
-}
+// Where the story's start events put the player and the camera.
+constexpr engine::Vec3 kStationPlayer{-188.35f, -5.74f, 0}, kStationCamera{-188.35f, -1.04f, -10};
+constexpr engine::Vec3 kTaxiStandPlayer{-203.83f, -5.74f, 0}, kTaxiStandCamera{-197.2282f, -1.04f, -10};
 }  // namespace
 
 void Zemo_QuestManager::Fields(engine::FieldVisitor& v) {
@@ -48,9 +32,10 @@ void Zemo_QuestManager::Fields(engine::FieldVisitor& v) {
 void Zemo_QuestManager::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
   auto& db = StoryDatabase::Get(world());
   for (const auto& e : db.Errors()) report("", e.Text());
-  // The story's fixed events assume a list of at least 31 quests.
-  if (db.Quests().size() < static_cast<size_t>(kGameOverQuest))
-    report("", "the story has " + std::to_string(db.Quests().size()) + " quests; at least 31 are needed");
+  // The story's fixed events assume a list of at least this many quests.
+  if (db.Quests().size() < static_cast<size_t>(StoryIndex::kQuestsNeeded))
+    report("", "the story has " + std::to_string(db.Quests().size()) + " quests; at least " +
+                   std::to_string(StoryIndex::kQuestsNeeded) + " are needed");
   for (size_t i = 0; i < db.Quests().size(); ++i) {
     const auto* q = db.Quests()[i];
     for (size_t k = 0; k < q->spawnedCharacters.size(); ++k)
@@ -99,12 +84,9 @@ void Zemo_QuestManager::StartQuest() {
   currentQuest = QuestAt(currentQuestIndex);
   if (!currentQuest) {
     // An index past the list (the story is over) still runs the game-over path below.
-    if (currentQuestIndex >= kGameOverQuest) {
+    if (StoryIndex::IsGameOver(currentQuestIndex)) {
       isGameEnded = true;
-      GameIsEnded();
-      StartRoutine(LoadMenu());
-      if (auto* gm = GameManager::Instance)
-        if (auto* s = gm->endSplash.get()) s->SetActive(true);
+      EnterGameOver();
     }
     return;
   }
@@ -112,40 +94,43 @@ void Zemo_QuestManager::StartQuest() {
     if (auto* cm = Zemo_CharacterManager::Instance) cm->SpawnCharacter();
     currentQuest->isCharacterSpawned = true;
   }
-  auto& store = world().store;
-  if (currentQuestIndex >= kEpisodeTwoStart) {
-    isEpisodeOne_DONE = true;
-    SavedState::WriteFlag(store, SavedState::kIsEpisodeOneCompleted, true);
-    store.Save();
-  }
-  isGameEnded = currentQuestIndex >= kGameOverQuest;
-  if (auto* qp = questPoint.get()) qp->gameObject()->SetActive(currentQuestIndex <= kLastPlayableQuest);
+  if (StoryIndex::InEpisodeTwo(currentQuestIndex)) MarkEpisodeOneDone();
+  isGameEnded = StoryIndex::IsGameOver(currentQuestIndex);
+  ShowQuestPoint(StoryIndex::QuestPointShows(currentQuestIndex));
+  for (const auto& e : StoryIndex::kWheneverStarted)
+    if (e.quest == currentQuestIndex) Happen(e);
+  if (StoryIndex::IsGameOver(currentQuestIndex)) EnterGameOver();
+  UseQuestPlayer();
+}
 
-  switch (currentQuestIndex) {
-    case 6: ActivateTrigger(3); break;
-    case 8: ActivateTrigger(4); break;
-    case 13: ActivateTrigger(5); break;
-    case 15: ActivateTrigger(6); break;
-    case 17: ActivateTrigger(7); break;
-    case 22: ActivateTrigger(8); break;
-    case 26: ActivateTrigger(9); break;
-    case 24: PlaceAt({-188.35f, -5.74f, 0}, {-188.35f, -1.04f, -10}, true); break;
-    case 30:
-      if (auto* gm = GameManager::Instance)
-        if (auto* taxi = gm->taxi.get()) taxi->SetActive(false);
-      PlaceAt({-203.83f, -5.74f, 0}, {-197.2282f, -1.04f, -10}, true);
+void Zemo_QuestManager::Happen(const StoryIndex::QuestEvent& e) {
+  using StoryIndex::StoryEvent;
+  auto* gm = GameManager::Instance;
+  switch (e.what) {
+    case StoryEvent::kActivateTrigger:
+      if (auto* tm = Zemo_DialogueTriggerManager::Instance) tm->Activate(e.trigger);
       break;
-    default: break;
+    case StoryEvent::kOpenDeliveries:
+      if (gm) gm->OpenDeliveries();
+      break;
+    case StoryEvent::kPayamLeaves:
+      if (auto* dm = Zemo_DialogueManager::Instance)
+        if (auto* payam = dm->payamBetween.get()) world().Destroy(payam);
+      break;
+    case StoryEvent::kTaxiArrives:
+      if (gm) gm->ShowTaxi(true);
+      break;
+    case StoryEvent::kTaxiLeaves:
+      if (gm) gm->ShowTaxi(false);
+      break;
+    case StoryEvent::kPlaceAtStation: PlaceAt(kStationPlayer, kStationCamera, true); break;
+    case StoryEvent::kPlaceAtTaxiStand: PlaceAt(kTaxiStandPlayer, kTaxiStandCamera, true); break;
+    case StoryEvent::kCameraToTaxiStand: PlaceAt({}, kTaxiStandCamera, false); break;
   }
-  if (currentQuestIndex >= kGameOverQuest) {
-    GameIsEnded();
-    StartRoutine(LoadMenu());
-    if (auto* gm = GameManager::Instance)
-      if (auto* s = gm->endSplash.get()) s->SetActive(true);
-  }
-  // A suitcase quest is played with the suitcase carrier, every other quest with the ordinary
-  // player.
-  if (!currentQuest->isJavadChamedoon)
+}
+
+void Zemo_QuestManager::UseQuestPlayer() {
+  if (!(currentQuest && currentQuest->isJavadChamedoon))
     UseNormalPlayer();
   else if (auto* gm = GameManager::Instance)
     gm->UsePlayer(gm->suitcasePlayer.get());
@@ -161,6 +146,52 @@ void Zemo_QuestManager::UseNormalPlayer() {
   p->transform().SetPosition(at);
 }
 
+void Zemo_QuestManager::ShowQuestPoint(bool shown) {
+  if (auto* qp = questPoint.get()) qp->gameObject()->SetActive(shown);
+}
+
+void Zemo_QuestManager::RecallPreviousQuest() {
+  if (auto* previous = QuestAt(currentQuestIndex - 1)) previousQuest = previous;
+}
+
+void Zemo_QuestManager::ShowEndTitle() {
+  if (auto* t = questShowerText.get()) t->gameObject()->SetActive(false);
+  if (auto* t = End_questText.get()) t->gameObject()->SetActive(true);
+}
+
+void Zemo_QuestManager::ShowEndState() {
+  isGameEnded = true;
+  if (!allQuests.empty()) currentQuest = allQuests.back();
+  ShowEndTitle();
+  ShowQuestPoint(false);
+  if (auto* pointer = Zemo_QuestPointerShower::Instance) pointer->HideCircles();
+}
+
+void Zemo_QuestManager::LeaveForMenu() {
+  if (auto* gm = GameManager::Instance)
+    if (auto* s = gm->endSplash.get()) s->SetActive(true);
+  StartRoutine(LoadMenu());
+}
+
+void Zemo_QuestManager::EnterGameOver() {
+  GameIsEnded();
+  LeaveForMenu();
+}
+
+void Zemo_QuestManager::CloseStory() {
+  SaveQuestIndex();
+  isGameEndedSave();
+  LeaveForMenu();
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->SetBox(false);
+  ShowQuestPoint(false);
+}
+
+void Zemo_QuestManager::MarkEpisodeOneDone() {
+  isEpisodeOne_DONE = true;
+  SavedState::WriteFlag(world().store, SavedState::kIsEpisodeOneCompleted, true);
+  world().store.Save();
+}
+
 void Zemo_QuestManager::PlaceAt(engine::Vec3 playerPos, engine::Vec3 cameraPos, bool placePlayer) {
   if (placePlayer)
     if (auto* p = player.get()) p->transform().SetPosition(playerPos);
@@ -168,17 +199,10 @@ void Zemo_QuestManager::PlaceAt(engine::Vec3 playerPos, engine::Vec3 cameraPos, 
     if (auto* cam = gm->mainCamera.get()) cam->transform().SetPosition(cameraPos);
 }
 
-void Zemo_QuestManager::ActivateTrigger(int index) {
-  auto* tm = Zemo_DialogueTriggerManager::Instance;
-  if (!tm) return;
-  tm->currentIndex = index;
-  if (auto* t = tm->TriggerAt(index)) t->gameObject()->SetActive(true);
-  tm->SaveState();
-}
-
 void Zemo_QuestManager::NextQuest() {
   auto& store = world().store;
-  if (currentQuestIndex == kStreetGameplayQuest)
+  // Leaving the delivery tutorial places the street game's first target.
+  if (StoryIndex::IsDeliveryTutorial(currentQuestIndex))
     if (auto* street = NewGameplay::Instance) street->SpawnManager();
   SavedState::WriteTime(store, SavedState::kLastExitTime, world().clock.Now());
   int count = static_cast<int>(allQuests.size());
@@ -191,38 +215,18 @@ void Zemo_QuestManager::NextQuest() {
     previousQuest = QuestAt(currentQuestIndex);
     ++currentQuestIndex;
     if (currentQuestIndex == count) {
-      SaveQuestIndex();
-      isGameEndedSave();
-      if (auto* gm = GameManager::Instance)
-        if (auto* s = gm->endSplash.get()) s->SetActive(true);
-      StartRoutine(LoadMenu());
-      if (auto* dm = Zemo_DialogueManager::Instance) dm->SetBox(false);
-      if (auto* qp = questPoint.get()) qp->gameObject()->SetActive(false);
+      CloseStory();
       return;
     }
     currentQuest = QuestAt(currentQuestIndex);
     StartRoutine(ActiveLeftOrRight());
-    auto* gm = GameManager::Instance;
-    if (currentQuestIndex == kApprenticeQuest && gm) {
-      if (auto* o = gm->gameplayTutorial.get()) o->SetActive(true);
-      // The delivery game has just started: its order circles show, as on a later start.
-      if (auto* o = gm->gameplayCapacity.get()) o->SetActive(true);
-      if (auto* o = gm->shagerdObj.get()) o->SetActive(true);
-      if (auto* o = gm->shagerdPoint.get()) o->SetActive(true);
-    }
-    if (currentQuestIndex == kPayamLeavesQuest)
-      if (auto* dm = Zemo_DialogueManager::Instance)
-        if (auto* payam = dm->payamBetween.get()) world().Destroy(payam);
-    if (currentQuestIndex >= kEpisodeTwoStart) {
-      isEpisodeOne_DONE = true;
+    if (StoryIndex::InEpisodeTwo(currentQuestIndex)) {
+      // The index is committed with the flag, so a menu opened from here offers the second episode.
       store.SetInt(SavedState::kCurrentQuestIndex, currentQuestIndex);
-      SavedState::WriteFlag(store, SavedState::kIsEpisodeOneCompleted, true);
-      store.Save();
+      MarkEpisodeOneDone();
     }
-    if (currentQuestIndex == kTaxiQuest && gm)
-      if (auto* taxi = gm->taxi.get()) taxi->SetActive(true);
-    if (currentQuestIndex == kLastPlayableQuest) PlaceAt({}, {-197.2282f, -1.04f, -10}, false);
-    if (currentQuestIndex == kStreetGameplayQuest) ActivateTrigger(1);
+    for (const auto& e : StoryIndex::kOnReaching)
+      if (e.quest == currentQuestIndex) Happen(e);
     StartQuest();
     SaveQuestIndex();
     ShowQuestTitle();
@@ -238,10 +242,7 @@ void Zemo_QuestManager::EndQuest() {
 void Zemo_QuestManager::GameIsEnded() {
   isGameEndedSave();
   currentQuest = previousQuest;
-  if (isGameEnded) {
-    if (auto* t = questShowerText.get()) t->gameObject()->SetActive(false);
-    if (auto* t = End_questText.get()) t->gameObject()->SetActive(true);
-  }
+  if (isGameEnded) ShowEndTitle();
 }
 
 engine::Routine Zemo_QuestManager::LoadMenu() {
@@ -274,7 +275,7 @@ void Zemo_QuestManager::ShowActiveDialogueTrigger() {
   auto& store = world().store;
   int quest = store.HasKey(SavedState::kCurrentQuestIndex) ? store.GetInt(SavedState::kCurrentQuestIndex)
                                                              : currentQuestIndex;
-  t->gameObject()->SetActive(QuestCompletedBy(index) == quest);
+  t->gameObject()->SetActive(StoryIndex::QuestCompletedBy(index) == quest);
 }
 
 void Zemo_QuestManager::SaveQuestIndex() {

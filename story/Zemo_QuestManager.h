@@ -1,12 +1,13 @@
 #pragma once
 // Quest progression: owns the player's place in the story (the saved quest index), starts the
-// current quest, advances to the next one, fires the story's events tied to quest indices, and
-// declares the end of the story.
+// current quest, advances to the next one, fires the story's events tied to quest indices (the
+// tables of core/StoryIndex.h), and declares the end of the story.
 
 #include <string>
 #include <vector>
 
 #include "core/PlayerMovement.h"
+#include "core/StoryIndex.h"
 #include "engine/component.h"
 #include "engine/widgets.h"
 #include "story/Zemo_QuestData.h"
@@ -51,10 +52,36 @@ class Zemo_QuestManager : public engine::Component {
   void isGameEndedLoad();
   // Makes `player` the town's active movement, at the place of the one active until now.
   void UseNormalPlayer();
+  // The body the current quest is played with: the suitcase carrier for a suitcase quest, else
+  // the ordinary player.
+  void UseQuestPlayer();
+
+  // The quest at that index of the story, or null past either end.
+  Zemo_QuestData* QuestAt(int index) const;
+  // The quest at the current index (null once the story is over); `currentQuest` may differ
+  // from it after the end, when it keeps the last one played.
+  Zemo_QuestData* IndexedQuest() const { return QuestAt(currentQuestIndex); }
+  // The quest before the current index becomes `previousQuest` (when there is one).
+  void RecallPreviousQuest();
+  // The town as it shows after the story: the end title instead of the quest's, no quest point,
+  // no arrows; the last quest stays the current one.
+  void ShowEndState();
+  // The game is over: the end is recorded, the end title shows, then the end splash and the way
+  // back to the menu.
+  void EnterGameOver();
+  // The quest point (the tappable place where the current quest is taken up) shows or goes.
+  void ShowQuestPoint(bool shown);
 
  private:
   void ShowQuestTitle();
-  void ActivateTrigger(int index);
+  void ShowEndTitle();
+  // The end splash shows and the menu follows after a while.
+  void LeaveForMenu();
+  // The last quest of the list is done: the index past it is saved and the town leaves for the
+  // menu.
+  void CloseStory();
+  // The first episode is recorded as completed (at once, with what else the store holds).
+  void MarkEpisodeOneDone();
+  void Happen(const StoryIndex::QuestEvent& e);
   void PlaceAt(engine::Vec3 playerPos, engine::Vec3 cameraPos, bool placePlayer);
-  Zemo_QuestData* QuestAt(int index) const;
 };

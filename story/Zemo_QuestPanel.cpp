@@ -8,7 +8,6 @@
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
-#include "story/Zemo_QuestPoint.h"
 #include "text/Numbers.h"
 
 namespace {
@@ -50,8 +49,7 @@ void Zemo_QuestPanel::AcceptQuest() {
   if (!qm || !currentQuest) return;
   auto& store = world().store;
   const bool paidFor = CurrentQuestPaidFor(store);
-  if (qm->isGameEnded)
-    if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
+  if (qm->isGameEnded) qm->ShowQuestPoint(false);
   if ((paidFor || CoinManager::Coins(store) >= currentQuest->coinRequirement) && gm)
     if (auto* s = gm->BuyAudioSource.get()) s->Play();
   Zemo_QuestData* q = qm->currentQuest;
@@ -74,8 +72,8 @@ void Zemo_QuestPanel::AcceptQuest() {
   }
   HideQuestWindow();
   bool hasAfter = !q->afterBuyDialogues.empty();
-  if (q->isAtCafe && gm) gm->StartRoutine(gm->FadeBlackScreenToDelete());
-  if (hasAfter && !q->isOnlyDialogue && q->isBlackPageAppear && gm) gm->StartRoutine(gm->FadeBlackScreenToDelete());
+  if (q->isAtCafe && gm) gm->FadeToBlackAfterPurchase();
+  if (hasAfter && !q->isOnlyDialogue && q->isBlackPageAppear && gm) gm->FadeToBlackAfterPurchase();
   if (q->isAtCafe || !hasAfter) return;
   if (q->ringingAfterBuy) {
     if (dm) dm->StartDialogue(q->afterBuyDialogues, [] {});
@@ -87,11 +85,6 @@ void Zemo_QuestPanel::AcceptQuest() {
       auto* m = Zemo_QuestManager::Instance;
       if (!m) return;
       m->NextQuest();
-      if (m->isGameEnded) {
-        m->GameIsEnded();
-        if (auto* g = GameManager::Instance)
-          if (auto* s = g->endSplash.get()) s->SetActive(true);
-        m->StartRoutine(m->LoadMenu());
-      }
+      if (m->isGameEnded) m->EnterGameOver();
     });
 }

@@ -15,9 +15,7 @@ void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
 }
 Zemo_QuestData* CurrentQuest() {
   auto* qm = Zemo_QuestManager::Instance;
-  if (!qm || qm->currentQuestIndex < 0 || qm->currentQuestIndex >= static_cast<int>(qm->allQuests.size()))
-    return nullptr;
-  return qm->allQuests[static_cast<size_t>(qm->currentQuestIndex)];
+  return qm ? qm->IndexedQuest() : nullptr;
 }
 void CompleteQuest() {
   if (auto* qm = Zemo_QuestManager::Instance) qm->NextQuest();
@@ -61,19 +59,12 @@ void Zemo_QuestPoint::Arrive() {
     if (quest->beforeBuyDialogues.empty()) return;
     engine::Ref<Zemo_QuestPoint> self(this);
     dm->StartDialogue(quest->beforeBuyDialogues, [self] {
-      auto* qp = self.get();
-      auto* gm = GameManager::Instance;
-      if (!qp || !gm) return;
-      // Runs on the town controller: the quest point is hidden while dialogues play.
-      gm->StartRoutine(qp->ChangeCameraToHome());
-      if (auto* s = gm->MainMusic_Source.get()) s->Stop();
-      if (auto* s = gm->HomeMusic_Source.get()) s->Play();
-      gm->StartRoutine(qp->StartDialogue());
+      if (auto* qp = self.get()) qp->GoHome();
     });
   } else if (quest->isAtCafe) {
     if (auto* panel = qm->questPanel.get()) panel->ShowQuestWindow(quest);
   } else if (quest->isGoingToWork) {
-    if (auto* gm = GameManager::Instance) gm->StartRoutine(StartDialogueBeforeGoToWork());
+    StartRoutine(StartDialogueBeforeGoToWork());
     CompleteQuest();
   } else if (quest->isOnlyDialogue && !quest->isBlackPageAppear) {
     dm->StartDialogue(quest->beforeBuyDialogues, CompleteQuest);
@@ -81,9 +72,26 @@ void Zemo_QuestPoint::Arrive() {
     if (auto* panel = qm->questPanel.get()) panel->ShowQuestWindow(quest);
   } else {
     dm->StartDialogue(quest->beforeBuyDialogues, [] {
-      if (auto* gm = GameManager::Instance) gm->StartRoutine(gm->FadeBlackScreenToDelete());
+      if (auto* gm = GameManager::Instance) gm->FadeToBlackAfterPurchase();
     });
   }
+}
+
+void Zemo_QuestPoint::GoHome() {
+  // The dialogue's end has shown the quest point again, so its routines run; the after-buy
+  // dialogue hides it once more as it starts, as the last thing the routine does.
+  auto* gm = GameManager::Instance;
+  if (!gm) return;
+  StartRoutine(ChangeCameraToHome());
+  if (auto* s = gm->MainMusic_Source.get()) s->Stop();
+  if (auto* s = gm->HomeMusic_Source.get()) s->Play();
+  StartRoutine(StartDialogue());
+}
+
+void Zemo_QuestPoint::ShowStreetView(bool leaveCafe) {
+  Show(mainCamera, true);
+  Show(agahiCamera, false);
+  if (leaveCafe) Show(carsCamera, false);
 }
 
 engine::Routine Zemo_QuestPoint::StartDialogueBeforeGoToWork() {
@@ -99,11 +107,7 @@ engine::Routine Zemo_QuestPoint::StartDialogueBeforeGoToWork() {
 }
 
 void Zemo_QuestPoint::ResetBlackScreen() {
-  if (auto* gm = GameManager::Instance)
-    if (auto* b = gm->blackScreen.get()) {
-      b->color = engine::Color::Black();
-      b->gameObject()->SetActive(false);
-    }
+  if (auto* gm = GameManager::Instance) gm->ResetBlackScreen();
 }
 
 engine::Routine Zemo_QuestPoint::ChangeCameraToHome() {
@@ -115,7 +119,7 @@ engine::Routine Zemo_QuestPoint::ChangeCameraToHome() {
 void Zemo_QuestPoint::BackToMain() {
   auto* gm = GameManager::Instance;
   if (!gm) return;
-  gm->StartRoutine(ChangeCameraToMain());
+  StartRoutine(ChangeCameraToMain());
   if (auto* s = gm->MainMusic_Source.get()) s->Play();
   if (auto* s = gm->HomeMusic_Source.get()) s->Stop();
 }
@@ -140,24 +144,18 @@ engine::Routine Zemo_QuestPoint::StartDialogue() {
   PlayAfterBuyIn(agahiCamera, quest, quest && quest->isAtHome);
 }
 
-engine::Routine Zemo_QuestPoint::StartDialogue_Cafe() {
-  co_await engine::NextFrame();
+void Zemo_QuestPoint::PlayCafeDialogue() {
   auto* qm = Zemo_QuestManager::Instance;
   Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
   PlayAfterBuyIn(carsCamera, quest, quest && quest->isAtCafe);
 }
 
 engine::Routine Zemo_QuestPoint::ChangeCameraToMain() {
-  auto* dm = Zemo_DialogueManager::Instance;
-  if (dm)
-    if (auto* a = dm->animator_UI.get()) a->SetBool("Disappear", false);
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->StopHidingUI();
   if (auto* gm = GameManager::Instance) gm->FadeToBlack();
   co_await engine::WaitSeconds(1.5);
-  if (auto* d = Zemo_DialogueManager::Instance)
-    if (auto* a = d->animator_UI.get()) a->SetBool("Appear", true);
-  Show(agahiCamera, false);
-  Show(carsCamera, false);
-  Show(mainCamera, true);
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->BringUIBack();
+  ShowStreetView(true);
   ResetBlackScreen();
   CompleteQuest();
 }

@@ -28,15 +28,23 @@ class Zemo_QuestPoint : public engine::Component {
   void OnClick() override { isMoving = true; }
   void Update() override;
 
+  // The street view shows instead of the home view (and the cafe's, when asked).
+  void ShowStreetView(bool leaveCafe);
+  // The quest's after-buy dialogue in the cafe, when the current quest is a cafe quest; its end
+  // goes back to the street.
+  void PlayCafeDialogue();
+
   engine::Routine StartDialogueBeforeGoToWork();
   engine::Routine StartDialogue();
-  engine::Routine StartDialogue_Cafe();
   engine::Routine ChangeCameraToHome();
   engine::Routine ChangeCameraToMain();
 
  private:
   void FaceEachOther(float px, float qx);
   void Arrive();
+  // A home quest's before-buy dialogue has ended: the fade to the home view, the home's music,
+  // then its after-buy dialogue there.
+  void GoHome();
   void BackToMain();
   void ResetBlackScreen();
   // Shows a view (home or cafe) when asked and plays the quest's after-buy dialogue there; its end

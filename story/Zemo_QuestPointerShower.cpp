@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/StoryIndex.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
@@ -72,9 +73,9 @@ void Zemo_QuestPointerShower::Update() {
     engine::Vec3 target{qm->currentQuest->questPos.x, qm->currentQuest->questPos.y, 0};
     if (!Point(target, rightCircle, leftCircle, false)) HideCircles();
   }
-  // The street delivery point has its own pair once the delivery game runs (from quest 3 on).
+  // The street delivery point has its own pair once the delivery game runs.
   auto* gm = GameManager::Instance;
-  if (index < 3 || !gm || !gm->gameplayPoint || !gm->gameplayPoint->activeInHierarchy()) {
+  if (!StoryIndex::DeliveriesRun(index) || !gm || !gm->gameplayPoint || !gm->gameplayPoint->activeInHierarchy()) {
     HideGameplayCircles();
     return;
   }

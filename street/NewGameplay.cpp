@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "core/CoinManager.h"
 #include "core/GameManager.h"
+#include "core/StoryIndex.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
-#include "story/Zemo_QuestPoint.h"
 #include "story/Zemo_QuestPointerShower.h"
 
 namespace {
-constexpr int kFirstDeliveryQuest = 3;  // the street game runs from the advance out of quest 2 on
+constexpr int kDeliveryReward = 20;  // coins a delivery pays
 
 int QuestIndex() {
   auto* qm = Zemo_QuestManager::Instance;
@@ -130,9 +131,8 @@ void GameplayCapacity::DisappearFulls() {
   auto* gm = GameManager::Instance;
   if (auto* g = gm ? gm->gameObject()->GetComponent<GameplayManager>() : nullptr)
     if (auto* r = g->gameplayPointRefreshPoint.get()) r->SetActive(false);
-  if (QuestIndex() == 2) {
-    if (auto* qm = Zemo_QuestManager::Instance)
-      if (auto* qp = qm->questPoint.get()) qp->gameObject()->SetActive(false);
+  if (StoryIndex::IsDeliveryTutorial(QuestIndex())) {
+    if (auto* qm = Zemo_QuestManager::Instance) qm->ShowQuestPoint(false);
     if (auto* pointer = Zemo_QuestPointerShower::Instance) pointer->HideCircles();
   }
   if (currentIndex < 0 || currentIndex >= static_cast<int>(fullCircles.size())) return;
@@ -155,7 +155,7 @@ engine::Routine GameplayCapacity::ShowErrorEmpty() {
 }
 
 void GameplayManager::ShowRefreshPoint() {
-  if (auto* r = gameplayPointRefreshPoint.get()) r->SetActive(QuestIndex() >= kFirstDeliveryQuest);
+  if (auto* r = gameplayPointRefreshPoint.get()) r->SetActive(StoryIndex::DeliveriesRun(QuestIndex()));
 }
 
 void GameplayManager::Start() {
@@ -211,7 +211,22 @@ void ClickablePoint_GamePlay::Arrive() {
     return;
   }
   capacity->DisappearFulls();
-  if (auto* dm = Zemo_DialogueManager::Instance) StartRoutine(dm->DisplayDialogueSequence());
+  if (Zemo_DialogueManager::Instance) StartRoutine(Deliver());
+}
+
+engine::Routine ClickablePoint_GamePlay::Deliver() {
+  co_await engine::NextFrame();
+  auto* gm = GameManager::Instance;
+  auto& store = world().store;
+  CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), kDeliveryReward));
+  if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
+  if (gm) {
+    if (auto* c = gm->coinCanvas.get()) c->SetActive(true);
+    if (auto* s = gm->gameplayCoin_Source.get()) s->Play();
+  }
+  if (auto* street = NewGameplay::Instance) street->LeaveDeliveredBehind();
+  co_await engine::WaitSeconds(0.5);
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->EndDialogueGameplay();
 }
 
 void ClickablePoint_RefreshPoints::Arrive() {

@@ -45,6 +45,11 @@ class NewGameplay : public engine::Component {
   void HomePosSpawn();
   void CheckDistanceToDelete();
   void CheckAberRotation();
+  // The passer-by just delivered to stays behind until the player is a little way off.
+  void LeaveDeliveredBehind() {
+    lastAber = currentAber;
+    distanceToDelete = 20;
+  }
 
  private:
   engine::GameObject* Marker() const;
@@ -143,6 +148,10 @@ class ClickablePoint_GamePlay : public ClickablePointWalk {
   void WalkingFrame() override {
     if (auto* g = NewGameplay::Instance) g->CheckDistanceToDelete();
   }
+
+ private:
+  // A delivery's reward: its coins with their sound and counter, then the next target.
+  engine::Routine Deliver();
 };
 
 class ClickablePoint_RefreshPoints : public ClickablePointWalk {
