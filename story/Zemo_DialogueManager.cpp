@@ -282,8 +282,7 @@ engine::Routine Zemo_DialogueManager::MoveCharactersBetween(engine::Ref<Zemo_Cha
       if (auto* a = c->animator.get()) a->SetBool("walk", false);
       co_return;
     }
-    float step = std::min(d, c->speed * static_cast<float>(world().time.deltaTime));
-    t.SetPosition(p + (target - p) * (step / d));
+    t.SetPosition(engine::MoveTowards(p, target, c->speed * static_cast<float>(world().time.deltaTime)));
     co_await engine::NextFrame();
   }
 }
