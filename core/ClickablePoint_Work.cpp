@@ -1,7 +1,5 @@
 #include "core/ClickablePoint_Work.h"
 
-#include <cmath>
-
 #include "core/GameManager.h"
 #include "core/WorkManager.h"
 #include "engine/world.h"
@@ -18,23 +16,16 @@ void ClickablePoint_Work::OnClick() {
   StartRoutine(OpenPanelWithDelay());
 }
 
-void ClickablePoint_Work::Update() {
-  if (!isMoving) return;
-  PlayerMovement* pm = GameManager::ActivePlayer();
+std::optional<WalkToPlace::Leg> ClickablePoint_Work::CurrentLeg() {
   auto* wm = Manager();
-  if (!pm || !wm) {
-    isMoving = false;
-    return;
-  }
-  float px = pm->playerTransform()->position().x;
+  if (!wm) return std::nullopt;
+  return Leg{workPos.x, wm->workPointerPos.x};
+}
+
+bool ClickablePoint_Work::HasArrived(float playerX, const Leg& leg) const {
   // Arrival is measured from the pointer's place. A player standing on `workPos` has nowhere
   // further to walk, even when `workPos` was moved away from the pointer.
-  if (std::fabs(px - wm->workPointerPos.x) > stopDistance && px != workPos.x) {
-    pm->StepToward(workPos.x);
-    return;
-  }
-  // The movement component clears "walk" in its next physics step.
-  isMoving = false;
+  return WalkToPlace::HasArrived(playerX, leg) || playerX == leg.stepTo;
 }
 
 engine::Routine ClickablePoint_Work::OpenPanelWithDelay() {
