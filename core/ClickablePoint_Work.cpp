@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/WorkManager.h"
+#include "engine/assert.h"
 #include "engine/world.h"
 
 namespace {
@@ -10,7 +11,7 @@ WorkManager* Manager() { return GameManager::Instance ? GameManager::Instance->w
 
 void ClickablePoint_Work::OnClick() {
   auto* wm = Manager();
-  if (!wm) return;
+  KAVEL_FAIL_COND(!wm);
   isMoving = true;
   workPos = wm->workPointerPos.xy();
   StartRoutine(OpenPanelWithDelay());

@@ -1,6 +1,7 @@
 #include "story/Zemo_QuestPoint.h"
 
 #include "core/GameManager.h"
+#include "engine/assert.h"
 #include "engine/world.h"
 #include "story/Zemo_CharacterManager.h"
 #include "story/Zemo_DialogueManager.h"
@@ -46,7 +47,8 @@ void Zemo_QuestPoint::Arrive() {
   Zemo_QuestData* quest = CurrentQuest();
   auto* dm = Zemo_DialogueManager::Instance;
   auto* qm = Zemo_QuestManager::Instance;
-  if (!quest || !dm || !qm) return;
+  if (!quest) return;
+  KAVEL_FAIL_COND(!dm || !qm);
   if (quest->isAtHome) {
     if (quest->beforeBuyDialogues.empty()) return;
     engine::Ref<Zemo_QuestPoint> self(this);
@@ -104,7 +106,7 @@ engine::Routine Zemo_QuestPoint::ChangeCameraToHome() {
 
 void Zemo_QuestPoint::BackToMain() {
   auto* gm = GameManager::Instance;
-  if (!gm) return;
+  KAVEL_FAIL_COND(!gm);
   gm->StartRoutine(ChangeCameraToMain());
   if (auto* s = gm->MainMusic_Source.get()) s->Play();
   if (auto* s = gm->HomeMusic_Source.get()) s->Stop();
