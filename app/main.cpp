@@ -9,48 +9,16 @@
 #include "app/game_components.h"
 #include "app/options.h"
 #include "engine/component_catalog.h"
-#include "engine/headless/headless_platform.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/runner.h"
-#include "engine/sdl/paths.h"
-#include "engine/sdl/stream_content.h"
 #include "engine/world.h"
-#if __has_include("engine/sdl/sdl_platform.h")
-#include "engine/sdl/offscreen.h"
-#include "engine/sdl/sdl_platform.h"
-#define KAVEL_HAS_WINDOW 1
-#endif
 
 namespace {
 
-#ifdef KAVEL_HAS_WINDOW
-// The headless front end, with the last frame drawn offscreen for --screenshot: a headless run
-// needs no display, and its picture is the same as the window's at the reference size.
-class HeadlessWithScreenshot final : public engine::Platform {
- public:
-  explicit HeadlessWithScreenshot(double fps) : headless_(fps) {}
-  void PollEvents(std::vector<engine::InputEvent>& events) override { headless_.PollEvents(events); }
-  double FrameSeconds() override { return headless_.FrameSeconds(); }
-  void Present(engine::World& world) override { headless_.Present(world); }
-  bool SaveScreenshot(engine::World& world, const std::filesystem::path& file) override {
-    std::string error;
-    auto renderer = engine::sdl::OffscreenRenderer::Create(world.assetsDir(), 1920, 1080, error);
-    if (!renderer) {
-      engine::Log::Errorf("cannot draw the screenshot offscreen: %s", error.c_str());
-      return false;
-    }
-    renderer->Render(world);
-    return renderer->SavePng(file);
-  }
-
- private:
-  engine::HeadlessPlatform headless_;
-};
-#endif
-
 std::filesystem::path FindAssets(const Options& o) {
   if (!o.assetsDir.empty()) return o.assetsDir;
-  auto base = engine::sdl::BasePath();
+  auto base = engine::ProgramFolder();
   for (auto candidate : {base / "assets", base / ".." / "assets", std::filesystem::path("assets")})
     if (std::filesystem::exists(candidate / "scenes" / "build.json")) return candidate;
   // A build that packs its content in one archive keeps it beside the program.
@@ -84,7 +52,7 @@ int main(int argc, char** argv) {
   // Android, the content archive inside the application package.
   std::error_code ec;
   auto content = std::filesystem::exists(assets, ec) ? engine::Content::Open(assets, &error)
-                                                     : engine::sdl::OpenStreamContent(assets.string(), &error);
+                                                     : engine::OpenNamedContent(assets.string(), &error);
   if (!content && !std::filesystem::exists(assets, ec)) content = engine::Content::Open(assets, &error);
   if (!content) {
     std::fprintf(stderr, "kavel: %s\n", error.c_str());
@@ -140,7 +108,7 @@ int main(int argc, char** argv) {
     world->clock.SetStart(*start);
   }
 
-  auto dataDir = o.dataDir.empty() ? engine::sdl::PrefPath() : o.dataDir;
+  auto dataDir = o.dataDir.empty() ? engine::DataFolder() : o.dataDir;
   if (dataDir.empty()) {
     engine::Log::Error("no data folder for saved games; progress will not be kept");
     world->store.OpenInMemory();
@@ -154,27 +122,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::unique_ptr<engine::Platform> platform;
-#ifdef KAVEL_HAS_WINDOW
-  if (!o.headless) {
-    engine::sdl::SdlPlatform::Options window;
-    window.fps = o.fps;
-    window.fixedStep = o.fixedStep;
-    window.dpi = static_cast<float>(o.dpi);
-    if (o.windowWidth > 0) {
-      window.width = o.windowWidth;
-      window.height = o.windowHeight;
-    }
-    window.safeArea = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
-    auto sdl = engine::sdl::SdlPlatform::Create(*world, window);
-    if (!sdl) return 1;
-    platform = std::move(sdl);
-  }
-#endif
-#ifdef KAVEL_HAS_WINDOW
-  if (!platform && !o.screenshot.empty()) platform = std::make_unique<HeadlessWithScreenshot>(o.fps.value_or(60));
-#endif
-  if (!platform) platform = std::make_unique<engine::HeadlessPlatform>(o.fps.value_or(60));
+  engine::PlatformOptions front;
+  front.headless = o.headless;
+  front.screenshot = !o.screenshot.empty();
+  front.fps = o.fps;
+  front.fixedStep = o.fixedStep;
+  front.dpi = o.dpi;
+  front.width = o.windowWidth;
+  front.height = o.windowHeight;
+  for (int i = 0; i < 4; ++i) front.safeArea[i] = o.safeArea[i];
+  auto platform = engine::MakePlatform(*world, front);
+  if (!platform) return 1;
   engine::InstallTerminationHandler();
 
   std::string first = o.scene.empty() ? (world->BuildList().empty() ? "" : world->BuildList().front()) : o.scene;

@@ -1,7 +1,5 @@
 #include "apprentice/ClickablePoint_Shagerd.h"
 
-#include <cmath>
-
 #include "apprentice/Zemo_NewShagerdManager.h"
 #include "apprentice/Zemo_ShagerdManager.h"
 #include "engine/log.h"
@@ -28,30 +26,20 @@ void ClickablePoint_Shagerd::OnClick() {
   isMoving = true;
 }
 
-void ClickablePoint_Shagerd::Update() {
-  auto* dm = Zemo_DialogueManager::Instance;
-  if (dm && dm->isDialogueActive) {
-    // Shown again by the dialogue manager when the dialogue ends.
-    gameObject()->SetActive(false);
-    return;
-  }
-  if (!isMoving) return;
-  auto* gm = GameManager::Instance;
-  PlayerMovement* pm = GameManager::ActivePlayer();
-  engine::Transform* body = pm ? pm->playerTransform() : nullptr;
+std::optional<WalkToPlace::Leg> ClickablePoint_Shagerd::CurrentLeg() {
   auto* manager = shagerdManager.get();
-  if (!body || !manager) {
-    isMoving = false;
-    return;
-  }
-  float px = body->position().x;
-  if (std::fabs(px - manager->shagerdPointerPos.x) > stopDistance) {
-    bool right = pm->StepToward(shagerdPos.x);
+  if (!manager) return std::nullopt;
+  return Leg{shagerdPos.x, manager->shagerdPointerPos.x};
+}
+
+void ClickablePoint_Shagerd::OnStep(PlayerMovement&, bool right) {
+  if (auto* gm = GameManager::Instance)
     if (auto* apprentice = gm->shagerdObj.get()) apprentice->transform().SetRotationY(right ? 180 : 0);
-    return;
-  }
-  isMoving = false;
-  pm->StandStill();
+}
+
+void ClickablePoint_Shagerd::OnArrival(PlayerMovement& player, float) {
+  player.StandStill();
+  auto* dm = Zemo_DialogueManager::Instance;
   auto* apprentice = Zemo_NewShagerdManager::Instance;
   if (apprentice && apprentice->CurrentShagerd.Type != ShagerdType::None) {
     if (dm)

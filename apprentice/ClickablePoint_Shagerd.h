@@ -3,6 +3,7 @@
 // greets the player and hands over his coins, and without one the player hears his introduction
 // and the hiring panel opens.
 
+#include "core/WalkToPlace.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
 
@@ -46,10 +47,8 @@ class ShagerdPanel : public engine::Component {
   void ShagerdActive();
 };
 
-class ClickablePoint_Shagerd : public engine::Component {
+class ClickablePoint_Shagerd : public WalkToPlace {
  public:
-  bool isMoving = false;
-  float stopDistance = 3.2f;
   engine::Vec2 shagerdPos;
   engine::Ref<ShagerdManager> shagerdManager;
 
@@ -60,7 +59,6 @@ class ClickablePoint_Shagerd : public engine::Component {
     v.Method("CheckShagerdPurchase", [this] { CheckShagerdPurchase(); });
   }
   void OnClick() override;
-  void Update() override;
   void MoveToShagerdPointPosition(engine::Vec2 _pos) {
     shagerdPos = _pos;
     isMoving = true;
@@ -69,4 +67,14 @@ class ClickablePoint_Shagerd : public engine::Component {
   engine::Routine OpenShagerdWindowWithDelay();
   // The hand-over of the older apprentice record: his greeting, then his coins.
   void CheckShagerdPurchase();
+
+ protected:
+  // The step goes to `shagerdPos`; arrival is measured from the manager's pointer position.
+  std::optional<Leg> CurrentLeg() override;
+  bool HidesDuringDialogues() const override { return true; }
+  // The apprentice turns to face the walking player.
+  void OnStep(PlayerMovement& player, bool right) override;
+  // A hired apprentice greets the player and hands over his coins; without one the player hears
+  // his introduction and the hiring panel opens.
+  void OnArrival(PlayerMovement& player, float playerX) override;
 };

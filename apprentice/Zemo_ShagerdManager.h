@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SavedState.h"
 #include "engine/clock.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
@@ -29,9 +30,9 @@ class Zemo_ShagerdManager : public engine::Component {
   int Normal_maxCoin = 0;
   int VIP_maxCoin = 0;
   int coinsPerSecond = 1;
-  std::string lastQuitTimeKey = "LastQuit";
-  std::string purchaseTypeKey = "PurchaseType";
-  std::string coinsKey = "Coins";
+  std::string lastQuitTimeKey = SavedState::kLastQuit;
+  std::string purchaseTypeKey = SavedState::kPurchaseType;
+  std::string coinsKey = SavedState::kCoins;
   engine::Ref<engine::GameObject> shagerdPanel, shagerActivePanel;
   engine::Ref<engine::RtlText> collectedCoinText;
   engine::Ref<engine::Button> shagerd_1_B, shagerd_2_B;

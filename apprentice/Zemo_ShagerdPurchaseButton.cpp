@@ -1,6 +1,7 @@
 #include "apprentice/Zemo_ShagerdPurchaseButton.h"
 
 #include "core/SavedState.h"
+#include "engine/assert.h"
 #include "engine/world.h"
 
 void Zemo_ShagerdPurchaseButton::Fields(engine::FieldVisitor& v) {
@@ -28,7 +29,7 @@ void Zemo_ShagerdPurchaseButton::OnVIP_Purchase() {
 
 void Zemo_ShagerdPurchaseButton::SetPurchaseType(Zemo_ShagerdManager::PurchaseType type) {
   auto* m = Zemo_ShagerdManager::Instance;
-  if (!m) return;
+  KAVEL_FAIL_COND(!m);
   m->purchaseType = type;
   // Counting starts again from now; an amount already counted stays to be handed over.
   m->owedAtStart_ = 0;
@@ -38,7 +39,7 @@ void Zemo_ShagerdPurchaseButton::SetPurchaseType(Zemo_ShagerdManager::PurchaseTy
 
 void Zemo_ShagerdPurchaseButton::SaveShagerdPurchaseStatus() {
   auto* m = Zemo_ShagerdManager::Instance;
-  if (!m) return;
+  KAVEL_FAIL_COND(!m);
   world().store.SetInt(SavedState::kPurchaseType, static_cast<int>(m->purchaseType));
   world().store.Save();
   m->UpdateButtonInteractivity();
@@ -46,7 +47,7 @@ void Zemo_ShagerdPurchaseButton::SaveShagerdPurchaseStatus() {
 
 void Zemo_ShagerdPurchaseButton::LoadShagerdPurchaseStatus() {
   auto* m = Zemo_ShagerdManager::Instance;
-  if (!m) return;
+  KAVEL_FAIL_COND(!m);
   auto& store = world().store;
   int stored = store.HasKey(SavedState::kPurchaseType) ? store.GetInt(SavedState::kPurchaseType) : 0;
   // A value outside the three kinds is no hire.

@@ -1,9 +1,8 @@
 #include "core/ClickablePoint_Work.h"
 
-#include <cmath>
-
 #include "core/GameManager.h"
 #include "core/WorkManager.h"
+#include "engine/assert.h"
 #include "engine/world.h"
 
 namespace {
@@ -12,29 +11,22 @@ WorkManager* Manager() { return GameManager::Instance ? GameManager::Instance->w
 
 void ClickablePoint_Work::OnClick() {
   auto* wm = Manager();
-  if (!wm) return;
+  KAVEL_FAIL_COND(!wm);
   isMoving = true;
   workPos = wm->workPointerPos.xy();
   StartRoutine(OpenPanelWithDelay());
 }
 
-void ClickablePoint_Work::Update() {
-  if (!isMoving) return;
-  PlayerMovement* pm = GameManager::ActivePlayer();
+std::optional<WalkToPlace::Leg> ClickablePoint_Work::CurrentLeg() {
   auto* wm = Manager();
-  if (!pm || !wm) {
-    isMoving = false;
-    return;
-  }
-  float px = pm->playerTransform()->position().x;
+  if (!wm) return std::nullopt;
+  return Leg{workPos.x, wm->workPointerPos.x};
+}
+
+bool ClickablePoint_Work::HasArrived(float playerX, const Leg& leg) const {
   // Arrival is measured from the pointer's place. A player standing on `workPos` has nowhere
   // further to walk, even when `workPos` was moved away from the pointer.
-  if (std::fabs(px - wm->workPointerPos.x) > stopDistance && px != workPos.x) {
-    pm->StepToward(workPos.x);
-    return;
-  }
-  // The movement component clears "walk" in its next physics step.
-  isMoving = false;
+  return WalkToPlace::HasArrived(playerX, leg) || playerX == leg.stepTo;
 }
 
 engine::Routine ClickablePoint_Work::OpenPanelWithDelay() {

@@ -2,12 +2,10 @@
 // The tappable grocery shop. A tap walks the player to the work point in front of the shop's door
 // and opens the work panel 0.8 s later, whether or not the player has arrived by then.
 
-#include "engine/component.h"
+#include "core/WalkToPlace.h"
 
-class ClickablePoint_Work : public engine::Component {
+class ClickablePoint_Work : public WalkToPlace {
  public:
-  bool isMoving = false;
-  float stopDistance = 3.2f;
   engine::Vec2 workPos;
 
   void Fields(engine::FieldVisitor& v) override {
@@ -15,11 +13,16 @@ class ClickablePoint_Work : public engine::Component {
     v.MethodPoint("MoveToWorkPointPosition", [this](engine::Vec2 p) { MoveToWorkPointPosition(p); });
   }
   void OnClick() override;
-  void Update() override;
   void MoveToWorkPointPosition(engine::Vec2 _pos) {
     workPos = _pos;
     isMoving = true;
   }
+
+ protected:
+  std::optional<Leg> CurrentLeg() override;
+  bool HasArrived(float playerX, const Leg& leg) const override;
+  // The movement component clears "walk" in its next physics step.
+  void OnArrival(PlayerMovement&, float) override {}
 
  private:
   engine::Routine OpenPanelWithDelay();

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/WorkManager.h"
+#include "engine/assert.h"
 #include "engine/world.h"
 
 void ClickableWorkPointer::OnClick() {
@@ -9,7 +10,7 @@ void ClickableWorkPointer::OnClick() {
   auto* gm = GameManager::Instance;
   auto* wm = gm ? gm->workManager.get() : nullptr;
   PlayerMovement* pm = GameManager::ActivePlayer();
-  if (!wm || !pm) return;
+  KAVEL_FAIL_COND(!wm || !pm);
   engine::Ref<WorkPanel> panel = wm->panel;
   pm->GoPos(wm->workPointerPos, [panel] {
     if (auto* p = panel.get()) p->OpenWorkPanel();

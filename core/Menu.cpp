@@ -9,6 +9,7 @@
 
 #include "core/CoinManager.h"
 #include "core/SavedState.h"
+#include "core/SceneNames.h"
 #include "core/StoryIndex.h"
 #include "engine/world.h"
 
@@ -104,7 +105,7 @@ void Menu::ConfirmNewGame() {
   if (auto* s = UIClick_2_Source.get()) s->Play();
   world().store.StartAfresh();
   // The menu starts again on the empty save, as on a first run.
-  world().LoadScene("Menu");
+  world().LoadScene(SceneNames::kMenu);
 }
 
 void Menu::OpenShagerdPanel() {
@@ -116,7 +117,7 @@ engine::Routine Menu::FadeBlackScreenToStart() {
   starting_ = true;
   co_await RaiseBlackScreen(world(), blackScreen, fadeDuration);
   co_await engine::WaitSeconds(2);
-  world().LoadScene("GamePlay");
+  world().LoadScene(SceneNames::kGamePlay);
 }
 
 void Menu::FetchGifts_OnCollected(int categoryIndex, int item) {

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/Menu.h"
+#include "core/SceneNames.h"
 #include "engine/world.h"
 #include "story/DialogueHistory.h"
 
@@ -58,7 +59,7 @@ void Pause_GamePlay::BackToMenu() {
 
 engine::Routine Pause_GamePlay::LoadMenuAfterFade() {
   co_await engine::WaitSeconds(2);
-  world().LoadScene("Menu");
+  world().LoadScene(SceneNames::kMenu);
 }
 
 void SettingPart::Update() {

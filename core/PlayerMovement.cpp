@@ -41,8 +41,7 @@ bool PlayerMovement::StepToward(float targetX) {
   bool right = px < targetX;
   body->SetRotationY(right ? 0 : 180);
   float step = _speed * static_cast<float>(world().time.deltaTime);
-  float nx = right ? std::min(px + step, targetX) : std::max(px - step, targetX);
-  body->SetPosition({nx, body->position().y, 0});
+  body->SetPosition({engine::MoveTowards(px, targetX, step), body->position().y, 0});
   SetFlag(WalkFlag(), true);
   return right;
 }
@@ -203,8 +202,7 @@ void CharacterBehaviour::SlideTowards(const engine::GameObject* end) {
   float target = end->transform().position().x;
   float step = charSpeed * static_cast<float>(world().time.deltaTime);
   float lx = t.localPosition.x;
-  lx = lx < target ? std::min(lx + step, target) : std::max(lx - step, target);
-  t.localPosition = {lx, t.localPosition.y, 0};
+  t.localPosition = {engine::MoveTowards(lx, target, step), t.localPosition.y, 0};
 }
 
 void CharacterBehaviour::MoveLeft() { SlideTowards(leftEnd.get()); }

@@ -43,8 +43,8 @@ class PlayerMovement : public engine::Component {
 
   engine::Transform* playerTransform() const { return _player ? &_player->transform() : nullptr; }
 
-  // One frame of a walk that another component leads (the quest point, the apprentice's place,
-  // the delivery points, the promotion boards): turns the player toward `targetX`, moves its x
+  // One frame of a walk that a place leads (a WalkToPlace: the quest point, the apprentice's
+  // place, the delivery points, the promotion boards, the shop): turns the player toward `targetX`, moves its x
   // there by at most the walking speed times the frame time (never past it), keeps y, puts z at
   // 0 and sets the walk flag. Returns true when the player faces right (its target is to the right).
   bool StepToward(float targetX);

@@ -1,6 +1,7 @@
 #include "core/VolumeSetting.h"
 
 #include "core/AudioManager.h"
+#include "core/SavedState.h"
 #include "engine/world.h"
 
 void AudioManager_AI::Start() {
@@ -25,17 +26,17 @@ void VolumeSetting::Awake() {
 
 void VolumeSetting::Start() {
   auto& store = world().store;
-  if (auto* s = musicSlider.get()) s->SetValue(store.GetFloat(Mixer_Music, 1));
-  if (auto* s = sfxAndDialogsSlider.get()) s->SetValue(store.GetFloat(Mixer_SFXAndDialogs, 1));
+  if (auto* s = musicSlider.get()) s->SetValue(store.GetFloat(SavedState::kMusicVolume, 1));
+  if (auto* s = sfxAndDialogsSlider.get()) s->SetValue(store.GetFloat(SavedState::kSFXVolume, 1));
 }
 
 // The slider's current value is what is stored (it is the value just set).
 void VolumeSetting::SetMusicVolume(float value) {
   world().audio.SetFloat(Mixer_Music, engine::LinearToDecibels(value));
-  if (auto* s = musicSlider.get()) world().store.SetFloat(Mixer_Music, s->value);
+  if (auto* s = musicSlider.get()) world().store.SetFloat(SavedState::kMusicVolume, s->value);
 }
 
 void VolumeSetting::SetSFXVolume(float value) {
   world().audio.SetFloat(Mixer_SFXAndDialogs, engine::LinearToDecibels(value));
-  if (auto* s = sfxAndDialogsSlider.get()) world().store.SetFloat(Mixer_SFXAndDialogs, s->value);
+  if (auto* s = sfxAndDialogsSlider.get()) world().store.SetFloat(SavedState::kSFXVolume, s->value);
 }

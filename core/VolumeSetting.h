@@ -22,6 +22,7 @@ class AudioManager_AI : public engine::Component {
 
 class VolumeSetting : public engine::Component {
  public:
+  // The mixer's exposed parameters; the volumes are stored under their own keys.
   static constexpr const char* Mixer_Music = "MusicVolume";
   static constexpr const char* Mixer_SFXAndDialogs = "SFXVolume";
   engine::Ref<engine::Slider> musicSlider, sfxAndDialogsSlider;

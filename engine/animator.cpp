@@ -49,7 +49,7 @@ void FlagPanel::Update() {
       target_ = true;
   }
   float step = duration > 0 ? static_cast<float>(world().time.unscaledDeltaTime) / duration : 1;
-  progress_ = target_ ? std::min(1.0f, progress_ + step) : std::max(0.0f, progress_ - step);
+  progress_ = MoveTowards(progress_, target_ ? 1.0f : 0.0f, step);
   if (auto* rt = GetComponent<RectTransform>()) rt->position = base_ + hiddenOffset * (1 - progress_);
 }
 

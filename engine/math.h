@@ -1,8 +1,10 @@
 #pragma once
-// Small value types shared by the engine and the game: vectors, colours and rectangles.
+// Small value types shared by the engine and the game: vectors, colours and rectangles, and the
+// few operations on them that the game repeats.
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace engine {
 
@@ -47,5 +49,21 @@ struct Rect {
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// One step of `maxDelta` from `current` toward `target` that never passes it: a step at least as
+// long as the distance lands exactly on the target. A negative step moves away from the target;
+// on the target there is no direction to move away in, so it stays there.
+inline float MoveTowards(float current, float target, float maxDelta) {
+  if (current == target) return target;
+  return current < target ? std::min(current + maxDelta, target) : std::max(current - maxDelta, target);
+}
+// The same along the straight line between two points.
+template <class V>
+  requires std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>
+V MoveTowards(V current, V target, float maxDelta) {
+  float distance = (target - current).Length();
+  if (distance <= maxDelta || distance == 0) return target;
+  return current + (target - current) * (maxDelta / distance);
+}
 
 }  // namespace engine

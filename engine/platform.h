@@ -4,12 +4,16 @@
 // and scripted input. Both implement this short list.
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input.h"
 
 namespace engine {
 
+class Content;
 class World;
 
 class Platform {
@@ -30,5 +34,36 @@ class Platform {
     out.insert(out.end(), scripted.begin(), scripted.end());
   }
 };
+
+// What the program asks of its front end (from the command line).
+struct PlatformOptions {
+  // No window and no sound device: a fixed frame time, no display needed.
+  bool headless = false;
+  // A headless run that saves its last frame: the frame is drawn offscreen for it.
+  bool screenshot = false;
+  // The window's frame rate, or the headless fixed step of 1/fps s (60 when unset).
+  std::optional<double> fps;
+  // In the window, every frame counts one period of run time and none waits for the clock.
+  bool fixedStep = false;
+  // The screen's density in dots per inch; 0: as the display reports.
+  double dpi = 0;
+  // The window's size; 0: the front end's own.
+  int width = 0, height = 0;
+  // Strips along the window's edges kept free of the picture (pixels): left, top, right, bottom.
+  float safeArea[4] = {0, 0, 0, 0};
+};
+
+// The functions below are defined by the front end the program links: the SDL2 one
+// (engine/sdl/front_end.cpp) or the headless one (engine/headless/front_end.cpp).
+
+// Null when the front end cannot start (the reason is logged).
+std::unique_ptr<Platform> MakePlatform(World& world, const PlatformOptions& options);
+// The folder of the running program (empty when the front end cannot tell).
+std::filesystem::path ProgramFolder();
+// The player's data folder for this game, created if missing (empty when there is none).
+std::filesystem::path DataFolder();
+// Content in a zip archive that the front end reaches by name where no file path exists (on
+// Android, the archive inside the application package). Null, with `error` set, otherwise.
+std::shared_ptr<const Content> OpenNamedContent(const std::string& name, std::string* error);
 
 }  // namespace engine

@@ -186,16 +186,11 @@ bool MarketManager::StepFlight(const Flight& flight) {
   const engine::Rect r = engine::ScreenRect(box->UI_ImageTransform.get());
   const engine::Vec3 target = camera->ScreenToWorld({r.x + r.w / 2, r.y + r.h / 2});
   engine::Vec3 at = carrier->transform().position();
-  const float dx = target.x - at.x, dy = target.y - at.y;
-  const float distance = std::sqrt(dx * dx + dy * dy);
-  const float step = itemSpeed * static_cast<float>(world().time.deltaTime);
-  if (distance <= step) {
-    at.x = target.x;
-    at.y = target.y;
-  } else if (distance > 0) {
-    at.x += dx / distance * step;
-    at.y += dy / distance * step;
-  }
+  // The flight keeps the carrier's depth; only its place on the screen moves.
+  const engine::Vec2 flat =
+      engine::MoveTowards(at.xy(), target.xy(), itemSpeed * static_cast<float>(world().time.deltaTime));
+  at.x = flat.x;
+  at.y = flat.y;
   carrier->transform().SetPosition(at);
   // The copy disappears into the box when it lands there, from whichever side it came.
   if (at.x != target.x || at.y != target.y) return true;

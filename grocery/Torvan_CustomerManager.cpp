@@ -1,5 +1,6 @@
 #include "grocery/Torvan_CustomerManager.h"
 
+#include "engine/assert.h"
 #include "engine/world.h"
 #include "grocery/ShopDraws.h"
 #include "grocery/Torvan_ItemsManager.h"
@@ -48,7 +49,8 @@ engine::ImageAsset Torvan_CustomerManager::RandomHeadsSelection() {
 
 void Torvan_CustomerManager::SelectRandomItem() {
   auto* shop = Torvan_ItemsManager::Instance;
-  if (!shop || shop->items.empty()) return;
+  KAVEL_FAIL_COND(!shop);
+  if (shop->items.empty()) return;
   const auto& pool = shop->items;
   const int count = static_cast<int>(pool.size());
   engine::Ref<Torvan_Items> drawn = shop_draws::Avoiding(

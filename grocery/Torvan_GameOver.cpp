@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/SceneNames.h"
+#include "engine/assert.h"
 #include "engine/world.h"
 #include "grocery/Torvan_CoinManager.h"
 #include "text/Numbers.h"
@@ -39,7 +40,7 @@ bool Torvan_GameOver::PayShiftOnce() {
   if (paid_) return false;
   paid_ = true;
   auto* coins = Torvan_CoinManager::Instance;
-  if (!coins) return false;
+  KAVEL_FAIL_COND_V(!coins, false);
   coins->AddToMainCoins();
   world().store.Save();
   return true;

@@ -1,8 +1,5 @@
 #include "promo/PromoPoints.h"
 
-#include <cmath>
-
-#include "core/GameManager.h"
 #include "core/StartOrder.h"
 #include "engine/log.h"
 #include "engine/registry.h"
@@ -47,24 +44,17 @@ void PromoPoint::OnClick() {
   isMoving = true;
 }
 
-void PromoPoint::Update() {
-  if (!isMoving) return;
-  PlayerMovement* pm = GameManager::ActivePlayer();
-  engine::Transform* body = pm ? pm->playerTransform() : nullptr;
+std::optional<WalkToPlace::Leg> PromoPoint::CurrentLeg() {
   auto* m = manager.get();
-  if (!body || !m) {
-    isMoving = false;
-    return;
-  }
-  float px = body->position().x;
-  if (std::fabs(px - m->pointerPos.x) <= stopDistance) {
-    isMoving = false;
-    StartRoutine(OpenWindowWithDelay());
-    return;
-  }
-  bool right = pm->StepToward(target.x);
+  if (!m) return std::nullopt;
+  return Leg{target.x, m->pointerPos.x};
+}
+
+void PromoPoint::OnStep(PlayerMovement&, bool right) {
   if (auto* c = character.get()) c->transform().SetRotationY(right ? 180 : 0);
 }
+
+void PromoPoint::OnArrival(PlayerMovement&, float) { StartRoutine(OpenWindowWithDelay()); }
 
 engine::Routine PromoPoint::OpenWindowWithDelay() {
   co_await engine::WaitSeconds(0.5);

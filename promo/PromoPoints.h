@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/WalkToPlace.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
 #include "engine/registry.h"
@@ -87,17 +88,14 @@ class KarvoManager : public PromoManager {
 };
 
 // The tap point: walks the player there and opens the panel half a second after arrival.
-class PromoPoint : public engine::Component {
+class PromoPoint : public WalkToPlace {
  public:
   engine::Ref<engine::GameObject> character;  // turned to face the player (none for Karvo)
-  bool isMoving = false;
-  float stopDistance = 3.2f;
   engine::Vec2 target;
   engine::Ref<PromoManager> manager;
 
   void Fields(engine::FieldVisitor& v) override;
   void OnClick() override;
-  void Update() override;
   engine::Routine OpenWindowWithDelay();
   // The set-target operation: walks the player towards `_pos` as a tap walks him to the point.
   void MoveToPointPosition(engine::Vec2 _pos) {
@@ -106,6 +104,11 @@ class PromoPoint : public engine::Component {
   }
 
  protected:
+  // The step goes to `target`; arrival is measured from the manager's pointer position.
+  std::optional<Leg> CurrentLeg() override;
+  void OnStep(PlayerMovement& player, bool right) override;
+  void OnArrival(PlayerMovement& player, float playerX) override;
+
   virtual const char* CharacterField() const = 0;  // "" when the point turns no character
   virtual const char* TargetName() const = 0;
   virtual const char* SetTargetMethod() const = 0;

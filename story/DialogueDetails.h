@@ -1,6 +1,7 @@
 #pragma once
 // One line of dialogue and the dialogue asset that holds a list of them.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ struct Zemo_DialogueData {
 
 // Every dialogue is passed around as a list of dialogue assets.
 using DialogueList = std::vector<const Zemo_DialogueData*>;
+
+// A line's voice: the clip loaded with the dialogue, or else the sound it names, loaded now. Null
+// for a line without a voice, and for a voice that fails to load (logged with the clip's name).
+std::shared_ptr<const engine::AudioClip> LoadVoice(engine::World& world, const DialogueDetails& line);
 
 // The skeleton asset of a speaker's portrait, and the face animation of a face.
 const char* PortraitSkeletonName(Character character);

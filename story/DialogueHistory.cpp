@@ -108,9 +108,7 @@ void DialogueHistory::Replay(size_t row) {
   auto* v = voice.get();
   if (i < 0 || !v) return;
   const DialogueDetails* line = world().Shared<DialogueLog>().lines[static_cast<size_t>(i)];
-  std::shared_ptr<const engine::AudioClip> clip = line->dialogueClip.clip;
-  std::string problem;
-  if (!clip && !line->dialogueClip.Empty()) clip = engine::LoadSoundAsset(world(), line->dialogueClip.name, problem);
+  std::shared_ptr<const engine::AudioClip> clip = LoadVoice(world(), *line);
   if (!clip) return;
   v->Stop();
   v->SetClip(clip);

@@ -7,6 +7,14 @@
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 
+std::shared_ptr<const engine::AudioClip> LoadVoice(engine::World& world, const DialogueDetails& line) {
+  if (line.dialogueClip.clip || line.dialogueClip.Empty()) return line.dialogueClip.clip;
+  std::string problem;
+  auto clip = engine::LoadSoundAsset(world, line.dialogueClip.name, problem);
+  if (!clip) engine::Log::Errorf("voice \"%s\" not played: %s", line.dialogueClip.name.c_str(), problem.c_str());
+  return clip;
+}
+
 const char* PortraitSkeletonName(Character character) {
   switch (character) {
     case Character::Kavel:

@@ -104,9 +104,7 @@ void Zemo_CharacterManager::Walk(const engine::GameObject* end, float facing) {
     if (!ch) continue;
     auto& t = ch->transform();
     float step = ch->speed * static_cast<float>(world().time.deltaTime);
-    float x = t.localPosition.x;
-    x = x < target ? std::min(x + step, target) : std::max(x - step, target);
-    t.localPosition = {x, t.localPosition.y, 0};
+    t.localPosition = {engine::MoveTowards(t.localPosition.x, target, step), t.localPosition.y, 0};
     t.localRotationY = facing;
     ch->SetBool("walk", true);
   }
@@ -124,10 +122,8 @@ void Zemo_CharacterManager::Follow() {
     float d = engine::Vec3::Distance(body->position(), t.position());
     if (d > followDistance) {
       float v = running ? ch->runSpeed : ch->speed;
-      engine::Vec3 from = t.localPosition, to = body->localPosition;
-      float gap = engine::Vec3::Distance(from, to);
-      float step = std::min(gap, v * static_cast<float>(world().time.deltaTime));
-      if (gap > 0) t.localPosition = from + (to - from) * (step / gap);
+      t.localPosition =
+          engine::MoveTowards(t.localPosition, body->localPosition, v * static_cast<float>(world().time.deltaTime));
       t.localRotationY = t.localPosition.x >= body->localPosition.x ? 180 : 0;
       ch->SetBool("run", running);
       ch->SetBool("walk", !running);

@@ -206,10 +206,7 @@ void Zemo_DialogueManager::DisplayNextDialogue() {
   if (auto* gm = GameManager::Instance)
     if (auto* voice = gm->dialogueAudioSource.get()) {
       voice->Stop();
-      std::shared_ptr<const engine::AudioClip> clip = line->dialogueClip.clip;
-      std::string problem;
-      if (!clip && !line->dialogueClip.Empty()) clip = engine::LoadSoundAsset(world(), line->dialogueClip.name, problem);
-      voice->SetClip(clip);
+      voice->SetClip(LoadVoice(world(), *line));
       voice->Play();
     }
   DisplayCharacter(line->character, line->direction);
@@ -246,7 +243,10 @@ void Zemo_DialogueManager::DisplayCharacter(Character _character, Direction _dir
 void Zemo_DialogueManager::PlayCharacterAnimation(FaceState _faceState) {
   auto* portrait = skeletonGraphic.get();
   if (!portrait || !portrait->IsValid()) return;
-  portrait->GetSkeleton().SetAnimation(1, GetAnimationName(_faceState), true);
+  const char* face = GetAnimationName(_faceState);
+  if (!portrait->GetSkeleton().SetAnimation(1, face, true))
+    engine::Log::Errorf("portrait \"%s\" has no face animation \"%s\"; the face stays as it was",
+                        portrait->skeletonDataAsset.name.c_str(), face);
 }
 
 void Zemo_DialogueManager::EndDialogue() {
@@ -288,8 +288,7 @@ engine::Routine Zemo_DialogueManager::MoveCharactersBetween(engine::Ref<Zemo_Cha
       if (auto* a = c->animator.get()) a->SetBool("walk", false);
       co_return;
     }
-    float step = std::min(d, c->speed * static_cast<float>(world().time.deltaTime));
-    t.SetPosition(p + (target - p) * (step / d));
+    t.SetPosition(engine::MoveTowards(p, target, c->speed * static_cast<float>(world().time.deltaTime)));
     co_await engine::NextFrame();
   }
 }

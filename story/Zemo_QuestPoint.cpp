@@ -1,8 +1,7 @@
 #include "story/Zemo_QuestPoint.h"
 
-#include <cmath>
-
 #include "core/GameManager.h"
+#include "engine/assert.h"
 #include "engine/world.h"
 #include "story/Zemo_CharacterManager.h"
 #include "story/Zemo_DialogueManager.h"
@@ -22,31 +21,23 @@ void CompleteQuest() {
 }
 }  // namespace
 
-void Zemo_QuestPoint::FaceEachOther(float px, float qx) {
-  bool right = px < qx;
+void Zemo_QuestPoint::FaceEachOther(bool right) {
   if (auto* pm = GameManager::ActivePlayer()) pm->playerTransform()->SetRotationY(right ? 0 : 180);
   if (auto* cm = Zemo_CharacterManager::Instance)
     for (auto& c : cm->_spawnedCharacter)
       if (auto* ch = c.get()) ch->transform().SetRotationY(right ? 180 : 0);
 }
 
-void Zemo_QuestPoint::Update() {
-  if (!isMoving) return;
+std::optional<WalkToPlace::Leg> Zemo_QuestPoint::CurrentLeg() {
   Zemo_QuestData* quest = CurrentQuest();
-  PlayerMovement* pm = GameManager::ActivePlayer();
-  if (!quest || !pm || !pm->playerTransform()) {
-    isMoving = false;
-    return;
-  }
-  engine::Transform& body = *pm->playerTransform();
-  float px = body.position().x, qx = quest->questPos.x;
-  if (std::fabs(px - qx) > stopDistance) {
-    FaceEachOther(px, qx);
-    pm->StepToward(qx);
-    return;
-  }
-  isMoving = false;
-  FaceEachOther(px, qx);
+  if (!quest) return std::nullopt;
+  return Leg{quest->questPos.x, quest->questPos.x};
+}
+
+void Zemo_QuestPoint::OnStep(PlayerMovement&, bool right) { FaceEachOther(right); }
+
+void Zemo_QuestPoint::OnArrival(PlayerMovement&, float playerX) {
+  if (Zemo_QuestData* quest = CurrentQuest()) FaceEachOther(playerX < quest->questPos.x);
   Arrive();
 }
 
@@ -54,7 +45,8 @@ void Zemo_QuestPoint::Arrive() {
   Zemo_QuestData* quest = CurrentQuest();
   auto* dm = Zemo_DialogueManager::Instance;
   auto* qm = Zemo_QuestManager::Instance;
-  if (!quest || !dm || !qm) return;
+  if (!quest) return;
+  KAVEL_FAIL_COND(!dm || !qm);
   if (quest->isAtHome) {
     if (quest->beforeBuyDialogues.empty()) return;
     engine::Ref<Zemo_QuestPoint> self(this);
@@ -118,7 +110,7 @@ engine::Routine Zemo_QuestPoint::ChangeCameraToHome() {
 
 void Zemo_QuestPoint::BackToMain() {
   auto* gm = GameManager::Instance;
-  if (!gm) return;
+  KAVEL_FAIL_COND(!gm);
   StartRoutine(ChangeCameraToMain());
   if (auto* s = gm->MainMusic_Source.get()) s->Play();
   if (auto* s = gm->HomeMusic_Source.get()) s->Stop();

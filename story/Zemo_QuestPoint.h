@@ -4,16 +4,15 @@
 // or the quest's completion. It also switches between the street, home and cafe views under a
 // fade to black.
 
+#include "core/WalkToPlace.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
 
 struct Zemo_QuestData;
 
-class Zemo_QuestPoint : public engine::Component {
+class Zemo_QuestPoint : public WalkToPlace {
  public:
   engine::Ref<engine::GameObject> questPosition;
-  bool isMoving = false;
-  float stopDistance = 3.2f;
   engine::Ref<engine::GameObject> mainCamera;
   engine::Ref<engine::GameObject> agahiCamera;
   engine::Ref<engine::GameObject> carsCamera;
@@ -26,7 +25,6 @@ class Zemo_QuestPoint : public engine::Component {
     v.Field("carsCamera", carsCamera);
   }
   void OnClick() override { isMoving = true; }
-  void Update() override;
 
   // The street view shows instead of the home view (and the cafe's, when asked).
   void ShowStreetView(bool leaveCafe);
@@ -39,8 +37,15 @@ class Zemo_QuestPoint : public engine::Component {
   engine::Routine ChangeCameraToHome();
   engine::Routine ChangeCameraToMain();
 
+ protected:
+  // The walk goes to the current quest's x.
+  std::optional<Leg> CurrentLeg() override;
+  void OnStep(PlayerMovement& player, bool right) override;
+  void OnArrival(PlayerMovement& player, float playerX) override;
+
  private:
-  void FaceEachOther(float px, float qx);
+  // The player faces right and the quest's characters left, or the other way round.
+  void FaceEachOther(bool playerFacesRight);
   void Arrive();
   // A home quest's before-buy dialogue has ended: the fade to the home view, the home's music,
   // then its after-buy dialogue there.

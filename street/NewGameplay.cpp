@@ -173,30 +173,10 @@ void ClickablePointWalk::OnClick() {
   isMoving = true;
 }
 
-void ClickablePointWalk::Update() {
-  if (HidesDuringDialogues()) {
-    auto* dm = Zemo_DialogueManager::Instance;
-    if (dm && dm->isDialogueActive) {
-      gameObject()->SetActive(false);
-      return;
-    }
-  }
-  if (!isMoving) return;
-  PlayerMovement* pm = GameManager::ActivePlayer();
-  engine::Transform* body = pm ? pm->playerTransform() : nullptr;
-  if (!body) {
-    isMoving = false;
-    return;
-  }
-  float px = body->position().x;
-  float mx = transform().position().x;
-  if (std::fabs(px - mx) > stopDistance) {
-    pm->StepToward(aberPos.x);
-    WalkingFrame();
-    return;
-  }
-  isMoving = false;
-  pm->StandStill();
+std::optional<WalkToPlace::Leg> ClickablePointWalk::CurrentLeg() { return Leg{aberPos.x, transform().position().x}; }
+
+void ClickablePointWalk::OnArrival(PlayerMovement& player, float) {
+  player.StandStill();
   if (auto* g = NewGameplay::Instance) g->CheckAberRotation();
   Arrive();
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/WalkToPlace.h"
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
@@ -110,10 +111,9 @@ class GameplayManager : public engine::Component {
 };
 
 // Tap, walk and arrival at the gameplay point (a delivery) and at the refresh point (a refill).
-class ClickablePointWalk : public engine::Component {
+// The step goes to `aberPos`; arrival is measured from the point's own place.
+class ClickablePointWalk : public WalkToPlace {
  public:
-  bool isMoving = false;
-  float stopDistance = 3.2f;
   engine::Vec2 aberPos;
 
   void Fields(engine::FieldVisitor& v) override {
@@ -124,11 +124,12 @@ class ClickablePointWalk : public engine::Component {
     });
   }
   void OnClick() override;
-  void Update() override;
 
  protected:
+  std::optional<Leg> CurrentLeg() override;
+  void OnStep(PlayerMovement&, bool) override { WalkingFrame(); }
+  void OnArrival(PlayerMovement& player, float playerX) override;
   virtual void Arrive() = 0;
-  virtual bool HidesDuringDialogues() const = 0;
   virtual void WalkingFrame() {}
   // The set-target operation's name (MoveToGameplayPointPosition and its refresh kin).
   virtual const char* SetTargetMethod() const = 0;

@@ -7,9 +7,7 @@ constexpr int kMaxRedraws = 101;
 
 // Moves a transform straight toward a point by at most `step`, stopping on the point.
 void StepToward(engine::Transform& t, engine::Vec3 target, float step) {
-  engine::Vec3 p = t.position();
-  float d = engine::Vec3::Distance(p, target);
-  t.SetPosition(d <= step || d == 0 ? target : p + (target - p) * (step / d));
+  t.SetPosition(engine::MoveTowards(t.position(), target, step));
 }
 
 // True once the transform stands on either end of the street.

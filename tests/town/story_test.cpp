@@ -360,6 +360,27 @@ TEST_F(TownTest, ASpeakerWithoutAPortraitShowsNoneAndLogsOnce) {
   EXPECT_EQ(portrait->GetSkeleton().CurrentAnimation(1), "idle-khande");
 }
 
+TEST_F(TownTest, AVoiceThatFailsToLoadIsLoggedByNameAndItsLineStillShows) {
+  SaveAt(1);
+  LoadTown();
+  Zemo_DialogueData d;
+  d.name = "unvoiced";
+  for (const char* voice : {"voice/no_such_line", ""}) {
+    DialogueDetails line;
+    line.dialogueClip.name = voice;
+    line.dialogueText = *voice ? voice : "silent";
+    d.dialogueDetails.push_back(line);
+  }
+  engine::LogCapture log;
+  Dialogue()->StartDialogue({&d}, [] {});
+  EXPECT_EQ(ShownLine(), "voice/no_such_line");
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_TRUE(log.Contains("voice \"voice/no_such_line\" not played: missing sounds asset")) << "names the clip";
+  Tap(engine::Vec2{960, 300});
+  EXPECT_EQ(ShownLine(), "silent");
+  EXPECT_EQ(log.ErrorCount(), 1) << "a line without a voice is no loss";
+}
+
 TEST_F(TownTest, AStoryCharacterStandsInTheStreetOnce) {
   struct Case {
     int from, to;
