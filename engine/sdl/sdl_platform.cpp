@@ -24,6 +24,11 @@ RendererPtr MakeRenderer(SDL_Window* window) {
   if (!IsWindowlessDriver()) {
     if (RendererPtr r{SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)}) return r;
     Log::Infof("no accelerated renderer (%s); drawing in software", SDL_GetError());
+  } else {
+    // Without a display the software renderer draws straight into the window's own pixels.
+    // Left to itself SDL would first open a hidden OpenGL window to see whether a texture could
+    // back them, which loads (and leaks) the system's GL driver for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   return RendererPtr{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)};
 }
