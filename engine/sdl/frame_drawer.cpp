@@ -473,7 +473,7 @@ void FrameDrawer::DrawSprite(const Camera& camera, const Component* component) {
     }
   }
   if (!Keep(Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h), false)) return;
-  SDL_Texture* texture = images_.Get(sprite->image.name);
+  SDL_Texture* texture = images_.GetForSize(sprite->image.name, dst.w, dst.h);
   if (!texture) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
@@ -680,7 +680,7 @@ void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color col
     }
   }
   if (!Keep(Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h), false)) return;
-  SDL_Texture* texture = images_.Get(name);
+  SDL_Texture* texture = images_.GetForSize(name, dst.w, dst.h);
   if (!texture) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);

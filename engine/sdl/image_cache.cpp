@@ -113,6 +113,31 @@ SDL_Texture* ImageCache::Get(const std::string& name) {
   return it->second.texture.get();
 }
 
+SDL_Texture* ImageCache::GetForSize(const std::string& name, float drawnWidth, float drawnHeight) {
+  int w = 0, h = 0;
+  if (IsMissing(name) || !Size(name, w, h)) return Get(name);
+  int k = 1;
+  while (w / (2 * k) >= std::max(drawnWidth, 1.0f) && h / (2 * k) >= std::max(drawnHeight, 1.0f)) k *= 2;
+  if (k == 1) return Get(name);
+  const std::string key = name + "|/" + std::to_string(k);
+  if (auto it = sized_.find(key); it != sized_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+  }
+  SDL_Surface* src = Source(name);
+  if (!src) return Get(name);
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, w / k, h / k, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+  if (!scaled || SDL_SoftStretchLinear(src, nullptr, scaled.get(), nullptr) != 0) return Get(name);
+  TexturePtr t(SDL_CreateTextureFromSurface(renderer_, scaled.get()));
+  if (!t) return Get(name);
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_Texture* raw = t.get();
+  sized_[key] = Held{std::move(t), frame_, false, w / k, h / k};
+  return raw;
+}
+
 bool ImageCache::Size(const std::string& name, int& width, int& height) {
   if (IsMissing(name)) return false;
   auto it = sizes_.find(name);

@@ -6,8 +6,8 @@
 //
 // For the software renderer the cache keeps each image at the size it is drawn (GetSized): the
 // decoded source is only held while copies are being made from it and goes a few frames after,
-// so a large picture drawn small costs its drawn size. The full-size texture (Get) is what a GPU
-// renderer and skeleton triangles draw from.
+// so a large picture drawn small costs its drawn size. A GPU renderer draws from GetForSize (a
+// halved copy of a picture much larger than drawn), skeleton triangles from the full-size Get.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +34,10 @@ class ImageCache {
   // `opaque`, when given, tells whether every pixel of the copy is opaque (then copying it without
   // blending gives the same pixels, faster).
   SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque = nullptr);
+  // For drawing from textures (a GPU renderer): the image for drawing at about this many pixels.
+  // A source at least twice as large in both directions is halved until the next halving would be
+  // smaller than drawn, and that copy is kept instead of the full size; otherwise as Get.
+  SDL_Texture* GetForSize(const std::string& name, float drawnWidth, float drawnHeight);
   // The image's size in pixels, read from the file's header without decoding it; false when the
   // image is missing.
   bool Size(const std::string& name, int& width, int& height);

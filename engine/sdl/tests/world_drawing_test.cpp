@@ -193,6 +193,21 @@ TEST_F(WorldDrawing, ImagesAreDecodedOnScreenLetGoOfOffItAndDecodedAgainTheSame)
   EXPECT_EQ(differ, 0) << "and drawn the same";
 }
 
+TEST_F(WorldDrawing, AnImageDrawnFromTexturesMuchSmallerThanItIsKeptHalvedNotWhole) {
+  auto& images = renderer->drawer().images();
+  auto size = [](SDL_Texture* t) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return std::pair{w, h};
+  };
+  // "halves" is 40x20.
+  SDL_Texture* small = images.GetForSize("halves", 10, 5);
+  EXPECT_EQ(size(small), (std::pair{10, 5})) << "halved twice: the last halving not smaller than drawn";
+  EXPECT_EQ(images.GetForSize("halves", 9, 4), small) << "one copy for the sizes it serves";
+  EXPECT_EQ(size(images.GetForSize("halves", 30, 15)), (std::pair{40, 20})) << "not twice as large: the whole";
+  EXPECT_EQ(size(images.GetForSize("halves", 19, 30)), (std::pair{40, 20})) << "twice as large one way only";
+}
+
 TEST_F(WorldDrawing, ABrokenImageIsNamedWithItsFileWhenItFirstComesOnScreen) {
   engine::LogCapture log;
   engine::SpriteRenderer* sprite = AddSprite("broken", {-40, 0, 0});
