@@ -1,11 +1,12 @@
 // kavel: the game. Parses the command line, opens the saved store and the content, checks the
-// content, picks the front end and runs the frame loop.
+// content (app/content_check), picks the front end and runs the frame loop.
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "app/content_check.h"
 #include "app/game_components.h"
 #include "app/options.h"
 #include "engine/component_catalog.h"
@@ -65,17 +66,10 @@ int main(int argc, char** argv) {
   }
   auto world = std::make_unique<engine::World>(registry, content);
 
+  // A check-only run makes no data folder.
+  auto dataDir = o.dataDir.empty() && !o.checkContent ? engine::DataFolder() : o.dataDir;
   // Content is checked before anything runs; the game does not start on broken content.
-  auto problems = world->CheckContent();
-  for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.Text().c_str());
-  if (o.checkContent) {
-    if (problems.empty()) std::printf("content ok: %zu scenes\n", world->BuildList().size());
-    return problems.empty() ? 0 : 2;
-  }
-  if (!problems.empty()) {
-    std::fprintf(stderr, "kavel: %zu content problem(s); not starting\n", problems.size());
-    return 2;
-  }
+  if (auto code = CheckContentAtStart(*world, o.checkContent, dataDir)) return *code;
 
   engine::RunOptions run;
   run.frames = o.frames;
@@ -108,7 +102,6 @@ int main(int argc, char** argv) {
     world->clock.SetStart(*start);
   }
 
-  auto dataDir = o.dataDir.empty() ? engine::DataFolder() : o.dataDir;
   if (dataDir.empty()) {
     engine::Log::Error("no data folder for saved games; progress will not be kept");
     world->store.OpenInMemory();

@@ -10,21 +10,48 @@
 
 namespace engine {
 
+namespace {
+
+int16_t ToSixteenBits(float v) {
+  return static_cast<int16_t>(std::clamp<long>(std::lround(static_cast<double>(v) * 32768.0), -32768, 32767));
+}
+
+std::vector<int16_t> ToSixteenBits(const std::vector<float>& samples) {
+  std::vector<int16_t> out(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) out[i] = ToSixteenBits(samples[i]);
+  return out;
+}
+
+constexpr float kFromSixteenBits = 1.0f / 32768.0f;
+
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+    : AudioClip(std::move(name), sampleRate, channels, ToSixteenBits(samples)) {}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
     : name_(std::move(name)),
       rate_(sampleRate > 0 ? sampleRate : AudioMixer::kSampleRate),
       channels_(channels > 0 ? channels : 1),
       frames_(static_cast<int64_t>(samples.size()) / (channels > 0 ? channels : 1)),
       samples_(std::move(samples)) {}
 
+std::shared_ptr<AudioClip> AudioClip::Streamed(std::string name, std::shared_ptr<const std::string> encoded,
+                                               int sampleRate, int channels, int64_t frames) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::vector<int16_t>{});
+  clip->frames_ = std::max<int64_t>(frames, 0);
+  clip->encoded_ = std::move(encoded);
+  return clip;
+}
+
 float AudioClip::SampleAt(double frame, int channel) const {
-  if (frames_ == 0) return 0;
+  if (frames_ == 0 || samples_.empty()) return 0;
   int ch = std::min(channel, channels_ - 1);
   auto i = static_cast<int64_t>(frame);
   if (i < 0 || i >= frames_) return 0;
   float t = static_cast<float>(frame - static_cast<double>(i));
-  float a = samples_[static_cast<size_t>(i * channels_ + ch)];
-  float b = i + 1 < frames_ ? samples_[static_cast<size_t>((i + 1) * channels_ + ch)] : a;
+  float a = samples_[static_cast<size_t>(i * channels_ + ch)] * kFromSixteenBits;
+  float b = i + 1 < frames_ ? samples_[static_cast<size_t>((i + 1) * channels_ + ch)] * kFromSixteenBits : a;
   return a + (b - a) * t;
 }
 
@@ -68,11 +95,115 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& name, const std::str
   MemoryFile file{bytes};
   SNDFILE* snd = OpenBytes(file, info, error);
   if (!snd) return nullptr;
-  std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  sf_count_t read = sf_readf_float(snd, samples.data(), info.frames);
+  if (info.samplerate > 0 && static_cast<double>(info.frames) >= kStreamedClipSeconds * info.samplerate) {
+    sf_close(snd);
+    return AudioClip::Streamed(name, std::make_shared<const std::string>(bytes), info.samplerate, info.channels,
+                               info.frames);
+  }
+  // Decoded a chunk at a time, so that no float copy of the whole sound is ever held.
+  const auto channels = static_cast<size_t>(std::max(info.channels, 1));
+  std::vector<int16_t> samples;
+  samples.reserve(static_cast<size_t>(info.frames) * channels);
+  std::vector<float> chunk(static_cast<size_t>(ClipStream::kChunkFrames) * channels);
+  for (sf_count_t got; (got = sf_readf_float(snd, chunk.data(), ClipStream::kChunkFrames)) > 0;)
+    for (size_t i = 0; i < static_cast<size_t>(got) * channels; ++i) samples.push_back(ToSixteenBits(chunk[i]));
   sf_close(snd);
-  samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
   return std::make_shared<AudioClip>(name, info.samplerate, info.channels, std::move(samples));
+}
+
+DecodedAudio DecodeAudio(const std::string& bytes, std::string* error) {
+  SF_INFO info{};
+  MemoryFile file{bytes};
+  SNDFILE* snd = OpenBytes(file, info, error);
+  if (!snd) return {};
+  DecodedAudio out{info.samplerate, info.channels, {}};
+  out.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  sf_count_t read = sf_readf_float(snd, out.samples.data(), info.frames);
+  sf_close(snd);
+  out.samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
+  return out;
+}
+
+struct ClipStream::Decoder {
+  explicit Decoder(const std::string& bytes) : file{bytes} {}
+  ~Decoder() {
+    if (snd) sf_close(snd);
+  }
+  MemoryFile file;
+  SF_INFO info{};
+  SNDFILE* snd = nullptr;
+};
+
+ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {}
+ClipStream::~ClipStream() = default;
+
+bool ClipStream::Restart() {
+  decoder_.reset();
+  if (!clip_ || !clip_->encoded()) return false;
+  decoder_ = std::make_unique<Decoder>(*clip_->encoded());
+  decoder_->snd = OpenBytes(decoder_->file, decoder_->info, nullptr);
+  if (!decoder_->snd) {
+    decoder_.reset();
+    return false;
+  }
+  decoderAt_ = 0;
+  return true;
+}
+
+bool ClipStream::Cover(int64_t i) {
+  const int64_t frames = clip_->frames();
+  const int64_t last = std::min(i + 1, frames - 1);
+  if (i >= start_ && last < start_ + count_) return true;
+  if (failed_) return false;
+  const auto channels = static_cast<size_t>(clip_->channels());
+  if (decoder_ && i >= start_ && i <= start_ + count_ && decoderAt_ == start_ + count_) {
+    // Playing on: keep the frames from i on and decode the next chunk after them.
+    const int64_t keep = start_ + count_ - i;
+    std::copy(window_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(i - start_) * channels),
+              window_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(count_) * channels), window_.begin());
+    start_ = i;
+    count_ = keep;
+  } else {
+    // A jump: from the start again (a loop, a replay), or a seek elsewhere.
+    if (!decoder_ || i < decoderAt_ || i == 0) {
+      if (!Restart()) {
+        failed_ = true;
+        return false;
+      }
+    }
+    if (i != decoderAt_) {
+      if (sf_seek(decoder_->snd, i, SEEK_SET) != i) {
+        failed_ = true;
+        return false;
+      }
+      decoderAt_ = i;
+    }
+    start_ = i;
+    count_ = 0;
+  }
+  while (last >= start_ + count_) {
+    window_.resize(static_cast<size_t>(count_ + kChunkFrames) * channels);
+    const sf_count_t got =
+        sf_readf_float(decoder_->snd, window_.data() + static_cast<size_t>(count_) * channels, kChunkFrames);
+    if (got <= 0) break;
+    count_ += got;
+    decoderAt_ += got;
+  }
+  window_.resize(static_cast<size_t>(count_) * channels);
+  return i >= start_ && last < start_ + count_;
+}
+
+float ClipStream::SampleAt(double frame, int channel) {
+  const int64_t frames = clip_ ? clip_->frames() : 0;
+  if (frames == 0) return 0;
+  const int channels = clip_->channels();
+  const int ch = std::min(channel, channels - 1);
+  auto i = static_cast<int64_t>(frame);
+  if (i < 0 || i >= frames || !Cover(i)) return 0;
+  float t = static_cast<float>(frame - static_cast<double>(i));
+  float a = window_[static_cast<size_t>((i - start_) * channels + ch)];
+  float b = i + 1 < frames ? window_[static_cast<size_t>((i + 1 - start_) * channels + ch)] : a;
+  return a + (b - a) * t;
 }
 
 bool AudioBytesReadable(const std::string& bytes, std::string* error) {
@@ -133,32 +264,49 @@ float AudioMixer::GroupGainLocked(const std::string& group) const {
   return it == parameters_.end() ? 1 : DecibelsToGain(it->second);
 }
 
+namespace {
+
+// Sums one voice into `out` and moves it on: Render's loop, for either kind of clip.
+template <class Sample>
+void MixVoice(AudioMixer::VoiceState& v, float* out, int frames, float gain, Sample sample) {
+  const AudioClip& c = *v.clip;
+  const double step = static_cast<double>(v.pitch) * c.sampleRate() / AudioMixer::kSampleRate;
+  const bool stereo = c.channels() >= 2;
+  for (int i = 0; i < frames; ++i) {
+    if (v.position >= static_cast<double>(c.frames())) {
+      if (!v.loop) {
+        v.playing = false;
+        v.position = 0;
+        break;
+      }
+      v.position = std::fmod(v.position, static_cast<double>(c.frames()));
+    }
+    if (gain != 0) {
+      float l = sample(v.position, 0);
+      float r = stereo ? sample(v.position, 1) : l;
+      out[i * 2] += l * gain;
+      out[i * 2 + 1] += r * gain;
+    }
+    v.position += step;
+  }
+}
+
+}  // namespace
+
 void AudioMixer::Render(float* out, int frames) {
   std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
   if (suspended_) return;
   std::lock_guard lock(mutex_);
   for (auto& [id, v] : voices_) {
     if (!v.playing || v.paused || !v.clip || v.clip->frames() == 0) continue;
-    const AudioClip& c = *v.clip;
-    double step = static_cast<double>(v.pitch) * c.sampleRate() / kSampleRate;
-    float gain = v.mute ? 0 : v.volume * GroupGainLocked(v.group);
-    bool stereo = c.channels() >= 2;
-    for (int i = 0; i < frames; ++i) {
-      if (v.position >= static_cast<double>(c.frames())) {
-        if (!v.loop) {
-          v.playing = false;
-          v.position = 0;
-          break;
-        }
-        v.position = std::fmod(v.position, static_cast<double>(c.frames()));
-      }
-      if (gain != 0) {
-        float l = c.SampleAt(v.position, 0);
-        float r = stereo ? c.SampleAt(v.position, 1) : l;
-        out[i * 2] += l * gain;
-        out[i * 2 + 1] += r * gain;
-      }
-      v.position += step;
+    const float gain = v.mute ? 0 : v.volume * GroupGainLocked(v.group);
+    if (v.clip->streamed()) {
+      if (!v.stream || v.stream->clip() != v.clip) v.stream = std::make_shared<ClipStream>(v.clip);
+      ClipStream& stream = *v.stream;
+      MixVoice(v, out, frames, gain, [&stream](double at, int ch) { return stream.SampleAt(at, ch); });
+    } else {
+      const AudioClip& c = *v.clip;
+      MixVoice(v, out, frames, gain, [&c](double at, int ch) { return c.SampleAt(at, ch); });
     }
   }
 }
@@ -227,6 +375,7 @@ void AudioSource::Apply() {
   world().audio.WithVoice(voice_, [&](AudioMixer::VoiceState& s) {
     if (s.clip != clip.clip) {
       s.clip = clip.clip;
+      s.stream.reset();
       s.position = 0;
       s.playing = false;
     }

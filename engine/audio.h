@@ -19,29 +19,85 @@
 
 namespace engine {
 
+// A sound, in one of two ways. Short sounds (effects, voices) are decoded once and kept as 16-bit
+// samples; the mixer converts them to float as it mixes. Long ones (music) keep the file's
+// encoded bytes and are decoded a chunk at a time as they play (ClipStream), so a track costs
+// its compressed size rather than minutes of float samples.
 class AudioClip {
  public:
+  // Resident clips; float samples are kept as 16 bits (nearest step of 1/32768).
   AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+  AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
+  // A streamed clip over a file's encoded bytes, of `frames` frames.
+  static std::shared_ptr<AudioClip> Streamed(std::string name, std::shared_ptr<const std::string> encoded,
+                                             int sampleRate, int channels, int64_t frames);
   const std::string& name() const { return name_; }
   int sampleRate() const { return rate_; }
   int channels() const { return channels_; }
   int64_t frames() const { return frames_; }
   // Length in seconds.
   float length() const { return static_cast<float>(static_cast<double>(frames_) / rate_); }
-  // Sample of one channel at a fractional frame, linearly interpolated.
+  bool streamed() const { return encoded_ != nullptr; }
+  // Sample of one channel at a fractional frame, linearly interpolated (resident clips; a
+  // streamed clip reads through a ClipStream).
   float SampleAt(double frame, int channel) const;
-  const std::vector<float>& samples() const { return samples_; }
+  const std::vector<int16_t>& samples() const { return samples_; }
+  const std::shared_ptr<const std::string>& encoded() const { return encoded_; }
+  // Bytes held: samples, or the encoded file.
+  size_t bytes() const { return encoded_ ? encoded_->size() : samples_.size() * sizeof(int16_t); }
 
  private:
   std::string name_;
   int rate_;
   int channels_;
   int64_t frames_;
-  std::vector<float> samples_;  // interleaved
+  std::vector<int16_t> samples_;  // interleaved
+  std::shared_ptr<const std::string> encoded_;
 };
 
-// Decodes a WAV or OGG file's bytes with libsndfile. On failure returns null and sets `error`.
+// Clips at least this long are streamed rather than decoded whole.
+inline constexpr double kStreamedClipSeconds = 10.0;
+
+// Decodes a WAV or OGG file's bytes with libsndfile: a short sound whole to 16 bits, a long one
+// (kStreamedClipSeconds or more) as a streamed clip over the bytes. On failure returns null and
+// sets `error`.
 std::shared_ptr<AudioClip> LoadAudioClip(const std::string& name, const std::string& bytes, std::string* error);
+
+// The whole sound decoded to interleaved float samples, as libsndfile gives them; empty with
+// `error` set on failure.
+struct DecodedAudio {
+  int sampleRate = 0;
+  int channels = 0;
+  std::vector<float> samples;
+};
+DecodedAudio DecodeAudio(const std::string& bytes, std::string* error);
+
+// Reads a streamed clip in order as it plays: a window of decoded frames moves along with the
+// position; going back to the start (a loop) decodes from the start again. Samples are those of
+// the whole decoded track. One stream per playing voice; not shared between threads.
+class ClipStream {
+ public:
+  explicit ClipStream(std::shared_ptr<const AudioClip> clip);
+  ~ClipStream();
+  ClipStream(const ClipStream&) = delete;
+  ClipStream& operator=(const ClipStream&) = delete;
+  const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
+  // As AudioClip::SampleAt; silence where the file cannot be decoded.
+  float SampleAt(double frame, int channel);
+  static constexpr int64_t kChunkFrames = 4096;
+
+ private:
+  // Makes the window hold frame `i` and the one after it (when there is one).
+  bool Cover(int64_t i);
+  bool Restart();
+  std::shared_ptr<const AudioClip> clip_;
+  struct Decoder;
+  std::unique_ptr<Decoder> decoder_;
+  std::vector<float> window_;  // interleaved, frames [start_, start_ + count_)
+  int64_t start_ = 0, count_ = 0;
+  int64_t decoderAt_ = 0;  // the next frame the decoder gives
+  bool failed_ = false;
+};
 
 // Whether the bytes open as a WAV or OGG sound (the header is read, nothing is decoded).
 bool AudioBytesReadable(const std::string& bytes, std::string* error);
@@ -65,6 +121,8 @@ class AudioMixer {
   // Voices are what sources play through; ids are never reused.
   struct VoiceState {
     std::shared_ptr<const AudioClip> clip;
+    // The decoder of a streamed clip, made when it first plays and kept while the clip is set.
+    std::shared_ptr<ClipStream> stream;
     double position = 0;  // in frames of the clip
     bool playing = false;
     bool paused = false;

@@ -2,14 +2,34 @@
 
 #include <zip.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sstream>
+#include <string_view>
+#include <cstdio>
 
 namespace engine {
 
 namespace {
+
+uint64_t Fnv(uint64_t h, std::string_view bytes) {
+  for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+  return h;
+}
+template <class T>
+uint64_t FnvValue(uint64_t h, T v) {
+  return Fnv(h, std::string_view(reinterpret_cast<const char*>(&v), sizeof v));
+}
+constexpr uint64_t kFnvStart = 0xcbf29ce484222325ull;
+
+std::string Hex(uint64_t a, uint64_t b) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(a),
+                static_cast<unsigned long long>(b));
+  return text;
+}
 
 class FolderContent final : public Content {
  public:
@@ -29,6 +49,21 @@ class FolderContent final : public Content {
   }
   std::string Where(const std::string& path) const override { return File(path).string(); }
   bool IsArchive() const override { return false; }
+  std::string Stamp() const override {
+    // Summed file by file, so the order the folder lists them in does not matter.
+    uint64_t sum = 0, files = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(location(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      uint64_t h = Fnv(kFnvStart, it->path().lexically_relative(location()).generic_string());
+      h = FnvValue(h, static_cast<uint64_t>(it->file_size(ec)));
+      h = FnvValue(h, static_cast<int64_t>(it->last_write_time(ec).time_since_epoch().count()));
+      sum += h;
+      ++files;
+    }
+    return "folder:" + Hex(sum, files);
+  }
 
  private:
   std::filesystem::path File(const std::string& path) const { return (location() / path).lexically_normal(); }
@@ -60,6 +95,20 @@ class ZipContent final : public Content {
   }
   std::string Where(const std::string& path) const override { return location().string() + ":" + prefix_ + path; }
   bool IsArchive() const override { return true; }
+  std::string Stamp() const override {
+    std::lock_guard lock(mutex_);
+    uint64_t h = Fnv(kFnvStart, prefix_);
+    const zip_int64_t n = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &st) != 0) continue;
+      h = Fnv(h, st.name ? st.name : "");
+      h = FnvValue(h, static_cast<uint64_t>(st.size));
+      h = FnvValue(h, static_cast<uint32_t>(st.crc));
+    }
+    return "archive:" + Hex(h, static_cast<uint64_t>(n));
+  }
 
  private:
   zip_t* archive_;

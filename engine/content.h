@@ -30,6 +30,9 @@ class Content {
   // How messages name a file: "assets/scenes/Town.json", or "kavel.zip:scenes/Town.json".
   virtual std::string Where(const std::string& path) const = 0;
   virtual bool IsArchive() const = 0;
+  // A fingerprint of every file's name, size and age (a folder) or name, size and checksum (an
+  // archive), found without reading the files: equal stamps mean the same content.
+  virtual std::string Stamp() const = 0;
   const std::filesystem::path& location() const { return location_; }
 
  protected:

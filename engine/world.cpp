@@ -301,7 +301,7 @@ void World::ApplySceneLoads() {
   }
 }
 
-std::vector<ContentError> World::CheckContent() {
+std::vector<ContentError> World::CheckSceneList() const {
   std::vector<ContentError> all;
   if (!content_->Exists("scenes/build.json"))
     all.push_back({content_->Where("scenes/build.json"), "/", "the scene list is missing"});
@@ -310,6 +310,11 @@ std::vector<ContentError> World::CheckContent() {
       if (BuildIndexOf(name) < 0)
         all.push_back({content_->Where("scenes/build.json"), "/scenes",
                        "the game loads \"" + name + "\", which is not listed"});
+  return all;
+}
+
+std::vector<ContentError> World::CheckContent() {
+  std::vector<ContentError> all = CheckSceneList();
   checking_ = true;
   for (const auto& list : {buildList_, checkedOnly_})
     for (const auto& name : list) {

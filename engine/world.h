@@ -146,6 +146,9 @@ class World {
   // Content checks without running anything: every scene of the build list is parsed, its
   // objects and components built and every field, reference and asset checked.
   std::vector<ContentError> CheckContent();
+  // The cheap part of that, without building any scene: the scene list is there and lists every
+  // scene the game's code loads.
+  std::vector<ContentError> CheckSceneList() const;
   // True while CheckContent runs (nothing will play, so nothing needs decoding).
   bool CheckingContent() const { return checking_; }
 

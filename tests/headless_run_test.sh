@@ -304,6 +304,30 @@ PY
     grep -q -E 'Torvan.json: /objects/[0-9]+/children/0/components/[0-9]+/dialogs/1/audioClips: a voice line needs at least one clip' "$work/err.txt" \
       || fail "voice line without clips not named: $(cat "$work/err.txt")"
     ;;
+  changed-content-checked-again)
+    # A start after a clean check skips the full check only while the content is the same: a scene
+    # broken since, even one that is not loaded at start, stops the next start, named.
+    cp -r "$assets" "$work/assets"
+    "$kavel" --headless --assets "$work/assets" --data-dir "$work/d" --frames 1 2> "$work/err.txt" \
+      || { cat "$work/err.txt" >&2; fail "the clean content did not start"; }
+    [ -s "$work/d/content-checked.txt" ] || fail "the clean check left no stamp"
+    "$kavel" --headless --assets "$work/assets" --data-dir "$work/d" --frames 1 2> "$work/err.txt" \
+      || fail "the second start on the same content failed"
+    python3 - "$work/assets/scenes/Torvan.json" <<'PY'
+import json, sys
+p = sys.argv[1]
+d = json.load(open(p))
+d["objects"][0]["components"][0]["noSuchField"] = 1
+json.dump(d, open(p, "w"), ensure_ascii=False)
+PY
+    set +e
+    "$kavel" --headless --assets "$work/assets" --data-dir "$work/d" --frames 1 2> "$work/err.txt"
+    code=$?
+    set -e
+    [ "$code" = 2 ] || fail "the game started on content broken since the last check (exit $code)"
+    grep -q -E 'Torvan.json: /objects/0/components/0(/noSuchField)?: unknown field "noSuchField"' "$work/err.txt" \
+      || fail "the broken scene is not named: $(cat "$work/err.txt")"
+    ;;
   *)
     fail "unknown case $case_name"
     ;;

@@ -460,6 +460,8 @@ void FrameDrawer::DrawSprite(const Camera& camera, const Component* component) {
     // mirrors one slowly, so it draws from copies made once at the drawn size.
     SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+    // Off the output: not drawn, so not decoded either.
+    if (!Keep(at, false)) return;
     bool opaque = false;
     if (SDL_Texture* sized = images_.GetSized(sprite->image.name, at.w, at.h, mirror, &opaque)) {
       SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
@@ -470,7 +472,8 @@ void FrameDrawer::DrawSprite(const Camera& camera, const Component* component) {
       return;
     }
   }
-  SDL_Texture* texture = images_.Get(sprite->image.name);
+  if (!Keep(Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h), false)) return;
+  SDL_Texture* texture = images_.GetForSize(sprite->image.name, dst.w, dst.h);
   if (!texture) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
@@ -513,14 +516,25 @@ void FrameDrawer::DrawShape(const Camera& camera, const Component* component) {
 template <class Place>
 void FrameDrawer::DrawSkeletonItems(const DrawList& list, Color tint, Place place) {
   for (const DrawItem& item : list.items) {
-    SDL_Texture* texture = item.IsImage() ? images_.Get(item.image) : nullptr;
-    if (item.IsImage() && !texture) continue;
     skeletonVertices_.clear();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (const DrawVertex& v : item.vertices) {
       Vec2 p = place(v.position);
       Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a};
+      if (skeletonVertices_.empty()) {
+        x0 = x1 = p.x;
+        y0 = y1 = p.y;
+      }
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
       skeletonVertices_.push_back({{p.x, p.y}, ToSdl(c), {v.uv.x, v.uv.y}});
     }
+    // A part off the output is not drawn, so its image is not decoded.
+    if (skeletonVertices_.empty() || !Keep(Around(x0, y0, x1, y1), false)) continue;
+    SDL_Texture* texture = item.IsImage() ? images_.Get(item.image) : nullptr;
+    if (item.IsImage() && !texture) continue;
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     Geometry(texture, skeletonVertices_.data(), static_cast<int>(skeletonVertices_.size()), item.indices.data(),
              static_cast<int>(item.indices.size()));
@@ -638,12 +652,11 @@ void FrameDrawer::DrawText(const Rect& rect, const std::string& text, float font
 
 void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color color, bool preserveAspect) {
   if (color.a <= 0) return;
-  SDL_Texture* texture = images_.Get(name);
-  if (!texture) return;
   SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
   if (preserveAspect) {
+    // The size comes from the file's header: nothing is decoded for it.
     int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (!images_.Size(name, tw, th)) SDL_QueryTexture(images_.placeholder(), nullptr, nullptr, &tw, &th);
     if (tw > 0 && th > 0) {
       float s = std::min(rect.w / static_cast<float>(tw), rect.h / static_cast<float>(th));
       dst.w = static_cast<float>(tw) * s;
@@ -656,6 +669,7 @@ void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color col
   if (software_ && !images_.IsMissing(name)) {
     SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+    if (!Keep(at, false)) return;
     bool opaque = false;
     if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, false, &opaque)) {
       SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
@@ -665,6 +679,9 @@ void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color col
       return;
     }
   }
+  if (!Keep(Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h), false)) return;
+  SDL_Texture* texture = images_.GetForSize(name, dst.w, dst.h);
+  if (!texture) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   CopyF(texture, dst, SDL_FLIP_NONE);

@@ -8,7 +8,8 @@
 // tools); the drawer does not care which.
 //
 // Bodies and cameras are drawn where World::DrawOffset puts them: between their last two fixed
-// step positions. What lies wholly outside the output is not handed to SDL. The software
+// step positions. What lies wholly outside the output is not handed to SDL, and its image is not
+// decoded (see ImageCache). The software
 // renderer keeps its pixels between frames, so with it a frame is first listed (every copy, fill
 // and triangle batch with the pixels it may touch), compared with the frame before, and only the
 // rectangles where the two lists differ are drawn again, clipped; an unchanged frame is not drawn

@@ -27,39 +27,134 @@ TexturePtr MakePlaceholder(SDL_Renderer* renderer) {
   return t;
 }
 
+std::string FileOf(const std::string& name) { return "images/" + name + ".png"; }
+
+// Width and height from a PNG's header (the IHDR chunk right after the signature).
+bool PngHeaderSize(const std::string& bytes, int& width, int& height) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin(),
+                                       [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }) ||
+      bytes.compare(12, 4, "IHDR") != 0)
+    return false;
+  auto be32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > 1u << 20 || h > 1u << 20) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+size_t PixelBytes(SDL_Texture* t) {
+  int w = 0, h = 0;
+  if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
 }  // namespace
 
 ImageCache::ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> content)
     : renderer_(renderer), content_(std::move(content)), placeholder_(MakePlaceholder(renderer)) {}
 
-SurfacePtr ImageCache::LoadSurface(const std::string& name, std::string& where) {
-  const std::string file = "images/" + name + ".png";
-  where = content_->Where(file);
+SurfacePtr ImageCache::Decode(const std::string& name) {
+  if (IsMissing(name)) return nullptr;
+  const std::string file = FileOf(name);
   std::string bytes;
+  SurfacePtr argb;
   if (!content_->Read(file, bytes)) {
     SDL_SetError("the file is missing or unreadable");
+  } else {
+    ++decodes_;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr loaded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    if (loaded) argb.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  }
+  if (!argb) {
+    Log::Errorf("image \"%s\" cannot be drawn (%s): %s", name.c_str(), content_->Where(file).c_str(), SDL_GetError());
+    missing_.insert(name);
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return SurfacePtr(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  sizes_[name] = {argb->w, argb->h};
+  return argb;
+}
+
+SDL_Surface* ImageCache::Source(const std::string& name) {
+  auto it = sources_.find(name);
+  if (it == sources_.end()) {
+    SurfacePtr s = Decode(name);
+    if (!s) return nullptr;
+    it = sources_.emplace(name, Decoded{std::move(s), frame_}).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.surface.get();
 }
 
 SDL_Texture* ImageCache::Get(const std::string& name) {
+  if (IsMissing(name)) return placeholder_.get();
   auto it = textures_.find(name);
   if (it == textures_.end()) {
-    std::string where;
-    SurfacePtr s = LoadSurface(name, where);
-    TexturePtr t(s ? SDL_CreateTextureFromSurface(renderer_, s.get()) : nullptr);
-    if (t) {
-      SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-      SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    } else {
-      Log::Errorf("image \"%s\" cannot be drawn (%s): %s", name.c_str(), where.c_str(), SDL_GetError());
+    SDL_Surface* s = Source(name);
+    if (!s) return placeholder_.get();
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s));
+    if (!t) {
+      Log::Errorf("image \"%s\" cannot be drawn (%s): %s", name.c_str(), content_->Where(FileOf(name)).c_str(),
+                  SDL_GetError());
+      missing_.insert(name);
+      return placeholder_.get();
     }
-    it = textures_.emplace(name, Loaded{std::move(t), frame_}).first;
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    it = textures_.emplace(name, Held{std::move(t), frame_, false, s->w, s->h}).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.texture ? it->second.texture.get() : placeholder_.get();
+  return it->second.texture.get();
+}
+
+SDL_Texture* ImageCache::GetForSize(const std::string& name, float drawnWidth, float drawnHeight) {
+  int w = 0, h = 0;
+  if (IsMissing(name) || !Size(name, w, h)) return Get(name);
+  int k = 1;
+  while (w / (2 * k) >= std::max(drawnWidth, 1.0f) && h / (2 * k) >= std::max(drawnHeight, 1.0f)) k *= 2;
+  if (k == 1) return Get(name);
+  const std::string key = name + "|/" + std::to_string(k);
+  if (auto it = sized_.find(key); it != sized_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+  }
+  SDL_Surface* src = Source(name);
+  if (!src) return Get(name);
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, w / k, h / k, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+  if (!scaled || SDL_SoftStretchLinear(src, nullptr, scaled.get(), nullptr) != 0) return Get(name);
+  TexturePtr t(SDL_CreateTextureFromSurface(renderer_, scaled.get()));
+  if (!t) return Get(name);
+  SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  SDL_Texture* raw = t.get();
+  sized_[key] = Held{std::move(t), frame_, false, w / k, h / k};
+  return raw;
+}
+
+bool ImageCache::Size(const std::string& name, int& width, int& height) {
+  if (IsMissing(name)) return false;
+  auto it = sizes_.find(name);
+  if (it == sizes_.end()) {
+    std::string bytes;
+    int w = 0, h = 0;
+    if (content_->Read(FileOf(name), bytes) && PngHeaderSize(bytes, w, h)) {
+      it = sizes_.emplace(name, std::pair{w, h}).first;
+    } else {
+      // Not a PNG header we know: decoding tells (and logs a broken file).
+      if (!Source(name)) return false;
+      it = sizes_.find(name);
+    }
+  }
+  width = it->second.first;
+  height = it->second.second;
+  return true;
 }
 
 SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque) {
@@ -71,19 +166,12 @@ SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height
     if (opaque) *opaque = it->second.opaque;
     return it->second.texture.get();
   }
-  if (IsMissing(name)) return nullptr;
-  auto src = surfaces_.find(name);
-  if (src == surfaces_.end()) {
-    std::string where;
-    SurfacePtr loaded = LoadSurface(name, where);
-    SurfacePtr argb(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
-    if (!argb) return nullptr;
-    src = surfaces_.emplace(name, std::move(argb)).first;
-  }
+  SDL_Surface* src = Source(name);
+  if (!src) return nullptr;
   SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!scaled) return nullptr;
-  SDL_SetSurfaceBlendMode(src->second.get(), SDL_BLENDMODE_NONE);
-  if (SDL_SoftStretchLinear(src->second.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+  if (SDL_SoftStretchLinear(src, nullptr, scaled.get(), nullptr) != 0) return nullptr;
   if (mirrored) {
     for (int y = 0; y < height; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(scaled->pixels) + y * scaled->pitch);
@@ -99,33 +187,47 @@ SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scaled->pixels) + y * scaled->pitch);
     for (int x = 0; x < width && solid; ++x) solid = (row[x] >> 24) == 0xFF;
   }
-  sized_[key] = Sized{std::move(t), frame_, solid};
+  sized_[key] = Held{std::move(t), frame_, solid, width, height};
   if (opaque) *opaque = solid;
   return raw;
 }
 
 void ImageCache::EndFrame() {
   ++frame_;
-  // Sizes change only when the window does or a sprite is resized; a copy left undrawn for a few
-  // seconds is not coming back soon.
+  // A source is only needed while copies are made from it: a sprite whose drawn size keeps
+  // changing keeps it, one drawn at one size lets go of it soon.
+  std::erase_if(sources_, [this](const auto& e) { return frame_ - e.second.lastUsed > kSourceFrames; });
+  // Sizes change only when the window does or a sprite is resized; an image left undrawn for a
+  // few seconds is not coming back soon, and is decoded again if it does.
   if (frame_ % 60 != 0) return;
-  for (auto it = sized_.begin(); it != sized_.end();)
-    it = frame_ - it->second.lastUsed > 300 ? sized_.erase(it) : std::next(it);
+  auto old = [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; };
+  std::erase_if(sized_, old);
+  std::erase_if(textures_, old);
 }
 
 size_t ImageCache::ReleaseUnused() {
   // Drawn in the last frame: stamped with the frame number before EndFrame counted on. Missing
   // images stay known as missing, so they are not logged again.
-  auto unused = [this](uint64_t lastUsed) { return lastUsed + 1 < frame_; };
-  size_t gone = std::erase_if(textures_, [&](const auto& e) { return e.second.texture && unused(e.second.lastUsed); });
-  gone += std::erase_if(sized_, [&](const auto& e) { return unused(e.second.lastUsed); });
-  surfaces_.clear();
+  auto unused = [this](const auto& e) { return e.second.lastUsed + 1 < frame_; };
+  size_t gone = std::erase_if(textures_, unused);
+  gone += std::erase_if(sized_, unused);
+  sources_.clear();
   return gone;
 }
 
-bool ImageCache::IsMissing(const std::string& name) const {
-  auto it = textures_.find(name);
-  return it != textures_.end() && !it->second.texture;
+bool ImageCache::Holds(const std::string& name) const {
+  if (textures_.count(name) || sources_.count(name)) return true;
+  const std::string prefix = name + "|";
+  return std::any_of(sized_.begin(), sized_.end(), [&](const auto& e) { return e.first.rfind(prefix, 0) == 0; });
+}
+
+size_t ImageCache::bytesHeld() const {
+  size_t bytes = 0;
+  for (const auto& [key, held] : textures_) bytes += PixelBytes(held.texture.get());
+  for (const auto& [key, held] : sized_) bytes += PixelBytes(held.texture.get());
+  for (const auto& [key, source] : sources_)
+    bytes += static_cast<size_t>(source.surface->h) * static_cast<size_t>(source.surface->pitch);
+  return bytes;
 }
 
 }  // namespace engine::sdl

@@ -1,11 +1,19 @@
 #pragma once
-// Textures of the images in the content's images/NAME.png, loaded on first use and kept. An
-// image that cannot be loaded is drawn as a magenta and black checker, and its name is logged
-// once.
+// The images in the content's images/NAME.png, decoded when they are first drawn (what lies
+// outside the output is never asked for, so an image off screen is not decoded) and let go of
+// when they have not been drawn for a while. An image that cannot be loaded is drawn as a magenta
+// and black checker, and its file is logged once.
+//
+// For the software renderer the cache keeps each image at the size it is drawn (GetSized): the
+// decoded source is only held while copies are being made from it and goes a few frames after,
+// so a large picture drawn small costs its drawn size. A GPU renderer draws from GetForSize (a
+// halved copy of a picture much larger than drawn), skeleton triangles from the full-size Get.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/content.h"
 #include "engine/sdl/sdl_handles.h"
@@ -19,41 +27,63 @@ class ImageCache {
   // The texture of an image, or the placeholder when it is missing. Never null unless the
   // renderer cannot make textures at all.
   SDL_Texture* Get(const std::string& name);
-  bool IsMissing(const std::string& name) const;
+  bool IsMissing(const std::string& name) const { return missing_.count(name) != 0; }
   // For the software renderer, whose scaled and mirrored copies are slow: the image already at
   // this pixel size (and mirrored if asked), made once and kept while it is drawn. Null when the
   // image is missing or the size is empty.
   // `opaque`, when given, tells whether every pixel of the copy is opaque (then copying it without
   // blending gives the same pixels, faster).
   SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque = nullptr);
-  // Forgets sized copies that were not drawn for a while (call once a frame).
+  // For drawing from textures (a GPU renderer): the image for drawing at about this many pixels.
+  // A source at least twice as large in both directions is halved until the next halving would be
+  // smaller than drawn, and that copy is kept instead of the full size; otherwise as Get.
+  SDL_Texture* GetForSize(const std::string& name, float drawnWidth, float drawnHeight);
+  // The image's size in pixels, read from the file's header without decoding it; false when the
+  // image is missing.
+  bool Size(const std::string& name, int& width, int& height);
+  // Forgets what was not drawn for a while (call once a frame): sources after kSourceFrames,
+  // textures and sized copies after kKeepFrames.
   void EndFrame();
+  static constexpr uint64_t kSourceFrames = 30;
+  static constexpr uint64_t kKeepFrames = 300;
   // A low-memory warning: lets go of every image not drawn in the last frame (they load again
   // when next drawn); returns how many textures and copies went.
   size_t ReleaseUnused();
-  // Textures and sized copies held now.
-  size_t cachedImages() const { return textures_.size() + sized_.size(); }
+  // Textures, sized copies and decoded sources held now.
+  size_t cachedImages() const { return textures_.size() + sized_.size() + sources_.size(); }
+  // Whether anything of this image is held (a texture, a sized copy or its source).
+  bool Holds(const std::string& name) const;
+  // Bytes of pixels held, all kinds together.
+  size_t bytesHeld() const;
+  // Image files decoded so far.
+  uint64_t decodes() const { return decodes_; }
   SDL_Texture* placeholder() const { return placeholder_.get(); }
 
  private:
   SDL_Renderer* renderer_;
-  SurfacePtr LoadSurface(const std::string& name, std::string& where);
+  // Decodes the image's file; on failure logs it once, with its file, and marks it missing.
+  SurfacePtr Decode(const std::string& name);
+  SDL_Surface* Source(const std::string& name);
 
   std::shared_ptr<const Content> content_;
   TexturePtr placeholder_;
-  struct Loaded {
-    TexturePtr texture;  // null: missing (already logged)
-    uint64_t lastUsed = 0;
-  };
-  std::unordered_map<std::string, Loaded> textures_;
-  struct Sized {
+  struct Held {
     TexturePtr texture;
     uint64_t lastUsed = 0;
     bool opaque = false;
+    int width = 0, height = 0;
   };
-  std::unordered_map<std::string, SurfacePtr> surfaces_;  // sources of sized copies
-  std::unordered_map<std::string, Sized> sized_;
+  struct Decoded {
+    SurfacePtr surface;  // ARGB8888
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<std::string, Held> textures_;
+  std::unordered_map<std::string, Decoded> sources_;  // what sized copies are made from
+  std::unordered_map<std::string, Held> sized_;      // by "name|WxH" and "|m" when mirrored
+  std::unordered_map<std::string, std::pair<int, int>> sizes_;
+  std::unordered_set<std::string> missing_;  // already logged
   uint64_t frame_ = 0;
+  uint64_t decodes_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -117,6 +118,36 @@ TEST(Content, AWorldLoadsItsScenesFromAnArchive) {
   auto errors = world.LoadSceneNow("Missing");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].Text(), (dir / "game.zip").string() + ":assets/scenes/Missing.json: /: the scene file cannot be read");
+}
+
+// What a start compares to skip checking content it checked before: any change to a file shows.
+TEST(Content, AStampChangesWithAnyFileAndOnlyThen) {
+  auto dir = Scratch("stamp");
+  const fs::path folder = dir / "assets";
+  WriteFolder(folder);
+  auto stamp = [](const fs::path& at) { return engine::Content::Open(at)->Stamp(); };
+  const std::string before = stamp(folder);
+  EXPECT_EQ(stamp(folder), before) << "opened again";
+  const fs::path hello = folder / "story/dialogues/Hello.json";
+  std::ofstream(hello, std::ios::binary) << "[]";  // same size
+  fs::last_write_time(hello, fs::last_write_time(hello) + std::chrono::seconds(2));
+  const std::string edited = stamp(folder);
+  EXPECT_NE(edited, before) << "a file edited in place";
+  std::ofstream(folder / "story/dialogues/Extra.json") << "{}";
+  EXPECT_NE(stamp(folder), edited) << "a file added";
+
+  // An archive: entries' names, sizes and checksums.
+  WriteZip(dir / "a.zip", "");
+  WriteZip(dir / "b.zip", "");
+  EXPECT_EQ(stamp(dir / "a.zip"), stamp(dir / "b.zip")) << "the same entries";
+  int code = 0;
+  zip_t* z = zip_open((dir / "b.zip").string().c_str(), 0, &code);
+  ASSERT_NE(z, nullptr);
+  static const char kSameSize[] = "[]";
+  zip_source_t* src = zip_source_buffer(z, kSameSize, 2, 0);
+  ASSERT_GE(zip_file_add(z, "story/dialogues/Hello.json", src, ZIP_FL_OVERWRITE), 0);
+  ASSERT_EQ(zip_close(z), 0);
+  EXPECT_NE(stamp(dir / "a.zip"), stamp(dir / "b.zip")) << "an entry of the same size with other bytes";
 }
 
 }  // namespace

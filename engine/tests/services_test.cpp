@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -127,4 +131,123 @@ TEST_F(WorldTest, SourcesPauseWhereTheyStopAndResumeThere) {
   source->SetTime(2.9f);
   Step(12);
   EXPECT_FALSE(source->isPlaying()) << "a clip that is not looping stops at its end";
+}
+
+namespace {
+// An OGG Vorbis file's bytes: a tone whose pitch slides, so that neighbouring stretches differ.
+std::string OggTone(double seconds, int rate, int channels) {
+  const auto file = std::filesystem::path(::testing::TempDir()) / ("kavel_tone_" + std::to_string(seconds) + ".ogg");
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  SNDFILE* snd = sf_open(file.c_str(), SFM_WRITE, &info);
+  EXPECT_NE(snd, nullptr) << sf_strerror(nullptr);
+  if (!snd) return {};
+  const auto frames = static_cast<size_t>(seconds * rate);
+  std::vector<float> samples(frames * static_cast<size_t>(channels));
+  for (size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    for (int c = 0; c < channels; ++c)
+      samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+          static_cast<float>(0.6 * std::sin(2 * M_PI * (220 + 40 * c + 30 * t) * t));
+  }
+  sf_writef_float(snd, samples.data(), static_cast<sf_count_t>(frames));
+  sf_close(snd);
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST(Mixer, AStreamedTrackPlaysTheSamplesOfTheWholeDecodedTrackAcrossPausesAndItsLoop) {
+  const std::string bytes = OggTone(engine::kStreamedClipSeconds + 0.5, engine::AudioMixer::kSampleRate, 2);
+  ASSERT_FALSE(bytes.empty());
+  std::string error;
+  const engine::DecodedAudio whole = engine::DecodeAudio(bytes, &error);
+  ASSERT_FALSE(whole.samples.empty()) << error;
+  auto clip = engine::LoadAudioClip("track", bytes, &error);
+  ASSERT_NE(clip, nullptr) << error;
+  ASSERT_TRUE(clip->streamed()) << "a track this long is not decoded at load";
+  EXPECT_EQ(clip->bytes(), bytes.size()) << "it holds its encoded file only";
+  const int64_t frames = clip->frames();
+  ASSERT_EQ(static_cast<size_t>(frames) * 2, whole.samples.size());
+
+  // The mixer pulls blocks as a device does, over the end of the track and on from its start;
+  // at pitch 1 and the mixer's rate every output frame is one frame of the track.
+  engine::AudioMixer mixer;
+  const int voice = mixer.CreateVoice();
+  mixer.WithVoice(voice, [&](auto& v) {
+    v.clip = clip;
+    v.loop = true;
+    v.playing = true;
+  });
+  constexpr int kBlock = 1024;
+  std::vector<float> out(2 * kBlock);
+  int64_t played = 0;
+  int mismatches = 0;
+  const int64_t total = frames + 3 * kBlock;
+  for (int block = 0; played < total; ++block) {
+    // A pause halfway: silence, and the track goes on from where it stopped.
+    const bool paused = block == 300 || block == 301;
+    mixer.WithVoice(voice, [&](auto& v) { v.paused = paused; });
+    mixer.Render(out.data(), kBlock);
+    if (paused) {
+      for (float f : out) ASSERT_EQ(f, 0.0f);
+      continue;
+    }
+    for (int i = 0; i < kBlock; ++i, ++played) {
+      const size_t at = static_cast<size_t>(played % frames) * 2;
+      mismatches += out[2 * static_cast<size_t>(i)] != whole.samples[at];
+      mismatches += out[2 * static_cast<size_t>(i) + 1] != whole.samples[at + 1];
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(Mixer, SixteenBitEffectsMixWithinOneStepOfTheirFloatSamples) {
+  // Not at the mixer's rate, so every output frame lies between two of the clip's.
+  const int rate = 44100;
+  const std::string bytes = OggTone(0.5, rate, 1);
+  std::string error;
+  const engine::DecodedAudio whole = engine::DecodeAudio(bytes, &error);
+  auto clip = engine::LoadAudioClip("effect", bytes, &error);
+  ASSERT_NE(clip, nullptr) << error;
+  ASSERT_FALSE(clip->streamed());
+  ASSERT_EQ(clip->samples().size(), whole.samples.size());
+  EXPECT_EQ(clip->bytes(), whole.samples.size() * 2) << "two bytes a sample";
+
+  engine::AudioMixer mixer;
+  ASSERT_TRUE(mixer.SetFloat("SFXVolume", -3));
+  const float gain = 0.7f * engine::DecibelsToGain(-3);
+  const float pitch = 1.25f;
+  const int voice = mixer.CreateVoice();
+  mixer.WithVoice(voice, [&](auto& v) {
+    v.clip = clip;
+    v.group = "SFX";
+    v.volume = 0.7f;
+    v.pitch = pitch;
+    v.playing = true;
+  });
+  const int frames = 12000;  // past the clip's end: the rest is silence
+  std::vector<float> out(2 * static_cast<size_t>(frames));
+  mixer.Render(out.data(), frames);
+  // The float mix the effect had before: the same interpolation over the decoded samples.
+  const double step = static_cast<double>(pitch) * rate / engine::AudioMixer::kSampleRate;
+  const auto n = static_cast<int64_t>(whole.samples.size());
+  double position = 0;
+  float worst = 0;
+  for (int i = 0; i < frames; ++i, position += step) {
+    float expected = 0;
+    if (position < static_cast<double>(n)) {
+      const auto k = static_cast<int64_t>(position);
+      const float t = static_cast<float>(position - static_cast<double>(k));
+      const float a = whole.samples[static_cast<size_t>(k)];
+      const float b = k + 1 < n ? whole.samples[static_cast<size_t>(k + 1)] : a;
+      expected = (a + (b - a) * t) * gain;
+    }
+    worst = std::max({worst, std::abs(out[2 * static_cast<size_t>(i)] - expected),
+                      std::abs(out[2 * static_cast<size_t>(i) + 1] - expected)});
+  }
+  EXPECT_LE(worst, 1.0f / 32768) << "within one 16-bit step";
+  EXPECT_GT(worst, 0.0f) << "the samples are kept in 16 bits";
 }

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "engine/sdl/sdl_handles.h"
 
 namespace kavel_sdl_test {
@@ -33,6 +35,8 @@ const fs::path& TestAssets() {
     for (const char* f : {"Vazirmatn-Regular.ttf", "Vazirmatn-Bold.ttf"})
       fs::copy_file(fs::path(KAVEL_TEST_FONTS) / f, d / "fonts" / f, fs::copy_options::overwrite_existing);
     WriteHalvesImage(d / "images" / "halves.png");
+    // A PNG's signature and then nothing a decoder can read.
+    std::ofstream(d / "images" / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\nnot the rest of a picture";
     return d;
   }();
   return dir;

@@ -165,6 +165,63 @@ TEST_F(WorldDrawing, MissingImageShowsACheckerAndIsLoggedOnce) {
   EXPECT_EQ(lines, 1);
 }
 
+TEST_F(WorldDrawing, ImagesAreDecodedOnScreenLetGoOfOffItAndDecodedAgainTheSame) {
+  auto& images = renderer->drawer().images();
+  engine::SpriteRenderer* sprite = AddSprite("halves", {40, 0, 0});
+  for (int i = 0; i < 3; ++i) Draw();
+  EXPECT_EQ(images.decodes(), 0u) << "off screen: not decoded";
+  sprite->transform().localPosition = {0, 0, 0};
+  auto first = engine::sdl::SurfacePtr(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&Draw())));
+  EXPECT_EQ(images.decodes(), 1u);
+  EXPECT_TRUE(images.Holds("halves"));
+  // Away for longer than the cache keeps what is not drawn.
+  sprite->transform().localPosition = {40, 0, 0};
+  for (uint64_t i = 0; i < engine::sdl::ImageCache::kKeepFrames + 61; ++i) {
+    Draw();
+    if (i == engine::sdl::ImageCache::kSourceFrames + 1) {
+      EXPECT_EQ(images.cachedImages(), 1u) << "the decoded source goes first; the drawn-size copy stays";
+    }
+  }
+  EXPECT_FALSE(images.Holds("halves"));
+  EXPECT_EQ(images.bytesHeld(), 0u);
+  sprite->transform().localPosition = {0, 0, 0};
+  const SDL_Surface& again = Draw();
+  EXPECT_EQ(images.decodes(), 2u) << "decoded again when it comes back";
+  int differ = 0;
+  for (int y = 0; y < again.h; ++y)
+    for (int x = 0; x < again.w; ++x) differ += PixelAt(again, x, y) != PixelAt(*first, x, y);
+  EXPECT_EQ(differ, 0) << "and drawn the same";
+}
+
+TEST_F(WorldDrawing, AnImageDrawnFromTexturesMuchSmallerThanItIsKeptHalvedNotWhole) {
+  auto& images = renderer->drawer().images();
+  auto size = [](SDL_Texture* t) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return std::pair{w, h};
+  };
+  // "halves" is 40x20.
+  SDL_Texture* small = images.GetForSize("halves", 10, 5);
+  EXPECT_EQ(size(small), (std::pair{10, 5})) << "halved twice: the last halving not smaller than drawn";
+  EXPECT_EQ(images.GetForSize("halves", 9, 4), small) << "one copy for the sizes it serves";
+  EXPECT_EQ(size(images.GetForSize("halves", 30, 15)), (std::pair{40, 20})) << "not twice as large: the whole";
+  EXPECT_EQ(size(images.GetForSize("halves", 19, 30)), (std::pair{40, 20})) << "twice as large one way only";
+}
+
+TEST_F(WorldDrawing, ABrokenImageIsNamedWithItsFileWhenItFirstComesOnScreen) {
+  engine::LogCapture log;
+  engine::SpriteRenderer* sprite = AddSprite("broken", {-40, 0, 0});
+  for (int i = 0; i < 3; ++i) Draw();
+  EXPECT_TRUE(log.Lines().empty()) << "not looked at while off screen";
+  sprite->transform().localPosition = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) Draw();
+  const std::string file = (world->assetsDir() / "images" / "broken.png").lexically_normal().string();
+  int lines = 0;
+  for (const auto& l : log.Lines()) lines += l.text.find(file) != std::string::npos;
+  EXPECT_EQ(lines, 1) << "one error line naming " << file;
+  EXPECT_TRUE(renderer->drawer().images().IsMissing("broken"));
+}
+
 // ---- the on-screen layer ------------------------------------------------------------------------
 
 TEST_F(WorldDrawing, LaterWidgetsDrawOverEarlierOnesAndCanvasesBySortingOrder) {

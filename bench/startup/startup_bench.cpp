@@ -1,0 +1,165 @@
+// How fast the game starts and how much memory it holds, in one run, beside the figures before
+// images were decoded as they come on screen, music was streamed and the content check left the
+// ordinary start (release build, 1280x720, SDL's offscreen driver, the town at quest 5):
+//
+//   kavel --frames 1, start to exit           before 158 ms
+//   town, load to first frame                 before 624 ms
+//   resident memory: menu, town, shop         before (town) 145 MiB
+//
+// Every figure comes from a fresh process (this program started again as a child), so one
+// scene's caches do not count towards another's. Reported, never asserted.
+//
+//   startup_bench [ASSETS_DIR]     (default: the build's assets)
+
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/game_components.h"
+#include "core/SavedState.h"
+#include "core/SceneNames.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/world.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// Runs a program; its standard output comes back in `out`. False when it failed.
+bool Run(const std::vector<std::string>& args, std::string* out = nullptr) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  auto file = std::filesystem::temp_directory_path() / ("kavel_startup_" + std::to_string(getpid()) + ".txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned) waitpid(pid, &status, 0);
+  if (out) {
+    std::ifstream in(file);
+    out->assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::remove(file);
+  return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Resident memory of this process in MiB.
+double ResidentMiB() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The child: opens a hidden 1280x720 window with sound on SDL's dummy driver, loads `scene`
+// from the saved state the benchmarks use, and prints "LOAD_MS RSS_MIB": milliseconds from the
+// load to the first presented frame, and resident memory after a second of frames.
+int Child(const std::string& scene, const std::string& assets) {
+  engine::Log::SetQuiet(true);
+  engine::ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  engine::World world(registry, assets);
+  world.store.OpenInMemory();
+  world.store.SetInt(SavedState::kCurrentQuestIndex, 5);
+  world.store.SetInt(SavedState::kFirstDialogue, 1);
+  world.store.SetInt(SavedState::kIsFirstTime, 1);
+  SavedState::WriteTutorialFlag(world.store, SceneNames::kTorvan);
+  engine::sdl::SdlPlatform::Options options;
+  options.hidden = true;
+  options.fps = 60;
+  auto platform = engine::sdl::SdlPlatform::Create(world, options);
+  if (!platform) return 1;
+  const auto start = Clock::now();
+  const std::string name = scene.empty() ? world.BuildList().front() : scene;
+  if (!world.LoadSceneNow(name).empty()) return 1;
+  std::vector<engine::InputEvent> events;
+  world.Frame(1.0 / 60, events);
+  platform->Present(world);
+  const double loadMs = MsSince(start);
+  for (int i = 0; i < 60; ++i) {
+    events.clear();
+    platform->PollEvents(events);
+    world.Frame(1.0 / 60, events);
+    platform->Present(world);
+  }
+  std::printf("%.1f %.1f\n", loadMs, ResidentMiB());
+  platform.reset();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (argc == 4 && std::string(argv[1]) == "--child") return Child(argv[2], argv[3]);
+  const std::string assets = argc > 1 ? argv[1] : KAVEL_ASSETS_OUT;
+  constexpr int kRuns = 5;
+
+  // One data folder for every run, as a player's: the first start (not counted) is the one after
+  // an install or an update, which checks the whole content.
+  auto data = std::filesystem::temp_directory_path() / ("kavel_startup_data_" + std::to_string(getpid()));
+  std::filesystem::create_directories(data);
+  std::vector<double> start;
+  for (int i = 0; i <= kRuns; ++i) {
+    const auto at = Clock::now();
+    if (!Run({KAVEL_PROGRAM, "--frames", "1", "--data-dir", data.string(), "--assets", assets})) {
+      std::fprintf(stderr, "startup_bench: %s --frames 1 failed\n", KAVEL_PROGRAM);
+      return 1;
+    }
+    if (i > 0) start.push_back(MsSince(at));
+  }
+  std::filesystem::remove_all(data);
+
+  struct Row {
+    const char* label;
+    std::string scene;
+    std::vector<double> loadMs, rss;
+  };
+  std::vector<Row> rows = {{"menu", "", {}, {}}, {"town", SceneNames::kGamePlay, {}, {}}, {"shop", SceneNames::kTorvan, {}, {}}};
+  for (Row& row : rows)
+    for (int i = 0; i < kRuns; ++i) {
+      std::string out;
+      if (!Run({argv[0], "--child", row.scene, assets}, &out)) {
+        std::fprintf(stderr, "startup_bench: the %s scene does not open\n", row.label);
+        return 1;
+      }
+      double ms = 0, mib = 0;
+      if (std::sscanf(out.c_str(), "%lf %lf", &ms, &mib) != 2) return 1;
+      row.loadMs.push_back(ms);
+      row.rss.push_back(mib);
+    }
+
+  std::printf("median of %d runs               now        before\n", kRuns);
+  std::printf("kavel --frames 1, start to exit  %6.1f ms   158 ms\n", Median(start));
+  std::printf("town, load to first frame        %6.1f ms   624 ms\n", Median(rows[1].loadMs));
+  std::printf("resident memory, menu            %6.1f MiB\n", Median(rows[0].rss));
+  std::printf("resident memory, town            %6.1f MiB  145 MiB\n", Median(rows[1].rss));
+  std::printf("resident memory, shop (Torvan)   %6.1f MiB\n", Median(rows[2].rss));
+  return 0;
+}
