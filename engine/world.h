@@ -194,8 +194,12 @@ class World {
   // A control smaller than minTouchSize takes hits over that much, about its centre.
   GameObject* HitTestWidgets(Vec2 screenPoint) const;
   // The smallest a finger can hit reliably, in reference pixels: the front end sets it from the
-  // screen's density (about 9 mm); 0 for a mouse.
+  // screen's density (kMinTouchMillimetres); 0 for a mouse.
   float minTouchSize = 0;
+  static constexpr float kMinTouchMillimetres = 9;
+  // The top edge of the screen's safe area (below a cutout or status bar), in reference
+  // coordinates: 0 where the picture reaches it, negative where a bar lies above the picture.
+  float safeTop = 0;
   // The top-most world collider object under a screen point (through the active camera), or null.
   GameObject* HitTestWorld(Vec2 screenPoint) const;
 

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SavedState.h"
 #include "engine/world.h"
+#include "story/TopEdgePull.h"
 #include "story/Zemo_DialogueManager.h"
 
 bool DialogueAutoAdvance::on() const { return SavedState::ReadFlag(world().store, SavedState::kAutoAdvance); }
@@ -42,6 +43,8 @@ void DialogueAutoAdvance::Update() {
   }
   waited_ += world().time.deltaTime;
   if (waited_ < ReadingSeconds(line_->dialogueText)) return;
+  // A press along the top edge may be pulling the history down over this line: the line waits.
+  if (TopEdgePull::Of(world()).pending()) return;
   line_ = nullptr;
   dm->DisplayNextDialogue();
 }

@@ -7,6 +7,7 @@
 #include "engine/scene_loader.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "story/TopEdgePull.h"
 #include "story/Zemo_DialogueManager.h"
 
 const char* SpeakerName(Character character) {
@@ -36,8 +37,10 @@ void DialogueHistory::Update() {
     if (dm->shownLine) world().Shared<DialogueLog>().lines.push_back(dm->shownLine);
   }
   auto& in = world().input;
+  // Asked every frame, so that the pull follows each press along the top edge from its start.
+  const bool pulled = TopEdgePull::Of(world()).pulled();
   if (!isOpen()) {
-    if (in.keyPressedThisFrame("PageUp")) Open();
+    if (in.keyPressedThisFrame("PageUp") || pulled) Open();
     return;
   }
   // Back (Escape) closes the history. Where the town's pause keeps the key, it closes it, so that

@@ -1,6 +1,7 @@
 #pragma once
 // The lines of the dialogues since the game started, to look back at: a panel opened from the
-// pause panel or with Page Up, newest line at the bottom, each with its speaker's Persian name.
+// pause panel, with Page Up, or by pulling down from the screen's top edge (TopEdgePull), newest
+// line at the bottom, each with its speaker's Persian name.
 // Tapping a line plays its voice again. The panel holds game time while it is open, so the
 // dialogue under it neither reads on nor moves, and closing it returns to exactly that line (and
 // to the pause panel when it was opened from there).

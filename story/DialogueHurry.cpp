@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/world.h"
+#include "story/TopEdgePull.h"
 #include "story/Zemo_DialogueManager.h"
 
 std::string DialogueHurry::DialogueOf(const DialogueDetails& line) {
@@ -29,7 +30,8 @@ void DialogueHurry::Update() {
     }
   }
   auto& in = world().input;
-  const bool held = in.pointerHeld() || in.keyHeld("Space");
+  // A press along the top edge may be the start of a pull to the history: it does not hurry.
+  const bool held = (in.pointerHeld() && !TopEdgePull::Of(world()).pending()) || in.keyHeld("Space");
   if (!held || !dm->isDialogueActive) {
     heldFor_ = sinceStep_ = 0;
     return;

@@ -8,6 +8,7 @@
 #include "engine/scene_loader.h"
 #include "engine/world.h"
 #include "story/StoryDatabase.h"
+#include "story/TopEdgePull.h"
 #include "story/Zemo_CharacterManager.h"
 #include "story/Zemo_QuestManager.h"
 #include "street/NewGameplay.h"
@@ -118,6 +119,15 @@ void Zemo_DialogueManager::Next() { ReadOn(); }
 
 void Zemo_DialogueManager::ReadOn() {
   auto& in = world().input;
+  // A press along the screen's top edge may become a pull that opens the history over this very
+  // line, so it reads on at its release, and only when it was not pulled and its line still shows.
+  const TopEdgePull& pull = TopEdgePull::Of(world());
+  const bool tapAtTopEnded = pull.tapped() && heldLine_ == linesShown;
+  if (!pull.pending()) heldLine_ = -1;
+  if (isDialogueActive && tapAtTopEnded) {
+    DisplayNextDialogue();
+    return;
+  }
   if (!isDialogueActive || !in.pointerPressedThisFrame()) return;
   // One press acts once: the line it reads on (or the end of the dialogue) is all it does, so
   // it cannot also press a control or tap a place that the dialogue's end shows under it.
@@ -125,6 +135,10 @@ void Zemo_DialogueManager::ReadOn() {
   // A line is read before it is read on: not by a press in the frame it appeared, nor by the
   // second press of the double tap that started the dialogue.
   if (world().time.frameCount == lineShownFrame_ || world().time.time < doubleTapUntil_) return;
+  if (pull.pressedAlone()) {
+    heldLine_ = linesShown;
+    return;
+  }
   DisplayNextDialogue();
 }
 

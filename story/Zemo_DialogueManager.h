@@ -1,8 +1,9 @@
 #pragma once
 // Plays every spoken dialogue of the town: opens the dialogue box, shows the speaker's animated
-// portrait and the line's text, plays its voice, and moves on one line per tap anywhere. While a
-// dialogue runs the movement controls and the tappable places are hidden. When the lines run out
-// the box closes and the caller's completion callback runs: that is how the story moves on.
+// portrait and the line's text, plays its voice, and moves on one line per tap anywhere (a tap
+// along the screen's top edge at its release: see TopEdgePull). While a dialogue runs the
+// movement controls and the tappable places are hidden. When the lines run out the box closes
+// and the caller's completion callback runs: that is how the story moves on.
 
 #include <deque>
 #include <functional>
@@ -80,6 +81,7 @@ class Zemo_DialogueManager : public engine::Component {
   DialogueList running_;         // the assets of the dialogue under way
   uint64_t lineShownFrame_ = 0;  // the frame in which the current line was shown
   double doubleTapUntil_ = -1;   // game time until which a press belongs to the starting tap
+  int heldLine_ = -1;            // linesShown when a press along the top edge began, or -1
   engine::Routine Opening();
   void Begin(const DialogueList& dialogues, std::function<void()> onComplete, bool hideGameplay);
   void BringInBetweenCharacters();

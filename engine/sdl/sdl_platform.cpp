@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
@@ -95,6 +96,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
                      !IsWindowlessDriver();
   p->fixedStep_ = options.fixedStep;
   p->touchDpi_ = options.dpi;
+  p->safeTopInset_ = std::max(0.0f, options.safeArea.top);
   if (options.fps && *options.fps > 0)
     p->period_ = 1.0 / *options.fps;
   else if (options.fixedStep)
@@ -169,8 +171,12 @@ void SdlPlatform::UpdateTouchSize() {
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
   }
-  float scale = input_.letterbox().scale;
-  if (dpi > 0 && scale > 0 && world_) world_->minTouchSize = kMinTouchMillimetres / 25.4f * dpi / scale;
+  const Letterbox& box = input_.letterbox();
+  float scale = box.scale;
+  if (dpi > 0 && scale > 0 && world_) world_->minTouchSize = World::kMinTouchMillimetres / 25.4f * dpi / scale;
+  // Where the safe area begins, for what starts at the screen's top edge (the pull that opens
+  // the dialogue history).
+  if (scale > 0 && world_) world_->safeTop = std::min(0.0f, (safeTopInset_ - box.area.y) / scale);
 }
 
 void SdlPlatform::Inject(const std::vector<InputEvent>& scripted, std::vector<InputEvent>& out) {

@@ -99,8 +99,8 @@ class SdlPlatform final : public Platform {
   void HandleAppEvent(const SDL_Event& event);
   void PushFinger(const InputEvent& scripted);
   void UpdateTouchSize();
-  static constexpr float kMinTouchMillimetres = 9;
   float touchDpi_ = 0;
+  float safeTopInset_ = 0;  // window units
   World* world_ = nullptr;
   std::mutex frameMutex_;
   std::atomic<std::thread::id> frameOwner_{};

@@ -51,6 +51,40 @@ class ComfortsTest : public TownTest {
   engine::AudioSource* HistoryVoice() {
     return world->Find("Audio/Effects/HistoryVoice")->GetComponent<engine::AudioSource>();
   }
+  // Plays script steps (docs/script-format.md) from now on, their times counted from now.
+  void Play(const std::string& script) {
+    std::string error;
+    auto steps = engine::ParseScript(script, "pull.script", error);
+    ASSERT_TRUE(steps) << error;
+    engine::ScriptPlayer player(*steps);
+    double t = 0;
+    for (uint64_t frame = 1; !player.Finished(); ++frame, t += kFrame) {
+      std::vector<engine::InputEvent> events;
+      player.EventsFor(*world, t, frame, events);
+      world->Frame(kFrame, events);
+    }
+  }
+  // A finger laid on the screen at `from` and slid straight down to `to` over a third of a second.
+  void SlideDown(engine::Vec2 from, float to) {
+    std::string script = "at 0 fingerdown 1 " + Point(from) + "\n";
+    for (int i = 1; i <= 4; ++i)
+      script += "at " + std::to_string(i / 12.0) + " fingermove 1 " +
+                Point({from.x, from.y + (to - from.y) * static_cast<float>(i) / 4}) + "\n";
+    Play(script);
+  }
+  void LiftFinger(engine::Vec2 at) { Play("at 0 fingerup 1 " + Point(at)); }
+  static std::string Point(engine::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+  const std::vector<DialogueDetails>& OpeningLines() {
+    return StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue")->dialogueDetails;
+  }
+  // Plays the opening call again on a game that has read all of it.
+  void OpenReadOpeningCall() {
+    OpenOpeningCall();
+    ReadOn(7);
+    Restart();
+    world->store.SetInt(SavedState::kFirstDialogue, 0);
+    OpenOpeningCall();
+  }
 };
 
 // The speakers of the opening call, as the history names them.
@@ -280,4 +314,129 @@ TEST_F(ComfortsTest, BackClosesTheHistoryAndTheDialogueRunsOnlyWithoutAPausePane
     EXPECT_EQ(world->time.timeScale, 1);
     EXPECT_EQ(Line(), line) << "round " << round;
   }
+}
+
+// A press along the screen's top edge waits for its release to read on; pulled down far enough it
+// opens the history over the line it began on. Presses below the edge read on at once as ever.
+TEST_F(ComfortsTest, APressAlongTheTopEdgeReadsOnAtItsReleaseUnlessItIsPulledDownToTheHistory) {
+  struct Case {
+    const char* what;
+    float fromY, toY;
+    float safeTop = 0, minTouchSize = 0;  // as a front end sets them; 0: headless
+    enum { AtPress, AtRelease, Opens } result;
+  };
+  // Headless the screen's density is unknown and a pull is 150 reference pixels; a 9 mm control
+  // of 90 pixels makes it 100 (10 mm).
+  const Case cases[] = {
+      {"a tap in the band", 60, 60, 0, 0, Case::AtRelease},
+      {"a slide too short", 60, 200, 0, 0, Case::AtRelease},
+      {"a pull", 60, 260, 0, 0, Case::Opens},
+      {"a pull from the band's lowest row", 125, 400, 0, 0, Case::Opens},
+      {"a slide from just below the band", 135, 600, 0, 0, Case::AtPress},
+      {"a slide from the dialogue's usual place", 300, 800, 0, 0, Case::AtPress},
+      {"a pull from the safe area above the picture", -30, 75, -50, 90, Case::Opens},
+      {"a slide at 9 mm on a dense screen", 60, 150, -50, 90, Case::AtRelease},
+      {"a slide from under the cutout", -70, 300, -50, 90, Case::AtPress},
+  };
+  OpenOpeningCall();
+  const auto& lines = OpeningLines();
+  size_t at = 0;  // the line showing
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->safeTop = c.safeTop;
+    world->minTouchSize = c.minTouchSize;
+    ASSERT_EQ(ShownLine(), lines[at].dialogueText);
+    SlideDown({960, c.fromY}, c.toY);
+    EXPECT_EQ(ShownLine(), lines[c.result == Case::AtPress ? at + 1 : at].dialogueText) << "while the finger is down";
+    EXPECT_EQ(Shown("UI/HistoryPanel"), c.result == Case::Opens);
+    LiftFinger({960, c.toY});
+    Step();
+    if (c.result != Case::Opens) ++at;
+    EXPECT_EQ(ShownLine(), lines[at].dialogueText) << "one line on at most, once the finger is up";
+    EXPECT_TRUE(Dialogue()->isDialogueActive);
+    if (c.result == Case::Opens) {
+      EXPECT_TRUE(Shown("UI/HistoryPanel")) << "lifting the finger leaves the history open";
+      Key("Back");
+      EXPECT_FALSE(Shown("UI/HistoryPanel"));
+      EXPECT_EQ(world->time.timeScale, 1);
+    }
+    Step();
+  }
+}
+
+// The pull does what Page Up does, with a finger or the mouse: the history over the same line,
+// its voice left as it was, and closing goes back to that line, from which a tap reads on.
+TEST_F(ComfortsTest, APullDownFromTheTopEdgeOpensTheHistoryAsPageUpDoesWithAFingerOrTheMouse) {
+  using T = engine::InputEvent::Type;
+  enum class Way { PageUp, Finger, Mouse };
+  OpenOpeningCall();
+  ReadOn(1);
+  auto* voice = Town()->dialogueAudioSource.get();
+  for (Way way : {Way::PageUp, Way::Finger, Way::Mouse}) {
+    SCOPED_TRACE(way == Way::PageUp ? "page up" : way == Way::Finger ? "finger" : "mouse");
+    const auto* line = Line();
+    const std::string text = ShownLine();
+    const auto* clip = voice->clip.get();
+    ASSERT_TRUE(voice->isPlaying());
+    const float voiceAt = voice->time();
+    if (way == Way::PageUp) {
+      Key("PageUp");
+    } else if (way == Way::Finger) {
+      SlideDown({700, 30}, 400);
+    } else {
+      Send({T::PointerDown, {700, 30}, {}});
+      for (float y : {120.f, 260.f, 400.f}) Send({T::PointerMove, {700, y}, {}});
+    }
+    ASSERT_TRUE(Shown("UI/HistoryPanel"));
+    EXPECT_EQ(world->time.timeScale, 0);
+    EXPECT_EQ(RowText(0, "Text"), OpeningLines()[0].dialogueText);
+    EXPECT_EQ(voice->clip.get(), clip) << "the line's own voice";
+    EXPECT_GE(voice->time(), voiceAt) << "not started again";
+    if (way == Way::Finger) LiftFinger({700, 400});
+    if (way == Way::Mouse) Send({T::PointerUp, {700, 400}, {}});
+    StepSeconds(1);
+    EXPECT_EQ(Line(), line) << "the history holds the line";
+    Key("Back");
+    EXPECT_FALSE(Shown("UI/HistoryPanel"));
+    EXPECT_EQ(world->time.timeScale, 1);
+    EXPECT_EQ(Line(), line) << "back at the line showing before the pull";
+    EXPECT_EQ(ShownLine(), text);
+    EXPECT_EQ(voice->clip.get(), clip);
+    Tap(engine::Vec2{960, 300});
+    EXPECT_NE(Line(), line) << "and a tap reads on from there";
+    Step();
+  }
+}
+
+// A finger resting on the top edge holds the line: neither reading on by itself nor hurrying
+// through lines read before moves it under a pull that may be on its way. Let go, it reads on once.
+TEST_F(ComfortsTest, AFingerHeldOnTheTopEdgeNeitherHurriesNorLetsTheLineReadOnByItself) {
+  OpenReadOpeningCall();
+  SwitchAutoAdvance();
+  const auto& lines = OpeningLines();
+  ASSERT_EQ(ShownLine(), lines[0].dialogueText);
+  Play("at 0 fingerdown 1 960 50\nat 20 fingermove 1 960 90");
+  EXPECT_EQ(ShownLine(), lines[0].dialogueText) << "held 20 s on lines read before, with lines reading themselves";
+  LiftFinger({960, 90});
+  Step();
+  EXPECT_EQ(ShownLine(), lines[1].dialogueText);
+}
+
+// Outside a dialogue the pull opens the history as Page Up does, and a tap there is a tap as ever.
+TEST_F(ComfortsTest, OutsideADialogueThePullOpensTheHistoryAndATapAlongTheEdgeDoesNot) {
+  OpenOpeningCall();
+  TapThroughDialogue();
+  ASSERT_FALSE(Dialogue()->isDialogueActive);
+  StepSeconds(1);
+  Play("at 0 fingerdown 1 1500 40\nat 0.05 fingerup 1 1500 40");
+  Step();
+  EXPECT_FALSE(Shown("UI/HistoryPanel"));
+  SlideDown({1500, 40}, 500);
+  EXPECT_TRUE(Shown("UI/HistoryPanel"));
+  EXPECT_EQ(RowText(5, "Text"), OpeningLines().back().dialogueText) << "the newest line at the bottom";
+  LiftFinger({1500, 500});
+  Key("Back");
+  EXPECT_FALSE(Shown("UI/HistoryPanel"));
+  EXPECT_EQ(world->time.timeScale, 1);
+  EXPECT_FALSE(Dialogue()->isDialogueActive);
 }

@@ -418,7 +418,9 @@ def ui():
          "hiddenOffset": [0, 800], "startShown": False},
     ], [
         obj("Box", [rect(stretch=True), {"type": "Image", "image": "ui_dialogue_box"}]),
-        obj("Text", [rect((0.5, 0.5), (1180, 270), (0, 0)),
+        # Across the box's inner frame (70 px clear of it) and above the tap hint: a long line
+        # in large text takes two rows, not three that would run into the hint.
+        obj("Text", [rect((0.5, 0.5), (1560, 190), (0, -35)),
                      {"type": "RtlText", "text": "", "fontSize": 52, "alignment": "right", "color": "#2b1a10",
                       "lineSpacing": 1.35}]),
         obj("LeftPos", [rect((0, 0), (10, 10), (210, -10))]),
@@ -546,7 +548,7 @@ def history_panel():
     """The lines said so far, newest at the bottom; a tap on a line plays its voice again."""
     rows = []
     for i in range(HISTORY_ROWS):
-        rows.append(obj("Row%d" % i, [rect((0.5, 0), (1440, 104), (0, 150 + i * 110), (0.5, 0)),
+        rows.append(obj("Row%d" % i, [rect((0.5, 0), (1440, 104), (0, 160 + i * 110), (0.5, 0)),
                                       {"type": "Panel", "color": "#f3e3c8", "cornerRadius": 24}], [
             obj("Speaker", [rect((1, 0.5), (340, 96), (-24, 0), (1, 0.5)),
                             {"type": "RtlText", "text": "", "fontSize": 36, "bold": True, "alignment": "right",
@@ -558,7 +560,8 @@ def history_panel():
     return obj("HistoryPanel", [rect(size=(1600, 960))], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
-        obj("Title", [rect((0.5, 0), (900, 110), (0, 30), (0.5, 0)),
+        # Below the window's ring of dots, large text too.
+        obj("Title", [rect((0.5, 0), (900, 100), (0, 60), (0.5, 0)),
                       {"type": "RtlText", "text": "گفت‌وگوهای قبلی", "fontSize": 60, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
     ] + rows + [

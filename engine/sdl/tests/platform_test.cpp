@@ -132,5 +132,41 @@ TEST_F(Platform, MissingFontStopsStartUpWithItsName) {
   EXPECT_EQ(log.ErrorCount(), 1);
 }
 
+// What starts at the screen's top edge (the pull down to the dialogue history) starts at the safe
+// area's top: the world is told where that lies in reference pixels, and the touch size from the
+// density and the picture's scale.
+TEST_F(Platform, TheSafeAreasTopAndTheTouchSizeReachTheWorld) {
+  struct Case {
+    int width, height;
+    float safeTop;
+    float expectedTop;  // reference pixels
+    float expectedTouch;
+  };
+  // A 400 dpi screen: 9 mm is 141.7 pixels, which at scale 1 are reference pixels.
+  const float nineMm = 9 / 25.4f * 400;
+  const Case cases[] = {
+      {2400, 1080, 0, 0, nineMm},                 // wider than the picture: bars at the sides
+      {1920, 1440, 0, -180, nineMm},              // taller: a bar of 180 above the picture
+      {1920, 1440, 100, -130, nineMm},            // a cutout of 100 over it: the picture 130 below the safe top
+      {3840, 2160, 0, 0, nineMm / 2},             // twice the size: half the reference pixels
+  };
+  for (const Case& c : cases) {
+    SdlPlatform::Options options;
+    options.hidden = true;
+    options.sound = false;
+    options.width = c.width;
+    options.height = c.height;
+    options.safeArea.top = c.safeTop;
+    options.dpi = 400;
+    world->safeTop = 1;
+    auto p = SdlPlatform::Create(*world, options);
+    ASSERT_NE(p, nullptr);
+    std::vector<engine::InputEvent> events;
+    p->PollEvents(events);
+    EXPECT_NEAR(world->safeTop, c.expectedTop, 0.01f) << c.width << "x" << c.height << " cut " << c.safeTop;
+    EXPECT_NEAR(world->minTouchSize, c.expectedTouch, 0.01f) << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace
 }  // namespace kavel_sdl_test
