@@ -82,6 +82,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
   p->input_.SetWindowSize(w, h);
   p->input_.SetSafeInsets(options.safeArea);
   p->drawer_->SetSafeInsets(options.safeArea);
+  world.screen = p->input_.fit().layer;
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(p->renderer_.get(), &info);
@@ -152,10 +153,11 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     if (e.type == SDL_WINDOWEVENT) drawer_->Invalidate();
     if (input_.Translate(e, out) == EventTranslator::Request::ToggleFullscreen) SetFullscreen(!fullscreen_);
   }
-  UpdateTouchSize();
+  UpdateScreen();
 }
 
-void SdlPlatform::UpdateTouchSize() {
+void SdlPlatform::UpdateScreen() {
+  if (world_) world_->screen = input_.fit().layer;
   // Nine millimetres at the display's density, in reference pixels of the drawn picture. Drivers
   // that know no density (offscreen) leave it to the given one, or to none.
   float dpi = touchDpi_;
@@ -164,7 +166,7 @@ void SdlPlatform::UpdateTouchSize() {
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
   }
-  float scale = input_.letterbox().scale;
+  float scale = input_.fit().scale;
   if (dpi > 0 && scale > 0 && world_) world_->minTouchSize = kMinTouchMillimetres / 25.4f * dpi / scale;
 }
 
@@ -213,7 +215,7 @@ void SdlPlatform::PushFinger(const InputEvent& s) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_.get(), &w, &h);
   if (w <= 0 || h <= 0) return;
-  Vec2 at = ReferenceToWindow(input_.letterbox(), s.position);
+  Vec2 at = ReferenceToWindow(input_.fit(), s.position);
   SDL_Event e{};
   e.type = s.type == InputEvent::Type::PointerDown ? SDL_FINGERDOWN
            : s.type == InputEvent::Type::PointerUp ? SDL_FINGERUP

@@ -55,7 +55,7 @@ TEST_F(Platform, OpensAKavelWindowOfTheDefaultSize) {
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
   EXPECT_NE(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_RESIZABLE, 0u);
-  EXPECT_FLOAT_EQ(p->inputLetterbox().scale, 1280.0f / 1920.0f);
+  EXPECT_FLOAT_EQ(p->inputFit().scale, 1280.0f / 1920.0f);
   p->StopSound();
 }
 
