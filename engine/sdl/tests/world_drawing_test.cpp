@@ -20,7 +20,7 @@ const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0},
 
 class WorldDrawing : public SdlWorldTest {
  protected:
-  // 960x540: the letterbox is the whole frame, half a reference pixel per pixel; a camera with
+  // 960x540: 16:9, the reference layer is the whole frame, half a reference pixel per pixel; a camera with
   // orthographicSize 5 shows 10 world units across 540 pixels (54 pixels a unit).
   void Open(int width = 960, int height = 540) {
     std::string error;
