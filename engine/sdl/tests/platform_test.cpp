@@ -59,6 +59,32 @@ TEST_F(Platform, OpensAKavelWindowOfTheDefaultSize) {
   p->StopSound();
 }
 
+// The world is laid out on the window's shape from the start, and again once the window changes.
+TEST_F(Platform, TheWorldsScreenTakesTheWindowsShape) {
+  SdlPlatform::Options options;
+  options.hidden = true;
+  options.sound = false;
+  options.width = 2400;
+  options.height = 1080;
+  options.safeArea = {130, 0, 0, 0};
+  auto p = SdlPlatform::Create(*world, options);
+  ASSERT_NE(p, nullptr);
+  EXPECT_NEAR(world->screen.x, -175, 0.01f) << "before the first frame";
+  EXPECT_NEAR(world->screen.w, 2270, 0.01f);
+  EXPECT_NEAR(world->screen.h, 1080, 0.01f);
+  SDL_SetWindowSize(p->window(), 1440, 1210);  // the cutout's 130 px leave a 1310x1210 area
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.data1 = 1440;
+  resized.window.data2 = 1210;
+  SDL_PushEvent(&resized);
+  std::vector<engine::InputEvent> events;
+  p->PollEvents(events);
+  EXPECT_NEAR(world->screen.w, 1920, 0.01f) << "taller than 16:9: the layer is heightened";
+  EXPECT_NEAR(world->screen.h, 1920.0f * 1210 / 1310, 0.5f);
+}
+
 TEST_F(Platform, ScreenshotIsTheDrawnFrame) {
   AddCamera({0, 1, 0, 1});
   auto p = Open(false);
