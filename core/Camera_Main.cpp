@@ -5,9 +5,13 @@
 
 void Camera_Main::Start() {
   if (!_cam) _cam = GetComponent<engine::Camera>();
+  UpdateView();
+}
+
+void Camera_Main::UpdateView() {
   if (auto* cam = _cam.get()) {
-    _height = 2 * cam->orthographicSize;
-    _width = _height * cam->aspect;
+    _height = 2 * cam->HalfHeight();
+    _width = 2 * cam->HalfWidth();
   }
 }
 
@@ -24,9 +28,14 @@ engine::Vec3 Camera_Main::GetRight() const {
 engine::Vec3 Camera_Main::Clamp(engine::Vec3 i) const {
   float h = _width / 2;
   float x = i.x;
-  if (x + h > _rightLimit) x = _rightLimit - h;
-  // The left limit wins when the range is narrower than the view.
-  if (x - h < _leftLimit) x = _leftLimit + h;
+  if (_rightLimit - _leftLimit <= _width) {
+    // A screen wider than the whole street: the street stays in the middle of it and the camera
+    // does not move sideways, rather than showing past one end.
+    x = (_leftLimit + _rightLimit) / 2;
+  } else {
+    if (x + h > _rightLimit) x = _rightLimit - h;
+    if (x - h < _leftLimit) x = _leftLimit + h;
+  }
   return {x, i.y, transform().position().z};
 }
 
@@ -38,9 +47,13 @@ engine::Vec3 Camera_Main::AimPoint() const {
   return Clamp(followed->transform().position() + _offset);
 }
 
-void Camera_Main::FixPos() { transform().SetPosition(AimPoint()); }
+void Camera_Main::FixPos() {
+  UpdateView();
+  transform().SetPosition(AimPoint());
+}
 
 void Camera_Main::FixedUpdate() {
+  UpdateView();
   engine::Vec3 aim = AimPoint();
   float t = engine::Clamp01(_smoothFactor * static_cast<float>(world().time.fixedDeltaTime));
   engine::Vec3 p = transform().position();

@@ -1,6 +1,7 @@
 #pragma once
 // The town camera: follows the player (or the suitcase-carrying player during suitcase quests)
-// smoothly in the fixed step and keeps the visible area inside the street's range.
+// smoothly in the fixed step and keeps the visible area inside the street's range, however wide
+// the screen makes the view. A street narrower than the view is shown centred.
 
 #include "engine/camera.h"
 #include "engine/component.h"
@@ -15,7 +16,7 @@ class Camera_Main : public engine::Component {
   engine::Ref<engine::GameObject> playerToFollow;
   engine::Ref<engine::GameObject> chamedanToFollow;
   float _smoothFactor = 5;
-  float _height = 0, _width = 0;
+  float _height = 0, _width = 0;  // the view's size in world units, as the screen makes it now
 
   void Fields(engine::FieldVisitor& v) override {
     v.Field("_cam", _cam);
@@ -41,4 +42,6 @@ class Camera_Main : public engine::Component {
 
  private:
   engine::Vec3 AimPoint() const;
+  // Takes the view's size from the camera (the screen's shape may have changed).
+  void UpdateView();
 };

@@ -166,7 +166,7 @@ engine::Button* GameManager::WalkButtonUnderFinger(bool left) const {
   auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
   if (!button || !button->interactable || !o->activeInHierarchy()) return nullptr;
   engine::Vec2 c = engine::ScreenRect(o).Center();
-  if (c.x < 0 || c.y < 0 || c.x > engine::kReferenceWidth || c.y > engine::kReferenceHeight) return nullptr;
+  if (!world().screen.Contains(c)) return nullptr;
   // The press would land on the top-most widget there: the button itself, or what covers it.
   for (engine::GameObject* hit = world().HitTestWidgets(c); hit; hit = hit->parent())
     if (auto* s = hit->GetComponent<engine::Selectable>()) return s == button ? button : nullptr;

@@ -146,7 +146,7 @@ void ScriptPlayer::EventsFor(World& world, double runTime, uint64_t frame, std::
       }
       p = *found;
       // A player can only touch what is on the screen.
-      if (p.x < 0 || p.y < 0 || p.x > kReferenceWidth || p.y > kReferenceHeight) {
+      if (!world.screen.Contains(p)) {
         Log::Infof("script line %d: \"%s\" is off the screen", step.line, step.target.c_str());
         continue;
       }

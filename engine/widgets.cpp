@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera.h"
 #include "engine/gameobject.h"
+#include "engine/screen.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -17,9 +18,10 @@ Canvas* CanvasOf(const GameObject* object) {
 Rect ScreenRect(const GameObject* object) {
   if (!object) return {0, 0, kReferenceWidth, kReferenceHeight};
   auto* rt = object->GetComponent<RectTransform>();
-  if (!rt || object->GetComponent<Canvas>()) return {0, 0, kReferenceWidth, kReferenceHeight};
+  if (!rt || object->GetComponent<Canvas>()) return object->world().screen;
   Rect parent = ScreenRect(object->parent());
-  if (rt->stretch) return parent;
+  // A stretched widget fills its parent, moved by its offset (a group that slides away whole).
+  if (rt->stretch) return {parent.x + rt->position.x, parent.y + rt->position.y, parent.w, parent.h};
   float ax = parent.x + rt->anchor.x * parent.w + rt->position.x;
   float ay = parent.y + rt->anchor.y * parent.h + rt->position.y;
   // A widget's own scale grows or shrinks it about its pivot (its children keep their layout).

@@ -1,7 +1,9 @@
 #pragma once
-// On-screen widgets, laid out on a 1920x1080 reference layer (origin top left, y down) and scaled
-// to the window with the aspect kept. A widget object has a RectTransform and sits under an
-// object with a Canvas; later siblings draw over earlier ones.
+// On-screen widgets, laid out on the on-screen layer (World::screen: 1920x1080 reference pixels on
+// a 16:9 screen, origin top left, y down; a screen of another shape widens or heightens it about
+// the reference area) and scaled to the window. A widget anchored to an edge of the canvas stays
+// at that edge of the screen. A widget object has a RectTransform and sits under an object with a
+// Canvas; later siblings draw over earlier ones.
 
 #include <string>
 
@@ -17,7 +19,7 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};   // point of this rectangle that sits on the anchor
   Vec2 position;            // offset from the anchor, reference pixels
   Vec2 size{100, 100};
-  bool stretch = false;     // fill the parent's rectangle instead
+  bool stretch = false;     // fill the parent's rectangle instead (moved by `position`)
 
   void Fields(FieldVisitor& v) override {
     v.Field("anchor", anchor);
@@ -55,11 +57,15 @@ class Graphic : public Component {
 class Image : public Graphic {
  public:
   ImageAsset image;
-  bool preserveAspect = false;
+  bool preserveAspect = false;  // the whole picture, its shape kept, centred in the rectangle
+  // The picture, its shape kept, covers the whole rectangle and reaches past it where the two
+  // shapes differ: a full-screen picture on a screen of another shape, without bars or stretching.
+  bool cover = false;
   void Fields(FieldVisitor& v) override {
     Graphic::Fields(v);
     v.Field("image", image);
     v.Field("preserveAspect", preserveAspect);
+    v.Field("cover", cover);
   }
 };
 

@@ -31,6 +31,7 @@
 #include "engine/random.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "engine/screen.h"
 #include "engine/store/store.h"
 
 namespace engine {
@@ -181,6 +182,12 @@ class World {
   std::function<bool(const std::string&)> openUrl;
   std::vector<std::string> openedUrls;
   bool OpenUrl(const std::string& address);
+
+  // The on-screen layer in reference pixels (engine/screen.h): the 1920x1080 reference area on a
+  // 16:9 screen and in headless runs, widened or heightened about it on a screen of another shape.
+  // The front end sets it to the shape it draws at. Widgets are laid out on it, cameras show the
+  // world over it, and pointer positions are in its coordinates.
+  Rect screen{0, 0, kReferenceWidth, kReferenceHeight};
 
   // The camera that draws: the active one with the highest depth.
   Camera* ActiveCamera() const;

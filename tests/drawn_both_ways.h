@@ -13,7 +13,7 @@
 
 class DrawnBothWays {
  public:
-  // 640x360 keeps the frames small; the letterbox is the whole frame.
+  // 640x360 keeps the frames small; at 16:9 the reference layer is the whole frame.
   explicit DrawnBothWays(const std::filesystem::path& assetsDir, int width = 640, int height = 360) {
     std::string error;
     changes_ = engine::sdl::OffscreenRenderer::Create(assetsDir, width, height, error);

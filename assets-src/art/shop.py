@@ -583,8 +583,67 @@ def tutorial():
     write_svg("shop_tutorial", svg_doc(W, H, "\n".join(o)))
 
 
+# ----------------------------------------------------------------------------------------------
+# Around the inside: the wall and floor go on where a screen of another shape than 16:9 shows more
+# of the shop (wider phones at the sides, tablets above and below). Coordinates continue those of
+# the inside, so the tile band, the lines and the floor's boards meet it without a seam.
+
+SIDE_W = 400
+AROUND_H = 240
+
+
+def wall_gradient():
+    return ('<linearGradient id="wall" x1="0" y1="0" x2="0" y2="1">'
+            '<stop offset="0" stop-color="#f6e3c4"/><stop offset="1" stop-color="#efd3a8"/></linearGradient>')
+
+
+def floor_pattern(x=0, y=0):
+    return ('<pattern id="floor" x="%d" y="%d" width="120" height="60" patternUnits="userSpaceOnUse">'
+            '<rect width="120" height="60" fill="#c9956a"/><path d="M0,59 H120 M60,0 V30 M0,30 H120 M0,30 V60" '
+            'stroke="#a8764e" stroke-width="3"/></pattern>' % (x, y))
+
+
+def interior_side(left):
+    """A strip of wall beside the inside, 400 px wide: its plaster, line, tile band and floor."""
+    W, H = SIDE_W, 1080
+    # The floor's boards line up with the inside's (which start at its left edge, every 120 px).
+    phase = (W % 120) if left else 0
+    o = ['<defs>%s%s</defs>' % (wall_gradient(), floor_pattern(phase)),
+         '<rect width="%d" height="%d" fill="url(#wall)"/>' % (W, H),
+         '<path d="M0,300 H%d" stroke="#e3c394" stroke-width="4"/>' % W,
+         tile_band(0, 336, W, 40),
+         '<rect x="0" y="1012" width="%d" height="%d" fill="url(#floor)"/>' % (W, H - 1012),
+         '<path d="M0,1012 H%d" stroke="%s" stroke-width="6"/>' % (W, INK)]
+    # a sack of rice on one side and a crate of tea on the other, against the wall
+    o.append(at(200, 1050, 0.9, rice() if left else tea()))
+    return svg_doc(W, H, "\n".join(o))
+
+
+def interior_above():
+    """The plaster above the inside, up to a wooden cornice under the ceiling."""
+    W, H = 1920, AROUND_H
+    o = ['<rect width="%d" height="%d" fill="#f6e3c4"/>' % (W, H),
+         '<rect width="%d" height="40" fill="#8a5232"/>' % W,
+         '<path d="M0,40 H%d" stroke="%s" stroke-width="5"/>' % (W, INK),
+         '<path d="M0,%d H%d" stroke="#e3c394" stroke-width="4"/>' % (H - 90, W)]
+    return svg_doc(W, H, "\n".join(o))
+
+
+def interior_below():
+    """More of the floor's boards in front of the counter."""
+    W, H = 1920, AROUND_H
+    o = ['<defs>%s</defs>' % floor_pattern(),
+         '<rect width="%d" height="%d" fill="url(#floor)"/>' % (W, H),
+         '<rect width="%d" height="%d" fill="#3b2314" opacity="0.08"/>' % (W, H)]
+    return svg_doc(W, H, "\n".join(o))
+
+
 def main():
     write_svg("shop_interior", interior())
+    write_svg("shop_side_left", interior_side(True))
+    write_svg("shop_side_right", interior_side(False))
+    write_svg("shop_above", interior_above())
+    write_svg("shop_below", interior_below())
     items()
     customers()
     card()

@@ -62,9 +62,11 @@ FrameDrawer::FrameDrawer(Token, SDL_Renderer* renderer, std::shared_ptr<const Co
 bool FrameDrawer::Draw(World& world) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  box_ = FitLetterbox(static_cast<float>(w), static_cast<float>(h), safe_);
+  fit_ = FitScreen(static_cast<float>(w), static_cast<float>(h), safe_);
+  // The layer is laid out on the shape it is drawn at.
+  world.screen = fit_.layer;
   world_ = &world;
-  area_ = box_.scale > 0 ? RoundRect(box_.area) : SDL_Rect{0, 0, 0, 0};
+  area_ = fit_.scale > 0 ? RoundRect(fit_.area) : SDL_Rect{0, 0, 0, 0};
   if (w != outputW_ || h != outputH_) invalid_ = true;
   outputW_ = w;
   outputH_ = h;
@@ -74,7 +76,7 @@ bool FrameDrawer::Draw(World& world) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (box_.scale > 0) {
+    if (fit_.scale > 0) {
       SDL_RenderSetClipRect(renderer_, &area_);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       DrawWorld(world);
@@ -96,7 +98,7 @@ bool FrameDrawer::Draw(World& world) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   FillRects(&whole, 1, true);  // the clear, as an opaque fill that a clip rectangle bounds
-  if (box_.scale > 0) {
+  if (fit_.scale > 0) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawWorld(world);
     for (GameObject* root : world.CanvasRoots()) DrawWidgetTree(root);
@@ -113,7 +115,7 @@ bool FrameDrawer::Draw(World& world) {
   for (const SDL_Rect& d : damage_) {
     SDL_Rect inArea{};
     const bool hasArea = SDL_IntersectRect(&d, &area_, &inArea) == SDL_TRUE;
-    int clip = -1;  // 0: the damaged rectangle, 1: its part inside the letterbox
+    int clip = -1;  // 0: the damaged rectangle, 1: its part inside the drawn area
     for (const Command& c : commands_) {
       if (!SDL_HasIntersection(&c.bounds, &d)) continue;
       if (c.wholeOutput) {
@@ -388,17 +390,17 @@ void FrameDrawer::FillRectF(const SDL_FRect& rect) {
 // ---- the world ---------------------------------------------------------------------------------
 
 Vec2 FrameDrawer::PixelsPerUnit(const Camera& camera) const {
-  float halfH = std::max(camera.orthographicSize, 1e-6f), halfW = std::max(camera.HalfWidth(), 1e-6f);
-  return {box_.scale * kReferenceWidth / (2 * halfW), box_.scale * kReferenceHeight / (2 * halfH)};
+  float halfH = std::max(camera.HalfHeight(), 1e-6f), halfW = std::max(camera.HalfWidth(), 1e-6f);
+  return {fit_.scale * fit_.layer.w / (2 * halfW), fit_.scale * fit_.layer.h / (2 * halfH)};
 }
 
 Vec2 FrameDrawer::WorldToPixels(const Camera& camera, Vec3 world) const {
   // Camera::WorldToScreen from where the camera is drawn this frame.
   const Vec3 c = cameraAt_;
-  const float halfH = camera.orthographicSize, halfW = camera.HalfWidth();
-  const Vec2 screen{((world.x - c.x) / halfW + 1) / 2 * kReferenceWidth,
-                    (1 - (world.y - c.y) / halfH) / 2 * kReferenceHeight};
-  return ReferenceToWindow(box_, screen);
+  const float halfH = camera.HalfHeight(), halfW = camera.HalfWidth();
+  const Rect& s = fit_.layer;
+  const Vec2 screen{((world.x - c.x) / halfW + 1) / 2 * s.w + s.x, (1 - (world.y - c.y) / halfH) / 2 * s.h + s.y};
+  return ReferenceToWindow(fit_, screen);
 }
 
 Vec3 FrameDrawer::DrawnPosition(const Component* c) const {
@@ -566,7 +568,7 @@ void FrameDrawer::DrawWidgetTree(const GameObject* object) {
 
 void FrameDrawer::DrawWidget(const GameObject* object) {
   const Rect ref = ScreenRect(object);
-  const Rect rect = ReferenceToWindow(box_, ref);
+  const Rect rect = ReferenceToWindow(fit_, ref);
   const Tint tint = TintOf(object);
   // Components draw in the order they sit on the object (a panel before its text).
   for (const auto& owned : object->components()) {
@@ -578,8 +580,8 @@ void FrameDrawer::DrawWidget(const GameObject* object) {
         DrawImage(rect, panel->image.name, color, false);
         continue;
       }
-      float radius = panel->cornerRadius * box_.scale;
-      float border = panel->borderWidth * box_.scale;
+      float radius = panel->cornerRadius * fit_.scale;
+      float border = panel->borderWidth * fit_.scale;
       if (border > 0 && panel->border.a > 0) {
         const int segments = ArcSegments(radius);
         const Color edge = Scaled(panel->border, tint.rgb, tint.alpha);
@@ -604,7 +606,7 @@ void FrameDrawer::DrawWidget(const GameObject* object) {
       if (image->image.Empty())
         FillRoundedRect(rect, 0, color);
       else
-        DrawImage(rect, image->image.name, color, image->preserveAspect);
+        DrawImage(rect, image->image.name, color, image->preserveAspect, image->cover);
     } else if (const auto* text = dynamic_cast<const Text*>(c)) {
       DrawText(rect, text->text, text->fontSize, text->bold, text->alignment, 0, false, text->color);
     } else if (const auto* rtl = dynamic_cast<const RtlText*>(c)) {
@@ -614,7 +616,7 @@ void FrameDrawer::DrawWidget(const GameObject* object) {
       BuildDrawList(portrait->GetSkeleton(), skeletonList_);
       // The skeleton stands on the bottom middle of its rectangle, y up; a turned widget mirrors.
       float flip = object->transform().right().x < 0 ? -1.0f : 1.0f;
-      float k = portrait->scale * box_.scale;
+      float k = portrait->scale * fit_.scale;
       Vec2 base{rect.x + rect.w / 2, rect.y + rect.h};
       DrawSkeletonItems(skeletonList_, portrait->color,
                         [&](Vec2 p) { return Vec2{base.x + p.x * k * flip, base.y - p.y * k}; });
@@ -627,7 +629,7 @@ void FrameDrawer::DrawText(const Rect& rect, const std::string& text, float font
                            float lineSpacing, bool rtl, Color color) {
   if (text.empty() || color.a <= 0) return;
   TextStyle style;
-  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * box_.scale)));
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * fit_.scale)));
   style.bold = bold;
   style.rtl = rtl;
   style.alignment = alignment;
@@ -650,15 +652,17 @@ void FrameDrawer::DrawText(const Rect& rect, const std::string& text, float font
   Copy(block.texture.get(), dst);
 }
 
-void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color color, bool preserveAspect) {
+void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color color, bool preserveAspect,
+                            bool cover) {
   if (color.a <= 0) return;
   SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
-  if (preserveAspect) {
+  if (preserveAspect || cover) {
     // The size comes from the file's header: nothing is decoded for it.
     int tw = 0, th = 0;
     if (!images_.Size(name, tw, th)) SDL_QueryTexture(images_.placeholder(), nullptr, nullptr, &tw, &th);
     if (tw > 0 && th > 0) {
-      float s = std::min(rect.w / static_cast<float>(tw), rect.h / static_cast<float>(th));
+      const float sx = rect.w / static_cast<float>(tw), sy = rect.h / static_cast<float>(th);
+      float s = cover ? std::max(sx, sy) : std::min(sx, sy);
       dst.w = static_cast<float>(tw) * s;
       dst.h = static_cast<float>(th) * s;
       dst.x = rect.x + (rect.w - dst.w) / 2;

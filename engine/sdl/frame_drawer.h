@@ -1,8 +1,8 @@
 #pragma once
 // Draws one frame of a World onto an SDL_Renderer: the world through the active camera (sprites
 // and shapes by sorting order, then farther z first), then the on-screen layer (canvases in
-// order, each widget tree depth first, later siblings over earlier). Both are scaled into the
-// 16:9 letterbox of the output; the bars stay black.
+// order, each widget tree depth first, later siblings over earlier). Both fill the output's safe
+// area (engine/sdl/screen_fit.h), whatever its shape; a cutout's strip stays black.
 //
 // The renderer may belong to a window or to a software surface (offscreen drawing for tests and
 // tools); the drawer does not care which.
@@ -24,7 +24,7 @@
 #include "engine/math.h"
 #include "engine/skeleton/draw_list.h"
 #include "engine/sdl/image_cache.h"
-#include "engine/sdl/letterbox.h"
+#include "engine/sdl/screen_fit.h"
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/text_fit.h"
 #include "engine/sdl/text_renderer.h"
@@ -59,8 +59,8 @@ class FrameDrawer {
   void Invalidate() { invalid_ = true; }
   // Output pixels drawn by the last Draw (all of them when everything was drawn).
   int64_t pixelsDrawn() const { return pixelsDrawn_; }
-  // The letterbox of the last drawn frame.
-  const Letterbox& letterbox() const { return box_; }
+  // How the on-screen layer lay on the output in the last drawn frame.
+  const ScreenFit& fit() const { return fit_; }
   // The cutout to keep clear, in output pixels.
   void SetSafeInsets(const SafeInsets& safe) { safe_ = safe; }
 
@@ -88,7 +88,7 @@ class FrameDrawer {
   struct Command {
     enum class Kind : uint8_t { Copy, CopyF, CopyEx, Geometry, FillRects, FillRectF };
     Kind kind = Kind::Copy;
-    bool wholeOutput = false;  // drawn outside the letterbox too (the clear)
+    bool wholeOutput = false;  // drawn outside the safe area too (the clear)
     SDL_Texture* texture = nullptr;
     SDL_Color color{};  // texture colour and alpha, or draw colour
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -124,7 +124,7 @@ class FrameDrawer {
   void DrawWidget(const GameObject* object);
   void DrawText(const Rect& rect, const std::string& text, float fontSize, bool bold, TextAlign alignment,
                 float lineSpacing, bool rtl, Color color);
-  void DrawImage(const Rect& rect, const std::string& name, Color color, bool preserveAspect);
+  void DrawImage(const Rect& rect, const std::string& name, Color color, bool preserveAspect, bool cover = false);
   void DrawSliderAndToggle(const GameObject* object, const Rect& rect);
 
   // Pixel-space filling, through SDL_RenderGeometry.
@@ -145,7 +145,7 @@ class FrameDrawer {
   std::unique_ptr<TextRenderer> text_;
   TextFitter fitter_;
   ImageCache images_;
-  Letterbox box_;
+  ScreenFit fit_;
   SafeInsets safe_;
   // Reused every frame so that drawing does not allocate once warmed up.
   std::vector<WorldItem> items_;
@@ -163,7 +163,7 @@ class FrameDrawer {
   bool invalid_ = true;
   bool listing_ = false;
   int outputW_ = 0, outputH_ = 0;
-  SDL_Rect area_{};  // the letterbox in whole pixels
+  SDL_Rect area_{};  // the drawn area (the safe area) in whole pixels
   int64_t pixelsDrawn_ = 0;
   std::vector<Command> commands_, previous_;
   std::vector<SDL_Vertex> listedVertices_;

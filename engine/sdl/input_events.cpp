@@ -47,11 +47,11 @@ int EventTranslator::PointerOf(SDL_FingerID finger, bool assign) {
 void EventTranslator::SetWindowSize(int width, int height) {
   width_ = static_cast<float>(width);
   height_ = static_cast<float>(height);
-  box_ = FitLetterbox(width_, height_, safe_);
+  fit_ = FitScreen(width_, height_, safe_);
 }
 
 Vec2 EventTranslator::ToReference(float windowX, float windowY) const {
-  return WindowToReference(box_, {windowX, windowY});
+  return WindowToReference(fit_, {windowX, windowY});
 }
 
 void EventTranslator::SetPaused(bool paused, std::vector<InputEvent>& out) {

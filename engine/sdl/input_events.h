@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/input.h"
-#include "engine/sdl/letterbox.h"
+#include "engine/sdl/screen_fit.h"
 
 namespace engine::sdl {
 
@@ -27,9 +27,9 @@ class EventTranslator {
   void SetWindowSize(int width, int height);
   void SetSafeInsets(const SafeInsets& safe) {
     safe_ = safe;
-    box_ = FitLetterbox(width_, height_, safe_);
+    fit_ = FitScreen(width_, height_, safe_);
   }
-  const Letterbox& letterbox() const { return box_; }
+  const ScreenFit& fit() const { return fit_; }
 
   // Appends what one SDL event means to the game; returns what the window should do.
   Request Translate(const SDL_Event& event, std::vector<InputEvent>& out);
@@ -39,7 +39,7 @@ class EventTranslator {
   void SetPaused(bool paused, std::vector<InputEvent>& out);
 
   float width_ = 0, height_ = 0;
-  Letterbox box_;
+  ScreenFit fit_;
   SafeInsets safe_;
   // The pointer number of a finger while it touches.
   int PointerOf(SDL_FingerID finger, bool assign);

@@ -88,6 +88,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
   p->input_.SetWindowSize(w, h);
   p->input_.SetSafeInsets(options.safeArea);
   p->drawer_->SetSafeInsets(options.safeArea);
+  world.screen = p->input_.fit().layer;
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(p->renderer_.get(), &info);
@@ -96,7 +97,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
                      !IsWindowlessDriver();
   p->fixedStep_ = options.fixedStep;
   p->touchDpi_ = options.dpi;
-  p->safeTopInset_ = std::max(0.0f, options.safeArea.top);
   if (options.fps && *options.fps > 0)
     p->period_ = 1.0 / *options.fps;
   else if (options.fixedStep)
@@ -159,10 +159,11 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     if (e.type == SDL_WINDOWEVENT) drawer_->Invalidate();
     if (input_.Translate(e, out) == EventTranslator::Request::ToggleFullscreen) SetFullscreen(!fullscreen_);
   }
-  UpdateTouchSize();
+  UpdateScreen();
 }
 
-void SdlPlatform::UpdateTouchSize() {
+void SdlPlatform::UpdateScreen() {
+  if (world_) world_->screen = input_.fit().layer;
   // Nine millimetres at the display's density, in reference pixels of the drawn picture. Drivers
   // that know no density (offscreen) leave it to the given one, or to none.
   float dpi = touchDpi_;
@@ -171,12 +172,11 @@ void SdlPlatform::UpdateTouchSize() {
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
   }
-  const Letterbox& box = input_.letterbox();
-  float scale = box.scale;
+  float scale = input_.fit().scale;
   if (dpi > 0 && scale > 0 && world_) world_->minTouchSize = World::kMinTouchMillimetres / 25.4f * dpi / scale;
   // Where the safe area begins, for what starts at the screen's top edge (the pull that opens
-  // the dialogue history).
-  if (scale > 0 && world_) world_->safeTop = std::min(0.0f, (safeTopInset_ - box.area.y) / scale);
+  // the dialogue history): the layer fills the safe area, so its top is the safe area's.
+  if (scale > 0 && world_) world_->safeTop = std::min(0.0f, input_.fit().layer.y);
 }
 
 void SdlPlatform::Inject(const std::vector<InputEvent>& scripted, std::vector<InputEvent>& out) {
@@ -224,7 +224,7 @@ void SdlPlatform::PushFinger(const InputEvent& s) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_.get(), &w, &h);
   if (w <= 0 || h <= 0) return;
-  Vec2 at = ReferenceToWindow(input_.letterbox(), s.position);
+  Vec2 at = ReferenceToWindow(input_.fit(), s.position);
   SDL_Event e{};
   e.type = s.type == InputEvent::Type::PointerDown ? SDL_FINGERDOWN
            : s.type == InputEvent::Type::PointerUp ? SDL_FINGERUP

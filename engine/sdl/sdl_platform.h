@@ -1,6 +1,6 @@
 #pragma once
 // The real front end: a resizable window titled "Kavel" (1280x720 to start), drawn with
-// SDL_Renderer into a 16:9 letterbox, a sound device pulling the mixer, and mouse, touch,
+// SDL_Renderer over the whole safe area, a sound device pulling the mixer, and mouse, touch,
 // keyboard and app lifecycle events turned into the game's input. F11 and Alt+Return toggle
 // fullscreen.
 //
@@ -74,7 +74,7 @@ class SdlPlatform final : public Platform {
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }
   FrameDrawer& drawer() { return *drawer_; }
-  const Letterbox& inputLetterbox() const { return input_.letterbox(); }
+  const ScreenFit& inputFit() const { return input_.fit(); }
 
  private:
   struct Token {
@@ -98,9 +98,10 @@ class SdlPlatform final : public Platform {
   static int SDLCALL WatchAppEvents(void* self, SDL_Event* event);
   void HandleAppEvent(const SDL_Event& event);
   void PushFinger(const InputEvent& scripted);
-  void UpdateTouchSize();
+  // The world's screen (its shape), the least touch size and the safe area's top, from the
+  // window as it is now.
+  void UpdateScreen();
   float touchDpi_ = 0;
-  float safeTopInset_ = 0;  // window units
   World* world_ = nullptr;
   std::mutex frameMutex_;
   std::atomic<std::thread::id> frameOwner_{};

@@ -334,7 +334,7 @@ TEST_F(ComfortsTest, APressAlongTheTopEdgeReadsOnAtItsReleaseUnlessItIsPulledDow
       {"a pull from the band's lowest row", 125, 400, 0, 0, Case::Opens},
       {"a slide from just below the band", 135, 600, 0, 0, Case::AtPress},
       {"a slide from the dialogue's usual place", 300, 800, 0, 0, Case::AtPress},
-      {"a pull from the safe area above the picture", -30, 75, -50, 90, Case::Opens},
+      {"a pull from above the reference area on a taller screen", -30, 75, -50, 90, Case::Opens},
       {"a slide at 9 mm on a dense screen", 60, 150, -50, 90, Case::AtRelease},
       {"a slide from under the cutout", -70, 300, -50, 90, Case::AtPress},
   };

@@ -7,7 +7,9 @@ a customer is one edit here. Run it after changing it:  python3 tools/scenes/mak
 `--check` exits 1 when the committed scene differs from what the script makes (the tests use it).
 
 The camera shows 19.2 x 10.8 world units, so one world unit is 100 reference pixels and the
-shop's picture (1920 x 1080) lies exactly under the on-screen layer.
+shop's picture (1920 x 1080) lies exactly under the reference area of the on-screen layer. The
+camera shows that view whole on a screen of any shape; wider screens see the wall and floor that
+go on at the sides, taller ones the wall above and the floor below.
 """
 
 import json
@@ -54,7 +56,8 @@ SHELF_TOPS_PX = [600, 900]
 ITEM_SIZE = 2.0
 ONE_SIZE = 1.4
 
-# The three order cards along the top of the screen (reference pixels, centres).
+# The three order cards along the top of the screen (reference pixels, centres, from the left of
+# the reference area: they are anchored to the middle of the screen's top edge, over the shelf).
 BOX_X = [400, 960, 1520]
 BOX_Y = 175
 BOX_SIZE = (560, 300)
@@ -100,7 +103,7 @@ def order_box(i):
     path = "Canvas/CustomersPanel/Box%d" % i
     w, h = BOX_SIZE
     return obj("Box%d" % i, [
-        rect((0, 0), BOX_SIZE, (BOX_X[i], BOX_Y)),
+        rect((0.5, 0), BOX_SIZE, (BOX_X[i] - 960, BOX_Y)),
         {"type": "MarketBox", "itemText": path + "/Item", "Head": path + "/Head", "UI_ImageTransform": path},
     ], [
         obj("Card", [rect(stretch=True), {"type": "Image", "image": "shop_card", "raycastTarget": False}]),
@@ -155,7 +158,7 @@ def hud():
 
 
 def coin_pop():
-    return obj("CoinPop", [rect((0, 0), (260, 120), (BOX_X[0], BOX_Y)),
+    return obj("CoinPop", [rect((0.5, 0), (260, 120), (BOX_X[0] - 960, BOX_Y)),
                            {"type": "Animator", "parameters": [{"name": "CoinAppear", "value": False}]},
                            {"type": "CoinPopup", "animator": "Canvas/CoinPop", "rising": "Canvas/CoinPop/Rise",
                             "graphics": ["Canvas/CoinPop/Rise/Coin", "Canvas/CoinPop/Rise/Amount"]}], [
@@ -268,10 +271,17 @@ SHIFT_SOUNDS = [("Tick", "shop_tick", {"loop": True}), ("Bell", "shop_bell", {})
 def shop_scene(shift, shelves, customers, boxes, serve_sounds=(), serve_widgets=()):
     """A whole shop scene around its shift: the room, its shelves and customers, the sounds, and
     the on-screen layer (order boxes, any serve feedback, the HUD and the panels)."""
-    camera = obj("Main Camera", [{"type": "Camera", "orthographicSize": 5.4, "depth": 0, "background": "#3b2314"}],
-                 position=(0, 0, -10))
+    camera = obj("Main Camera", [{"type": "Camera", "orthographicSize": 5.4, "fit": "whole", "depth": 0,
+                                  "background": "#3b2314"}], position=(0, 0, -10))
+    # The room around the inside's picture, each piece reaching a little under it against seams.
+    around = [("Left", "shop_side_left", (4.04, 10.8), (-11.58, 0)),
+              ("Right", "shop_side_right", (4.04, 10.8), (11.58, 0)),
+              ("Above", "shop_above", (19.2, 2.44), (0, 6.58)),
+              ("Below", "shop_below", (19.2, 2.44), (0, -6.58))]
     interior = obj("Interior", [{"type": "SpriteRenderer", "image": "shop_interior", "size": [19.2, 10.8],
-                                 "sortingOrder": -100}])
+                                 "sortingOrder": -100}], [
+        obj(name, [{"type": "SpriteRenderer", "image": image, "size": list(size), "sortingOrder": -101}],
+            position=(x, y, 0)) for name, image, size, (x, y) in around])
     effects = [sound(name, clip, "SFX", **extra) for name, clip, extra in list(serve_sounds) + SHIFT_SOUNDS]
     audio = obj("Audio", children=[
         obj("Effects", [{"type": "Zemo_SFXManager"}], effects),

@@ -134,10 +134,21 @@ def far_layer(name, image, size, y, parallax, order):
     return obj(name, children=tiles)
 
 
+# Wider screens than 16:9 see past the sky picture's sides: mirrored copies go on beside it (a
+# mirror image meets its original without a seam), out of sight on a 16:9 screen.
+SKY_SIZE = (19.4, 10.6)
+
+
+def sky():
+    w = SKY_SIZE[0] - 0.02
+    return obj("Sky", [sprite("bg_sky", SKY_SIZE, -100, parallax=1.0)], [
+        picture("Left", "bg_sky", SKY_SIZE, -100, (-w, 0), parallax=1.0, flipX=True),
+        picture("Right", "bg_sky", SKY_SIZE, -100, (w, 0), parallax=1.0, flipX=True),
+    ], position=(0, CAMERA_Y, 50))
+
+
 def street():
-    layers = [
-        obj("Sky", [sprite("bg_sky", (19.4, 10.6), -100, parallax=1.0)], position=(0, CAMERA_Y, 50)),
-    ] + [far_layer(*layer) for layer in FAR_LAYERS] + [
+    layers = [sky()] + [far_layer(*layer) for layer in FAR_LAYERS] + [
         obj("Ground", [shape("rect", (STREET_RIGHT - STREET_LEFT + 40, 3), "#b9a58a", -10)],
             position=((STREET_LEFT + STREET_RIGHT) / 2, GROUND_Y - 1.5, 1)),
         obj("Pavement", children=[
@@ -348,17 +359,17 @@ def ui():
     # The controls' animator drives two groups: the walk buttons slide down out of the screen and
     # the quest title and coin display slide up.
     controls = obj("Controls", [
-        rect(size=(1920, 1080)),
+        rect(stretch=True),
         {"type": "Animator", "parameters": [{"name": "Appear", "value": True}, {"name": "Disappear"}]},
     ], [
-        obj("Bottom", [rect(size=(1920, 1080)),
+        obj("Bottom", [rect(stretch=True),
                        {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
                         "hiddenOffset": [0, 520]}], [
             movement_buttons("Movement", "GameManager", "MoveLeft", "StopMovingLeft", "MoveRight",
                              "StopMovingRight"),
             suitcase_controls,
         ]),
-        obj("Top", [rect(size=(1920, 1080)),
+        obj("Top", [rect(stretch=True),
                     {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
                      "hiddenOffset": [0, -300]}], [
             pause_button,
@@ -460,7 +471,7 @@ def ui():
     coin_pop = obj("CoinPop", [rect((1, 0), (260, 100), (-40, 272), (1, 0)),
                                {"type": "Panel", "color": "#3d7c47ee", "cornerRadius": 50}],
                    [label("+۲۰", 60, rtl=False)], active=False)
-    end_splash = obj("EndSplash", [rect(stretch=True), {"type": "Image", "image": "end_story"}], [
+    end_splash = obj("EndSplash", [rect(stretch=True), {"type": "Image", "image": "end_story", "cover": True}], [
         # Both lines lie on a dark band of their own, above the figures and clear of the bright sun.
         obj("Title", [rect((0.5, 0.2), (700, 240)),
                       {"type": "Panel", "color": "#2a160cd9", "cornerRadius": 60},
@@ -504,7 +515,7 @@ def ui():
     def pointer(name, image, anchor, pivot, colour):
         return obj(name, [rect(anchor, (150, 150), (0, 0), pivot),
                           {"type": "Image", "image": image, "color": colour, "raycastTarget": False}], active=False)
-    pointers = obj("Pointers", [rect(size=(1920, 1080)),
+    pointers = obj("Pointers", [rect(stretch=True),
                                 {"type": "Zemo_QuestPointerShower",
                                  "rightCircle": "UI/Pointers/QuestRight", "leftCircle": "UI/Pointers/QuestLeft",
                                  "rightCircleGameplay": "UI/Pointers/GameplayRight",
@@ -575,7 +586,11 @@ def history_panel():
 
 
 def interior(name, y, wall, room, furniture, canvas=None, active=False):
-    parts = [picture("Wall", room, (22, 12), -50, (0, 0))] + furniture
+    # The room's picture, with mirrored copies beside it for screens wider than it.
+    parts = [picture("Wall", room, (22, 12), -50, (0, 0))] + [
+        picture("Wall" + side, room, (22, 12), -51, (dx * 21.98, 0), flipX=True) for side, dx in (("Left", -1),
+                                                                                                ("Right", 1))
+    ] + furniture
     children = [obj("Room", children=parts, position=(0, 0, 10))]
     if canvas:
         children.append(canvas)
@@ -593,7 +608,7 @@ def home_view():
         picture("Phone", "phone_old", (1.3, 0.93), -46, (3.0, -3.3)),
     ]
     canvas = obj("HomeUI", [{"type": "Canvas", "sortingOrder": 9}], [
-        obj("Group", [rect(size=(1920, 1080)),
+        obj("Group", [rect(stretch=True),
                       {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
                        "hiddenOffset": [0, 600]}], [
             button("GoOutButton", (1, 1), (420, 150), "#3d7c47", "برو بیرون", 62, position=(-50, -60),

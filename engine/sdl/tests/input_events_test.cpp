@@ -61,7 +61,8 @@ SDL_Event Plain(Uint32 type) {
 
 class Translator : public ::testing::Test {
  protected:
-  Translator() { t.SetWindowSize(1000, 1000); }  // letterboxed: bars above and below
+  // A square window: the layer is heightened (420 reference pixels above and below the reference area).
+  Translator() { t.SetWindowSize(1000, 1000); }
   std::vector<InputEvent> Feed(std::initializer_list<SDL_Event> events) {
     std::vector<InputEvent> out;
     for (const auto& e : events) t.Translate(e, out);
@@ -76,7 +77,7 @@ void ExpectPointer(const InputEvent& e, Type type, Vec2 at) {
   EXPECT_NEAR(e.position.y, at.y, 0.5f);
 }
 
-TEST_F(Translator, MouseClicksMapThroughTheLetterbox) {
+TEST_F(Translator, MouseClicksMapToReferenceCoordinates) {
   auto out =
       Feed({Mouse(SDL_MOUSEBUTTONDOWN, 500, 500), Mouse(SDL_MOUSEMOTION, 1000, 781), Mouse(SDL_MOUSEBUTTONUP, 0, 219)});
   ASSERT_EQ(out.size(), 3u);

@@ -55,8 +55,34 @@ TEST_F(Platform, OpensAKavelWindowOfTheDefaultSize) {
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
   EXPECT_NE(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_RESIZABLE, 0u);
-  EXPECT_FLOAT_EQ(p->inputLetterbox().scale, 1280.0f / 1920.0f);
+  EXPECT_FLOAT_EQ(p->inputFit().scale, 1280.0f / 1920.0f);
   p->StopSound();
+}
+
+// The world is laid out on the window's shape from the start, and again once the window changes.
+TEST_F(Platform, TheWorldsScreenTakesTheWindowsShape) {
+  SdlPlatform::Options options;
+  options.hidden = true;
+  options.sound = false;
+  options.width = 2400;
+  options.height = 1080;
+  options.safeArea = {130, 0, 0, 0};
+  auto p = SdlPlatform::Create(*world, options);
+  ASSERT_NE(p, nullptr);
+  EXPECT_NEAR(world->screen.x, -175, 0.01f) << "before the first frame";
+  EXPECT_NEAR(world->screen.w, 2270, 0.01f);
+  EXPECT_NEAR(world->screen.h, 1080, 0.01f);
+  SDL_SetWindowSize(p->window(), 1440, 1210);  // the cutout's 130 px leave a 1310x1210 area
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.data1 = 1440;
+  resized.window.data2 = 1210;
+  SDL_PushEvent(&resized);
+  std::vector<engine::InputEvent> events;
+  p->PollEvents(events);
+  EXPECT_NEAR(world->screen.w, 1920, 0.01f) << "taller than 16:9: the layer is heightened";
+  EXPECT_NEAR(world->screen.h, 1920.0f * 1210 / 1310, 0.5f);
 }
 
 TEST_F(Platform, ScreenshotIsTheDrawnFrame) {
@@ -145,9 +171,9 @@ TEST_F(Platform, TheSafeAreasTopAndTheTouchSizeReachTheWorld) {
   // A 400 dpi screen: 9 mm is 141.7 pixels, which at scale 1 are reference pixels.
   const float nineMm = 9 / 25.4f * 400;
   const Case cases[] = {
-      {2400, 1080, 0, 0, nineMm},                 // wider than the picture: bars at the sides
-      {1920, 1440, 0, -180, nineMm},              // taller: a bar of 180 above the picture
-      {1920, 1440, 100, -130, nineMm},            // a cutout of 100 over it: the picture 130 below the safe top
+      {2400, 1080, 0, 0, nineMm},                 // wider: the layer widens, its top stays
+      {1920, 1440, 0, -180, nineMm},              // taller: the layer reaches 180 above the reference area
+      {1920, 1440, 100, -130, nineMm},            // a cutout of 100 over it: the safe area starts 130 above it
       {3840, 2160, 0, 0, nineMm / 2},             // twice the size: half the reference pixels
   };
   for (const Case& c : cases) {

@@ -77,7 +77,7 @@ TEST_F(TextDrawing, AlignmentPlacesTheLineInsideTheWidget) {
   }
 }
 
-TEST_F(TextDrawing, FontSizeFollowsTheLetterboxScale) {
+TEST_F(TextDrawing, FontSizeFollowsTheScreenScale) {
   AddRtlText(canvas, "سلام دنیا", {200, 300, 1400, 200}, 96);
   Ink full = FindInk(renderer->Render(*world), {0, 0, 1920, 1080}, kPaper);
   Open(960, 540);

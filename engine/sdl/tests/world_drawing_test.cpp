@@ -20,7 +20,7 @@ const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0},
 
 class WorldDrawing : public SdlWorldTest {
  protected:
-  // 960x540: the letterbox is the whole frame, half a reference pixel per pixel; a camera with
+  // 960x540: 16:9, the reference layer is the whole frame, half a reference pixel per pixel; a camera with
   // orthographicSize 5 shows 10 world units across 540 pixels (54 pixels a unit).
   void Open(int width = 960, int height = 540) {
     std::string error;
@@ -56,14 +56,16 @@ class WorldDrawing : public SdlWorldTest {
   engine::Camera* camera = nullptr;
 };
 
-TEST_F(WorldDrawing, CameraBackgroundFillsTheLetterboxAndBarsStayBlack) {
-  Open(500, 500);  // 500x281 area with bars above and below
+TEST_F(WorldDrawing, CameraBackgroundFillsAFrameOfAnyShape) {
+  Open(500, 500);  // square: the layer is heightened, the view keeps its height (10 units, 50 px a unit)
   AddShape("Centre", {0, 0, 0}, {1, 0, 0, 1});
   const SDL_Surface& f = Draw();
-  EXPECT_LE(Difference(f, 250, 20, kBlack), 2) << "top bar";
-  EXPECT_LE(Difference(f, 250, 480, kBlack), 2) << "bottom bar";
-  EXPECT_LE(Difference(f, 20, 250, kSkyRgb), 2) << "background";
+  EXPECT_LE(Difference(f, 250, 2, kSkyRgb), 2) << "top edge: no bar";
+  EXPECT_LE(Difference(f, 250, 497, kSkyRgb), 2) << "bottom edge: no bar";
+  EXPECT_LE(Difference(f, 2, 250, kSkyRgb), 2) << "left edge";
   EXPECT_LE(Difference(f, 250, 250, kRed), 2) << "a world object at the camera's centre";
+  EXPECT_LE(Difference(f, 250 + 45, 250, kRed), 2) << "2 units wide: 100 px";
+  EXPECT_LE(Difference(f, 250 + 55, 250, kSkyRgb), 2);
 }
 
 TEST_F(WorldDrawing, SortingOrderThenFartherZFirst) {
