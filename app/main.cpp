@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
   std::string first = o.scene.empty() ? (world->BuildList().empty() ? "" : world->BuildList().front()) : o.scene;
   if (!world->LoadSceneNow(first).empty()) return 2;
   int code = engine::RunLoop(*world, *platform, run);
-  // The sound device reads the world's mixer until the platform closes it.
+  // The sound device reads the world's mixer until the platform closes it (or, as the program
+  // ends here, stops it and leaves the device to the end of the process).
+  platform->PrepareForExit();
   platform.reset();
   world.reset();
   return code;

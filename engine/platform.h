@@ -33,6 +33,9 @@ class Platform {
   virtual void Inject(const std::vector<InputEvent>& scripted, std::vector<InputEvent>& out) {
     out.insert(out.end(), scripted.begin(), scripted.end());
   }
+  // The program ends right after this front end goes: what only slows the exit down may be left
+  // for the end of the process to release. Nothing by default.
+  virtual void PrepareForExit() {}
 };
 
 // What the program asks of its front end (from the command line).

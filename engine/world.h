@@ -121,6 +121,15 @@ class World {
         for (auto* c : o->GetComponents<T>()) out.push_back(c);
     return out;
   }
+  // Calls f(Component*) for every component of every object not destroyed, in the order of
+  // FindAll: objects as created, each one's components in order. Nothing is allocated.
+  template <class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& o : objects_)
+      if (!o->destroyed_)
+        for (const auto& c : o->components())
+          if (!c->IsDestroyed()) f(c.get());
+  }
   template <class T>
   T* FindFirst() const {
     for (const auto& o : objects_)

@@ -5,9 +5,11 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/text/persian_corpus.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -146,7 +148,10 @@ BENCHMARK(BM_TextBlockUncached)->Unit(benchmark::kMicrosecond);
 
 // Laying out a right-to-left paragraph of 75 words that the text cache does not hold: breaking it
 // into lines at 600 pixels with the game's font at 30 pixels (no rasterising). Before each word
-// was measured once: 1.65 ms.
+// was measured once: 1.65 ms; before each distinct run was shaped once per text: 0.38 ms. The
+// paragraph is the game's five sample sentences again and again (15 distinct words), so since
+// then its lines repeat too; the second paragraph is 75 words of the Persian corpus, whose words
+// repeat about as a dialogue's do (before: 0.37 ms).
 void BM_RtlParagraphLayout75Words(benchmark::State& state) {
   Setup s(0, 0);
   if (!s.platform) {
@@ -154,12 +159,26 @@ void BM_RtlParagraphLayout75Words(benchmark::State& state) {
     return;
   }
   std::string paragraph;
-  for (int words = 0; words < 75;) {
-    std::string sentence = kSentences[words % 5];
-    for (char c : sentence) words += c == ' ' ? 1 : 0;
-    ++words;
-    if (!paragraph.empty()) paragraph += ' ';
-    paragraph += sentence;
+  if (state.range(0) == 0) {
+    for (int words = 0; words < 75;) {
+      std::string sentence = kSentences[words % 5];
+      for (char c : sentence) words += c == ' ' ? 1 : 0;
+      ++words;
+      if (!paragraph.empty()) paragraph += ' ';
+      paragraph += sentence;
+    }
+  } else {
+    int words = 0;
+    for (const std::string& sentence : PersianCorpus(200)) {
+      for (size_t at = 0; at <= sentence.size() && words < 75;) {
+        size_t space = std::min(sentence.find(' ', at), sentence.size());
+        if (!paragraph.empty()) paragraph += ' ';
+        paragraph.append(sentence, at, space - at);
+        ++words;
+        at = space + 1;
+      }
+      if (words >= 75) break;
+    }
   }
   engine::sdl::TextStyle style;
   style.pixelSize = 30;
@@ -169,7 +188,7 @@ void BM_RtlParagraphLayout75Words(benchmark::State& state) {
   auto& text = s.platform->drawer().text();
   for (auto _ : state) benchmark::DoNotOptimize(text.Layout(paragraph, style));
 }
-BENCHMARK(BM_RtlParagraphLayout75Words)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RtlParagraphLayout75Words)->Arg(0)->Arg(1)->ArgNames({"corpus"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // images were decoded as they come on screen, music was streamed and the content check left the
 // ordinary start (release build, 1280x720, SDL's offscreen driver, the town at quest 5):
 //
-//   kavel --frames 1, start to exit           before 158 ms
+//   kavel --frames 1, start to exit           before 158 ms; 111 ms before the exit left the
+//                                             sound device to the process's end
 //   town, load to first frame                 before 624 ms
 //   resident memory: menu, town, shop         before (town) 145 MiB
 //
@@ -156,7 +157,8 @@ int main(int argc, char** argv) {
     }
 
   std::printf("median of %d runs               now        before\n", kRuns);
-  std::printf("kavel --frames 1, start to exit  %6.1f ms   158 ms\n", Median(start));
+  std::printf("kavel --frames 1, start to exit  %6.1f ms   158 ms (111 ms waiting for the sound device)\n",
+              Median(start));
   std::printf("town, load to first frame        %6.1f ms   624 ms\n", Median(rows[1].loadMs));
   std::printf("resident memory, menu            %6.1f MiB\n", Median(rows[0].rss));
   std::printf("resident memory, town            %6.1f MiB  145 MiB\n", Median(rows[1].rss));

@@ -86,7 +86,9 @@ BENCHMARK(BM_TownHeadlessRun)->Arg(1)->Arg(0)->ArgNames({"mixed"})->Unit(benchma
 
 // Milliseconds of drawing alone (the frame's game work is left out of the figure), drawing
 // everything every frame and drawing only what changed. Before interpolation, culling and
-// drawing only what changed: 6.1 ms walking, 7.9 ms standing.
+// drawing only what changed: 6.1 ms walking, 7.9 ms standing. Standing, drawing only what
+// changed, before the listing was made cheaper: 1.15-1.32 ms, of which listing 0.26 ms (now
+// 0.175 ms); most of the rest is SDL rasterising the idle skeletons' triangles.
 void BM_TownDrawnInSoftware(benchmark::State& state) {
   const bool walk = state.range(0) != 0;
   Town town;

@@ -51,6 +51,16 @@ void AudioDevice::Close() {
   if (wasOpen) mixer_.headless = true;
 }
 
+void AudioDevice::LeaveForExit() {
+  if (id_ == 0) return;
+  // Pausing takes the device's lock: a callback under way finishes first, and a paused device
+  // only plays silence.
+  SDL_PauseAudioDevice(id_, 1);
+  id_ = 0;
+  subsystem_ = false;  // the open device still needs it
+  mixer_.headless = true;
+}
+
 AudioDevice::~AudioDevice() { Shut(); }
 
 }  // namespace engine::sdl

@@ -20,6 +20,11 @@ class AudioDevice {
   static std::unique_ptr<AudioDevice> Open(AudioMixer& mixer);
   // Stops the callback and hands the mixer back to the frame loop.
   void Close();
+  // At the process's exit: stops the callback (once this returns it neither runs nor runs again)
+  // and leaves the device open for the end of the process to release. SDL2's close keeps the
+  // device's thread asleep for two buffers' length (42 ms here) so the last one can play out;
+  // an exit has nothing left to wait for. The mixer is handed back to the frame loop.
+  void LeaveForExit();
   // Closes the device without touching the mixer (which may be gone by then).
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;

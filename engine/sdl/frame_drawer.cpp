@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/camera.h"
 #include "engine/gameobject.h"
@@ -142,9 +143,24 @@ bool FrameDrawer::Draw(World& world) {
 
 namespace {
 
+// Eight bytes at a time: a standing frame hashes every listed vertex, so this is most of the
+// listing's own work.
 uint64_t Mix(uint64_t h, const void* data, size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  auto step = [&h](uint64_t v) {
+    h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
+  };
+  for (; size >= 8; p += 8, size -= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    step(v);
+  }
+  if (size > 0) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, size);
+    step(v ^ (static_cast<uint64_t>(size) << 56));
+  }
   return h;
 }
 template <class T>
@@ -418,14 +434,23 @@ void FrameDrawer::DrawWorld(World& world) {
   if (!camera) return;
   cameraAt_ = DrawnPosition(camera);
 
+  // One walk over the world's components; the sequence numbers are as when listing all sprites,
+  // then all shapes, then all skeletons.
   items_.clear();
-  size_t sequence = 0;
-  for (auto* s : world.FindAll<SpriteRenderer>())
-    if (s->IsActive()) items_.push_back({s->sortingOrder, s->transform().position().z, sequence++, s});
-  for (auto* s : world.FindAll<ShapeRenderer>())
-    if (s->IsActive()) items_.push_back({s->sortingOrder, s->transform().position().z, sequence++, s});
-  for (auto* s : world.FindAll<SkeletonAnimation>())
-    if (s->IsActive()) items_.push_back({s->sortingOrder, s->transform().position().z, sequence++, s});
+  shapeItems_.clear();
+  skeletonItems_.clear();
+  using Kind = WorldItem::Kind;
+  world.ForEachComponent([this](const Component* c) {
+    if (const auto* s = dynamic_cast<const SpriteRenderer*>(c); s && s->IsActive())
+      items_.push_back({s->sortingOrder, s->transform().position().z, 0, s, Kind::Sprite});
+    if (const auto* s = dynamic_cast<const ShapeRenderer*>(c); s && s->IsActive())
+      shapeItems_.push_back({s->sortingOrder, s->transform().position().z, 0, s, Kind::Shape});
+    if (const auto* s = dynamic_cast<const SkeletonAnimation*>(c); s && s->IsActive())
+      skeletonItems_.push_back({s->sortingOrder, s->transform().position().z, 0, s, Kind::Skeleton});
+  });
+  items_.insert(items_.end(), shapeItems_.begin(), shapeItems_.end());
+  items_.insert(items_.end(), skeletonItems_.begin(), skeletonItems_.end());
+  for (size_t i = 0; i < items_.size(); ++i) items_[i].sequence = i;
   // Lower sorting orders first; within one order the farther (larger z) first; then as created.
   std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -433,9 +458,9 @@ void FrameDrawer::DrawWorld(World& world) {
     return a.sequence < b.sequence;
   });
   for (const WorldItem& item : items_) {
-    if (dynamic_cast<const SpriteRenderer*>(item.renderer))
+    if (item.kind == Kind::Sprite || dynamic_cast<const SpriteRenderer*>(item.renderer))
       DrawSprite(*camera, item.renderer);
-    else if (dynamic_cast<const SkeletonAnimation*>(item.renderer))
+    else if (item.kind == Kind::Skeleton || dynamic_cast<const SkeletonAnimation*>(item.renderer))
       DrawSkeleton(*camera, item.renderer);
     else
       DrawShape(*camera, item.renderer);

@@ -78,10 +78,12 @@ class FrameDrawer {
 
  private:
   struct WorldItem {
+    enum class Kind : uint8_t { Sprite, Shape, Skeleton };
     int sortingOrder;
     float z;
     size_t sequence;
     const Component* renderer;
+    Kind kind;
   };
 
   // One thing drawn: what SDL is asked to do, and the pixels it may touch.
@@ -148,7 +150,7 @@ class FrameDrawer {
   ScreenFit fit_;
   SafeInsets safe_;
   // Reused every frame so that drawing does not allocate once warmed up.
-  std::vector<WorldItem> items_;
+  std::vector<WorldItem> items_, shapeItems_, skeletonItems_;
   DrawList skeletonList_;
   bool software_ = false;  // the renderer draws in software: scaled copies are made once
   std::vector<SDL_Vertex> skeletonVertices_;

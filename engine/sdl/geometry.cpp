@@ -1,7 +1,9 @@
 #include "engine/sdl/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -108,19 +110,36 @@ void ConvexRows(const std::vector<Vec2>& outline, std::vector<SDL_Rect>& out) {
   }
   const int firstRow = static_cast<int>(std::ceil(top - 0.5f));
   const int lastRow = static_cast<int>(std::floor(bottom - 0.5f));
-  for (int row = firstRow; row <= lastRow; ++row) {
-    const float y = static_cast<float>(row) + 0.5f;
-    float left = INFINITY, right = -INFINITY;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-      Vec2 a = outline[j], b = outline[i];
+  if (lastRow < firstRow) return;
+  // Each edge visits only the rows whose centre line it crosses (not every row every edge), so an
+  // outline of many points costs its rows plus its points. Where an edge crosses a row, and the
+  // test for it, are as when every edge is tried on every row.
+  thread_local std::vector<float> lefts, rights;
+  const size_t rows = static_cast<size_t>(lastRow - firstRow) + 1;
+  lefts.assign(rows, INFINITY);
+  rights.assign(rows, -INFINITY);
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Vec2 a = outline[j], b = outline[i];
+    // A level edge crosses no row's centre line; one not a number adds nothing either way.
+    if (a.y == b.y || !std::isfinite(a.y) || !std::isfinite(b.y)) continue;
+    const float lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+    // Rows a pixel either side of the edge's span are tried too, with the exact test below.
+    const int from = std::max(firstRow, static_cast<int>(std::floor(lo - 0.5f)) - 1);
+    const int to = std::min(lastRow, static_cast<int>(std::ceil(hi - 0.5f)) + 1);
+    for (int row = from; row <= to; ++row) {
+      const float y = static_cast<float>(row) + 0.5f;
       if ((a.y <= y) == (b.y <= y)) continue;  // the edge does not cross this row's centre line
-      float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-      left = std::min(left, x);
-      right = std::max(right, x);
+      const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+      const size_t k = static_cast<size_t>(row - firstRow);
+      lefts[k] = std::min(lefts[k], x);
+      rights[k] = std::max(rights[k], x);
     }
+  }
+  for (size_t k = 0; k < rows; ++k) {
+    const float left = lefts[k], right = rights[k];
     if (!(left < right)) continue;
     const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
-    if (x1 > x0) out.push_back({x0, row, x1 - x0, 1});
+    if (x1 > x0) out.push_back({x0, firstRow + static_cast<int>(k), x1 - x0, 1});
   }
 }
 

@@ -144,6 +144,13 @@ void SdlPlatform::StopSound() {
   audio_.reset();
 }
 
+void SdlPlatform::PrepareForExit() {
+#if !defined(__ANDROID__)
+  if (audio_) audio_->LeaveForExit();
+#endif
+  audio_.reset();
+}
+
 void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
   // The wait for events (where a phone blocks the loop while the app is away) runs unlocked.
   if (frameOwner_.load() == std::this_thread::get_id()) {

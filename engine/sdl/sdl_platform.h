@@ -70,6 +70,10 @@ class SdlPlatform final : public Platform {
   // Closes the sound device and gives the mixer back to the frame loop (the world must still
   // be alive).
   void StopSound();
+  // Before the process ends: the sound device stops pulling the mixer at once and is left open
+  // for the process's end to release (closing it sleeps two buffers' length). The app on a phone
+  // outlives its main function, so there the device is closed as usual.
+  void PrepareForExit() override;
 
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }

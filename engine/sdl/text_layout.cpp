@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace engine::sdl {
 
@@ -281,9 +282,23 @@ void ForEachParagraph(std::string_view text, F&& f) {
 }  // namespace
 
 std::vector<TextLine> LayoutRtlText(std::string_view text, int maxWidth, const MeasureRun& measure) {
+  // A run's width depends only on its text, direction and script, and shaping is most of the
+  // work: a text's words repeat (its small words above all), so each distinct run is shaped once
+  // for the whole text.
+  std::unordered_map<std::string, int> known;
+  std::string key;
+  const MeasureRun once = [&](const std::string& run, bool rtl, const char* script) {
+    key.assign(script);
+    key += rtl ? '<' : '>';
+    key += run;
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    const int width = measure(run, rtl, script);
+    known.emplace(key, width);
+    return width;
+  };
   std::vector<TextLine> lines;
   ForEachParagraph(
-      text, [&](std::string_view paragraph) { LayoutParagraph(DecodeUtf8(paragraph), maxWidth, measure, lines); });
+      text, [&](std::string_view paragraph) { LayoutParagraph(DecodeUtf8(paragraph), maxWidth, once, lines); });
   return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -28,6 +29,48 @@ TEST(Geometry, RowsOfAConvexShapeCoverItsArea) {
   EXPECT_NEAR(static_cast<double>(covered), std::numbers::pi * 40 * 40, 0.02 * std::numbers::pi * 40 * 40);
   EXPECT_EQ(rows.size(), 80u);
   for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i].y, rows[i - 1].y + 1) << "no row skipped";
+}
+
+// Rows worked out edge by edge are those of trying every edge on every row's centre line.
+TEST(Geometry, RowsAreThoseOfEveryEdgeTriedOnEveryRow) {
+  auto everyEdge = [](const std::vector<Vec2>& outline) {
+    std::vector<SDL_Rect> out;
+    float top = outline[0].y, bottom = outline[0].y;
+    for (Vec2 p : outline) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    for (int row = static_cast<int>(std::ceil(top - 0.5f)); row <= static_cast<int>(std::floor(bottom - 0.5f)); ++row) {
+      const float y = static_cast<float>(row) + 0.5f;
+      float left = INFINITY, right = -INFINITY;
+      for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        Vec2 a = outline[j], b = outline[i];
+        if ((a.y <= y) == (b.y <= y)) continue;
+        float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      if (!(left < right)) continue;
+      const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+      if (x1 > x0) out.push_back({x0, row, x1 - x0, 1});
+    }
+    return out;
+  };
+  std::vector<Vec2> circle, pill, rounded;
+  EllipseOutline({100.3f, 80.7f}, {40, 25.5f}, 96, circle);
+  RoundedRectOutline({10.25f, 20.5f, 300, 41}, 500, 6, pill);
+  RoundedRectOutline({-30, 700.5f, 200.5f, 100}, 12, 4, rounded);
+  const std::vector<std::vector<Vec2>> outlines = {
+      circle, pill, rounded,
+      {{0, 0.5f}, {10, 0.5f}, {10, 3.5f}, {0, 3.5f}},          // edges on rows' centre lines
+      {{5.2f, 1.1f}, {300.7f, 9.9f}, {7.1f, 11.3f}},            // a long thin sliver
+      {{0, 0}, {4, 0}, {4, 0}, {4, 6}, {1, 6}, {1, 2}, {0, 2}},  // repeated point, not convex
+  };
+  for (size_t k = 0; k < outlines.size(); ++k) {
+    SCOPED_TRACE(k);
+    std::vector<SDL_Rect> rows;
+    ConvexRows(outlines[k], rows);
+    const std::vector<SDL_Rect> expected = everyEdge(outlines[k]);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t r = 0; r < rows.size(); ++r) EXPECT_TRUE(SDL_RectEquals(&rows[r], &expected[r])) << "row " << r;
+  }
 }
 
 TEST(Geometry, RoundedOutlinesOfOneSegmentCountMatchPointForPoint) {

@@ -133,6 +133,33 @@ TEST_F(Platform, SoundDeviceDrivesTheMixer) {
   EXPECT_TRUE(world->audio.headless) << "the frame loop advances the mixer again";
 }
 
+// At the exit the device stops pulling the mixer at once, and the mixer is the frame loop's
+// again, though the device is left open for the process's end.
+TEST_F(Platform, PreparingForTheExitStopsTheSoundDeviceAtOnce) {
+  auto p = Open();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->soundOpen());
+  std::vector<float> samples(48000 * 4, 0.25f);
+  auto clip = std::make_shared<engine::AudioClip>("tone", 48000, 1, std::move(samples));
+  auto* source = world->CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+  source->SetClip(clip);
+  source->Play();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (source->time() <= 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GT(source->time(), 0) << "the device was playing";
+
+  p->PrepareForExit();
+  EXPECT_FALSE(p->soundOpen());
+  EXPECT_TRUE(world->audio.headless);
+  const float stoppedAt = source->time();
+  // A few buffers' length: a callback still running would move the voice on.
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_EQ(source->time(), stoppedAt) << "the callback no longer runs";
+  p.reset();
+  EXPECT_EQ(source->time(), stoppedAt);
+}
+
 TEST_F(Platform, WithoutASoundDriverTheGameRunsSilent) {
   ScopedEnv noDriver("SDL_AUDIODRIVER", "no-such-driver");
   engine::LogCapture log;
