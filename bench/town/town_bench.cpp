@@ -99,6 +99,7 @@ void BM_TownDrawnInSoftware(benchmark::State& state) {
   auto platform = bench::OffscreenPlatform(state, *town.world);
   if (!platform) return;
   platform->drawer().SetDrawOnlyChanges(state.range(1) != 0);
+  platform->drawer().SetOcclusion(state.range(2) != 0);
   // Warm: images scaled and texts rasterised once.
   for (int i = 0; i < 30; ++i) {
     town.Frame(walk);
@@ -121,11 +122,13 @@ void BM_TownDrawnInSoftware(benchmark::State& state) {
   platform.reset();
 }
 BENCHMARK(BM_TownDrawnInSoftware)
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->ArgNames({"walking", "onlyChanges"})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->ArgNames({"walking", "onlyChanges", "occlusion"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
