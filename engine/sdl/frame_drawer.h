@@ -14,7 +14,9 @@
 // and triangle batch with the pixels it may touch), compared with the frame before, and only the
 // rectangles where the two lists differ are drawn again, clipped; an unchanged frame is not drawn
 // at all. Drawing a rectangle starts from the opaque clear and background, so the pixels come out
-// as when drawing everything. A GPU renderer draws everything every frame.
+// as when drawing everything. What an opaque image drawn later hides is left out there: each
+// command is clipped around the wholly opaque rectangles of the copies over it (ImageCache finds
+// them). A GPU renderer draws everything every frame.
 
 #include <filesystem>
 #include <memory>
