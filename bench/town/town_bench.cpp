@@ -88,7 +88,8 @@ BENCHMARK(BM_TownHeadlessRun)->Arg(1)->Arg(0)->ArgNames({"mixed"})->Unit(benchma
 // everything every frame and drawing only what changed. Before interpolation, culling and
 // drawing only what changed: 6.1 ms walking, 7.9 ms standing. Standing, drawing only what
 // changed, before the listing was made cheaper: 1.15-1.32 ms, of which listing 0.26 ms (now
-// 0.175 ms); most of the rest is SDL rasterising the idle skeletons' triangles.
+// 0.175 ms); most of the rest is SDL rasterising the idle skeletons' triangles. Before what
+// opaque images hide was left out (occlusion 0): 4.63 ms walking, 1.13 ms standing.
 void BM_TownDrawnInSoftware(benchmark::State& state) {
   const bool walk = state.range(0) != 0;
   Town town;
@@ -99,33 +100,40 @@ void BM_TownDrawnInSoftware(benchmark::State& state) {
   auto platform = bench::OffscreenPlatform(state, *town.world);
   if (!platform) return;
   platform->drawer().SetDrawOnlyChanges(state.range(1) != 0);
+  platform->drawer().SetOcclusion(state.range(2) != 0);
   // Warm: images scaled and texts rasterised once.
   for (int i = 0; i < 30; ++i) {
     town.Frame(walk);
     platform->Present(*town.world);
   }
   std::chrono::steady_clock::duration drawing{};
-  double screens = 0;
+  double screens = 0, hidden = 0;
   for (auto _ : state) {
     town.Frame(walk);
     const auto start = std::chrono::steady_clock::now();
     platform->Present(*town.world);
     drawing += std::chrono::steady_clock::now() - start;
     screens += static_cast<double>(platform->drawer().pixelsDrawn()) / (1280.0 * 720.0);
+    hidden += static_cast<double>(platform->drawer().pixelsHidden()) / (1280.0 * 720.0);
   }
   const double perFrame = Seconds(drawing) / static_cast<double>(state.iterations());
   state.counters["draw_ms"] = perFrame * 1000;
   state.counters["draw_fps"] = 1 / perFrame;
   // Screens' worth of output pixels drawn again a frame (1 when everything is drawn).
   state.counters["screens_drawn"] = screens / static_cast<double>(state.iterations());
+  // Screens' worth of pixels that drawing would have painted and left out because an opaque image
+  // drawn later hides them.
+  state.counters["screens_hidden"] = hidden / static_cast<double>(state.iterations());
   platform.reset();
 }
 BENCHMARK(BM_TownDrawnInSoftware)
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->ArgNames({"walking", "onlyChanges"})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->ArgNames({"walking", "onlyChanges", "occlusion"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -85,6 +85,7 @@ bool FrameDrawer::Draw(World& world) {
       SDL_RenderSetClipRect(renderer_, nullptr);
     }
     pixelsDrawn_ = static_cast<int64_t>(w) * h;
+    pixelsHidden_ = 0;
     invalid_ = true;  // a later frame that draws only changes has nothing to compare with
     text_->EndFrame();
     images_.EndFrame();
@@ -113,22 +114,9 @@ bool FrameDrawer::Draw(World& world) {
     Damage(damage_);
   invalid_ = false;
   pixelsDrawn_ = 0;
+  pixelsHidden_ = 0;
   for (const SDL_Rect& d : damage_) {
-    SDL_Rect inArea{};
-    const bool hasArea = SDL_IntersectRect(&d, &area_, &inArea) == SDL_TRUE;
-    int clip = -1;  // 0: the damaged rectangle, 1: its part inside the drawn area
-    for (const Command& c : commands_) {
-      if (!SDL_HasIntersection(&c.bounds, &d)) continue;
-      if (c.wholeOutput) {
-        if (clip != 0) SDL_RenderSetClipRect(renderer_, &d);
-        clip = 0;
-      } else {
-        if (!hasArea) continue;
-        if (clip != 1) SDL_RenderSetClipRect(renderer_, &inArea);
-        clip = 1;
-      }
-      Replay(c);
-    }
+    DrawDamaged(d);
     pixelsDrawn_ += static_cast<int64_t>(d.w) * d.h;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -290,7 +278,99 @@ void FrameDrawer::Damage(std::vector<SDL_Rect>& out) const {
   }
 }
 
-void FrameDrawer::Copy(SDL_Texture* texture, const SDL_Rect& dst) {
+namespace {
+
+int64_t Area(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+// `r` less `hole`: up to four rectangles (the bands above and below the hole, then its left and
+// right between them) appended to `out`.
+void Subtract(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+  SDL_Rect in{};
+  if (SDL_IntersectRect(&r, &hole, &in) != SDL_TRUE) {
+    out.push_back(r);
+    return;
+  }
+  const int r1 = r.x + r.w, b1 = r.y + r.h, in1 = in.x + in.w, inB = in.y + in.h;
+  if (in.y > r.y) out.push_back({r.x, r.y, r.w, in.y - r.y});
+  if (inB < b1) out.push_back({r.x, inB, r.w, b1 - inB});
+  if (in.x > r.x) out.push_back({r.x, in.y, in.x - r.x, in.h});
+  if (in1 < r1) out.push_back({in1, in.y, r1 - in1, in.h});
+}
+
+}  // namespace
+
+void FrameDrawer::DrawDamaged(const SDL_Rect& d) {
+  SDL_Rect inArea{};
+  const bool hasArea = SDL_IntersectRect(&d, &area_, &inArea) == SDL_TRUE;
+  // From the last command down: each is drawn only where no opaque rectangle of a later one lies.
+  // Blending an opaque source pixel gives the source whatever lies under it, so what such a
+  // rectangle hides never shows. The biggest few rectangles seen so far are kept.
+  constexpr size_t kMostCovers = 4;
+  constexpr size_t kMostPieces = 8;
+  SDL_Rect covers[kMostCovers];
+  size_t coverCount = 0;
+  plan_.clear();
+  pieces_.clear();
+  for (size_t i = commands_.size(); i-- > 0;) {
+    const Command& c = commands_[i];
+    if (!c.wholeOutput && !hasArea) continue;
+    const SDL_Rect& clip = c.wholeOutput ? d : inArea;
+    SDL_Rect region{};
+    if (SDL_IntersectRect(&c.bounds, &clip, &region) != SDL_TRUE) continue;
+    Planned p{i};
+    p.first = static_cast<uint32_t>(pieces_.size());
+    if (!occlusion_ || coverCount == 0) {
+      pieces_.push_back(clip);
+    } else {
+      // What is left of the region once the covers are taken out, biggest first.
+      const size_t start = pieces_.size();
+      pieces_.push_back(region);
+      for (size_t k = 0; k < coverCount && pieces_.size() > start; ++k) {
+        splitting_.clear();
+        for (size_t j = start; j < pieces_.size(); ++j) Subtract(pieces_[j], covers[k], splitting_);
+        if (splitting_.size() > kMostPieces) break;  // drawn in fewer pieces, a little more of it
+        pieces_.resize(start);
+        pieces_.insert(pieces_.end(), splitting_.begin(), splitting_.end());
+      }
+      // A command whose pixels could shift when clipped is drawn whole unless hidden entirely.
+      if (pieces_.size() > start && !c.piecewise) {
+        pieces_.resize(start);
+        pieces_.push_back(clip);
+      } else {
+        int64_t left = 0;
+        for (size_t j = start; j < pieces_.size(); ++j) left += Area(pieces_[j]);
+        pixelsHidden_ += Area(region) - left;
+      }
+    }
+    p.count = static_cast<uint32_t>(pieces_.size()) - p.first;
+    plan_.push_back(p);
+    if (occlusion_ && c.cover.w > 0 && c.cover.h > 0) {
+      SDL_Rect cover{};
+      if (SDL_IntersectRect(&c.cover, &clip, &cover) == SDL_TRUE) {
+        size_t at = coverCount;
+        while (at > 0 && Area(covers[at - 1]) < Area(cover)) --at;
+        if (at < kMostCovers) {
+          const size_t last = std::min(coverCount, kMostCovers - 1);
+          for (size_t k = last; k > at; --k) covers[k] = covers[k - 1];
+          covers[at] = cover;
+          coverCount = std::min(coverCount + 1, kMostCovers);
+        }
+      }
+    }
+  }
+  const SDL_Rect* current = nullptr;
+  for (size_t k = plan_.size(); k-- > 0;) {
+    const Planned& p = plan_[k];
+    for (uint32_t j = p.first; j < p.first + p.count; ++j) {
+      const SDL_Rect& piece = pieces_[j];
+      if (!current || SDL_RectEquals(current, &piece) != SDL_TRUE) SDL_RenderSetClipRect(renderer_, &piece);
+      current = &piece;
+      Replay(commands_[p.command]);
+    }
+  }
+}
+
+void FrameDrawer::Copy(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect* cover) {
   if (!Keep(dst, false)) return;
   if (!listing_) {
     SDL_RenderCopy(renderer_, texture, nullptr, &dst);
@@ -304,6 +384,11 @@ void FrameDrawer::Copy(SDL_Texture* texture, const SDL_Rect& dst) {
   SDL_GetTextureBlendMode(texture, &c.blend);
   c.dst = dst;
   c.bounds = dst;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  c.piecewise = tw == dst.w && th == dst.h;
+  if (cover && c.piecewise && c.color.a == 255 && (c.blend == SDL_BLENDMODE_BLEND || c.blend == SDL_BLENDMODE_NONE))
+    c.cover = {dst.x + cover->x, dst.y + cover->y, cover->w, cover->h};
   List(c);
 }
 
@@ -384,6 +469,7 @@ void FrameDrawer::FillRects(const SDL_Rect* rects, int count, bool wholeOutput) 
   c.count = static_cast<size_t>(count);
   listedRects_.insert(listedRects_.end(), rects, rects + count);
   c.bounds = bounds;
+  c.piecewise = true;
   List(c);
 }
 
@@ -400,6 +486,7 @@ void FrameDrawer::FillRectF(const SDL_FRect& rect) {
   SDL_GetRenderDrawBlendMode(renderer_, &c.blend);
   c.dstF = rect;
   c.bounds = bounds;
+  c.piecewise = true;
   List(c);
 }
 
@@ -490,12 +577,13 @@ void FrameDrawer::DrawSprite(const Camera& camera, const Component* component) {
     // Off the output: not drawn, so not decoded either.
     if (!Keep(at, false)) return;
     bool opaque = false;
-    if (SDL_Texture* sized = images_.GetSized(sprite->image.name, at.w, at.h, mirror, &opaque)) {
+    SDL_Rect cover{};
+    if (SDL_Texture* sized = images_.GetSized(sprite->image.name, at.w, at.h, mirror, &opaque, &cover)) {
       SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(sized, c.a);
       // Blending an opaque pixel gives the source: an opaque copy at full alpha is a plain copy.
       SDL_SetTextureBlendMode(sized, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      Copy(sized, at);
+      Copy(sized, at, &cover);
       return;
     }
   }
@@ -700,11 +788,12 @@ void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color col
                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
     if (!Keep(at, false)) return;
     bool opaque = false;
-    if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, false, &opaque)) {
+    SDL_Rect cover{};
+    if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, false, &opaque, &cover)) {
       SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(sized, c.a);
       SDL_SetTextureBlendMode(sized, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      Copy(sized, at);
+      Copy(sized, at, &cover);
       return;
     }
   }

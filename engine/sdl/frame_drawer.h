@@ -14,7 +14,9 @@
 // and triangle batch with the pixels it may touch), compared with the frame before, and only the
 // rectangles where the two lists differ are drawn again, clipped; an unchanged frame is not drawn
 // at all. Drawing a rectangle starts from the opaque clear and background, so the pixels come out
-// as when drawing everything. A GPU renderer draws everything every frame.
+// as when drawing everything. What an opaque image drawn later hides is left out there: each
+// command is clipped around the wholly opaque rectangles of the copies over it (ImageCache finds
+// them). A GPU renderer draws everything every frame.
 
 #include <filesystem>
 #include <memory>
@@ -54,11 +56,20 @@ class FrameDrawer {
     onlyChanges_ = on;
     Invalidate();
   }
+  // Whether drawing only what changed leaves out what opaque images drawn later hide (on by
+  // default); the pixels are the same either way.
+  void SetOcclusion(bool on) {
+    occlusion_ = on;
+    Invalidate();
+  }
   // The output no longer shows the last frame (the window was exposed or resized): the next
   // frame is drawn whole.
   void Invalidate() { invalid_ = true; }
   // Output pixels drawn by the last Draw (all of them when everything was drawn).
   int64_t pixelsDrawn() const { return pixelsDrawn_; }
+  // Of the pixels the last Draw's commands would have painted, those left out because an opaque
+  // image drawn later hides them (0 with occlusion off or when everything was drawn).
+  int64_t pixelsHidden() const { return pixelsHidden_; }
   // How the on-screen layer lay on the output in the last drawn frame.
   const ScreenFit& fit() const { return fit_; }
   // The cutout to keep clear, in output pixels.
@@ -100,11 +111,19 @@ class FrameDrawer {
     size_t first = 0, count = 0;            // vertices or rectangles in the frame's store
     size_t firstIndex = 0, indexCount = 0;  // indices in the frame's store
     SDL_Rect bounds{};
+    // Output pixels this command certainly paints opaque (empty when none): what it hides of
+    // the commands before it.
+    SDL_Rect cover{};
+    // Clipping it to part of its bounds changes none of the pixels it paints there (a copy at
+    // its own size, a fill), so it can be drawn in pieces.
+    bool piecewise = false;
     uint64_t hash = 0;
   };
   // The SDL drawing calls, through which everything is drawn: handed to SDL at once, or listed
   // while a software frame is being listed. What would fall outside the output is dropped.
-  void Copy(SDL_Texture* texture, const SDL_Rect& dst);
+  // `cover`: the texture's wholly opaque rectangle in its own pixels, when the texture is drawn
+  // at its own size.
+  void Copy(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect* cover = nullptr);
   void CopyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_RendererFlip flip);
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
   void FillRects(const SDL_Rect* rects, int count, bool wholeOutput = false);
@@ -114,6 +133,9 @@ class FrameDrawer {
   void Replay(const Command& c);
   // The rectangles where this frame's list differs from the last one's.
   void Damage(std::vector<SDL_Rect>& out) const;
+  // Draws the listed commands that touch one damaged rectangle, each clipped to the part of it
+  // that no opaque image drawn later hides.
+  void DrawDamaged(const SDL_Rect& d);
 
   void DrawWorld(World& world);
   void DrawSprite(const Camera& camera, const Component* sprite);
@@ -162,15 +184,23 @@ class FrameDrawer {
   const World* world_ = nullptr;
   Vec3 cameraAt_;  // where the camera is drawn from this frame
   bool onlyChanges_ = true;
+  bool occlusion_ = true;
   bool invalid_ = true;
   bool listing_ = false;
   int outputW_ = 0, outputH_ = 0;
   SDL_Rect area_{};  // the drawn area (the safe area) in whole pixels
-  int64_t pixelsDrawn_ = 0;
+  int64_t pixelsDrawn_ = 0, pixelsHidden_ = 0;
   std::vector<Command> commands_, previous_;
   std::vector<SDL_Vertex> listedVertices_;
   std::vector<int> listedIndices_;
   std::vector<SDL_Rect> listedRects_, damage_;
+  // Drawing a damaged rectangle: the commands touching it, and the clip pieces of each.
+  struct Planned {
+    size_t command;
+    uint32_t first = 0, count = 0;  // pieces; none: hidden, not drawn
+  };
+  std::vector<Planned> plan_;
+  std::vector<SDL_Rect> pieces_, splitting_;
 };
 
 }  // namespace engine::sdl

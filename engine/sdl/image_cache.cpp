@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -56,6 +57,38 @@ size_t PixelBytes(SDL_Texture* t) {
 
 }  // namespace
 
+SDL_Rect LargestOpaqueRect(const SDL_Surface& surface) {
+  const int w = surface.w, h = surface.h;
+  SDL_Rect best{0, 0, 0, 0};
+  if (w <= 0 || h <= 0) return best;
+  std::vector<int> heights(static_cast<size_t>(w) + 1, 0);  // the last stays 0: it empties the stack
+  std::vector<int> stack;
+  stack.reserve(static_cast<size_t>(w) + 1);
+  int64_t bestArea = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    for (int x = 0; x < w; ++x) heights[static_cast<size_t>(x)] = (row[x] >> 24) == 0xFF ? heights[static_cast<size_t>(x)] + 1 : 0;
+    // Each column's height reaches left and right until a lower column: the stack holds the
+    // columns still rising.
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      const int hx = heights[static_cast<size_t>(x)];
+      while (!stack.empty() && heights[static_cast<size_t>(stack.back())] >= hx) {
+        const int top = heights[static_cast<size_t>(stack.back())];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        const int64_t area = static_cast<int64_t>(top) * (x - left);
+        if (area > bestArea) {
+          bestArea = area;
+          best = {left, y - top + 1, x - left, top};
+        }
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
+
 ImageCache::ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> content)
     : renderer_(renderer), content_(std::move(content)), placeholder_(MakePlaceholder(renderer)) {}
 
@@ -107,7 +140,7 @@ SDL_Texture* ImageCache::Get(const std::string& name) {
     }
     SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    it = textures_.emplace(name, Held{std::move(t), frame_, false, s->w, s->h}).first;
+    it = textures_.emplace(name, Held{std::move(t), frame_, false, s->w, s->h, {}}).first;
   }
   it->second.lastUsed = frame_;
   return it->second.texture.get();
@@ -134,7 +167,7 @@ SDL_Texture* ImageCache::GetForSize(const std::string& name, float drawnWidth, f
   SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   SDL_Texture* raw = t.get();
-  sized_[key] = Held{std::move(t), frame_, false, w / k, h / k};
+  sized_[key] = Held{std::move(t), frame_, false, w / k, h / k, {}};
   return raw;
 }
 
@@ -157,13 +190,16 @@ bool ImageCache::Size(const std::string& name, int& width, int& height) {
   return true;
 }
 
-SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque) {
+SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque,
+                                  SDL_Rect* cover) {
   if (opaque) *opaque = false;
+  if (cover) *cover = {0, 0, 0, 0};
   if (width <= 0 || height <= 0) return nullptr;
   std::string key = name + "|" + std::to_string(width) + "x" + std::to_string(height) + (mirrored ? "|m" : "");
   if (auto it = sized_.find(key); it != sized_.end()) {
     it->second.lastUsed = frame_;
     if (opaque) *opaque = it->second.opaque;
+    if (cover) *cover = it->second.cover;
     return it->second.texture.get();
   }
   SDL_Surface* src = Source(name);
@@ -187,8 +223,10 @@ SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scaled->pixels) + y * scaled->pitch);
     for (int x = 0; x < width && solid; ++x) solid = (row[x] >> 24) == 0xFF;
   }
-  sized_[key] = Held{std::move(t), frame_, solid, width, height};
+  const SDL_Rect opaqueRect = solid ? SDL_Rect{0, 0, width, height} : LargestOpaqueRect(*scaled);
+  sized_[key] = Held{std::move(t), frame_, solid, width, height, opaqueRect};
   if (opaque) *opaque = solid;
+  if (cover) *cover = opaqueRect;
   return raw;
 }
 

@@ -20,6 +20,11 @@
 
 namespace engine::sdl {
 
+// The largest rectangle of a surface (ARGB8888) whose pixels all have alpha 255; empty when it has
+// no opaque pixel. One pass over the rows, each row's run of opaque pixels above every column
+// treated as a histogram.
+SDL_Rect LargestOpaqueRect(const SDL_Surface& surface);
+
 class ImageCache {
  public:
   ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> content);
@@ -32,8 +37,11 @@ class ImageCache {
   // this pixel size (and mirrored if asked), made once and kept while it is drawn. Null when the
   // image is missing or the size is empty.
   // `opaque`, when given, tells whether every pixel of the copy is opaque (then copying it without
-  // blending gives the same pixels, faster).
-  SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque = nullptr);
+  // blending gives the same pixels, faster). `cover`, when given, is the largest rectangle of the
+  // copy (in its own pixels, empty when none) whose pixels are all opaque: what it hides when
+  // drawn over something at full alpha.
+  SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque = nullptr,
+                        SDL_Rect* cover = nullptr);
   // For drawing from textures (a GPU renderer): the image for drawing at about this many pixels.
   // A source at least twice as large in both directions is halved until the next halving would be
   // smaller than drawn, and that copy is kept instead of the full size; otherwise as Get.
@@ -72,6 +80,7 @@ class ImageCache {
     uint64_t lastUsed = 0;
     bool opaque = false;
     int width = 0, height = 0;
+    SDL_Rect cover{};  // the largest wholly opaque rectangle (sized copies)
   };
   struct Decoded {
     SurfacePtr surface;  // ARGB8888

@@ -71,4 +71,41 @@ TEST_F(TownDrawing, ThePausePanel) {
   EXPECT_GT(frames->partialFrames(), 0) << "some frames drew less than the whole screen";
 }
 
+// Leaving out what opaque images hide (the sky under the mountains, the street under the houses)
+// changes no pixel of a walk along the street and back.
+TEST_F(TownDrawing, AWalkLeavesOutWhatOpaqueImagesHideWithTheSamePixels) {
+  std::string error;
+  auto occluding = engine::sdl::OffscreenRenderer::Create(KAVEL_ASSETS_OUT, 640, 360, error);
+  auto plain = engine::sdl::OffscreenRenderer::Create(KAVEL_ASSETS_OUT, 640, 360, error);
+  ASSERT_TRUE(occluding && plain) << error;
+  plain->drawer().SetOcclusion(false);
+  int64_t hidden = 0;
+  auto compare = [&](const char* what, int frame) {
+    const SDL_Surface& a = occluding->Render(*world);
+    const SDL_Surface& b = plain->Render(*world);
+    int differ = 0;
+    for (int y = 0; y < a.h; ++y) {
+      const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a.pixels) + y * a.pitch);
+      const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b.pixels) + y * b.pitch);
+      for (int x = 0; x < a.w; ++x) differ += ra[x] != rb[x] ? 1 : 0;
+    }
+    hidden += occluding->drawer().pixelsHidden();
+    ASSERT_EQ(differ, 0) << what << ", frame " << frame;
+  };
+  compare("standing", 0);
+  for (const char* button : {"UI/Controls/Bottom/Movement/RightButton", "UI/Controls/Bottom/Movement/LeftButton"}) {
+    Press(button);
+    for (int i = 0; i < 40; ++i) {
+      Step();
+      compare(button, i);
+    }
+    Release(button);
+    for (int i = 0; i < 20; ++i) {
+      Step();
+      compare("coming to a stop", i);
+    }
+  }
+  EXPECT_GT(hidden, 0) << "something was hidden and left out";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/sdl/sdl_handles.h"
@@ -23,6 +24,33 @@ void WriteHalvesImage(const fs::path& file) {
   ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0) << IMG_GetError();
 }
 
+// A 64x48 picture with an opaque middle whose colour changes across it, edges fading out over 8
+// pixels and a see-through hole right of the middle: what an image drawn over others looks like.
+void WriteSoftImage(const fs::path& file) {
+  engine::sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const int edge = std::min(std::min(x, s->w - 1 - x), std::min(y, s->h - 1 - y));
+      Uint32 a = static_cast<Uint32>(std::min(255, 32 * edge));
+      if (x >= 44 && x < 48 && y >= 14 && y < 20) a = 0;
+      const Uint32 r = static_cast<Uint32>(x * 4), g = static_cast<Uint32>(y * 5), b = 128;
+      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0) << IMG_GetError();
+}
+
+// One colour, opaque but for a see-through top-left pixel (so it is drawn blended).
+void WriteNearlyOpaqueImage(const fs::path& file) {
+  engine::sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) row[x] = x == 0 && y == 0 ? 0x000AC84Du : 0xFF0AC84Du;
+  }
+  ASSERT_EQ(IMG_SavePNG(s.get(), file.string().c_str()), 0) << IMG_GetError();
+}
+
 }  // namespace
 
 const fs::path& TestAssets() {
@@ -35,6 +63,8 @@ const fs::path& TestAssets() {
     for (const char* f : {"Vazirmatn-Regular.ttf", "Vazirmatn-Bold.ttf"})
       fs::copy_file(fs::path(KAVEL_TEST_FONTS) / f, d / "fonts" / f, fs::copy_options::overwrite_existing);
     WriteHalvesImage(d / "images" / "halves.png");
+    WriteSoftImage(d / "images" / "soft.png");
+    WriteNearlyOpaqueImage(d / "images" / "nearly_opaque.png");
     // A PNG's signature and then nothing a decoder can read.
     std::ofstream(d / "images" / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\nnot the rest of a picture";
     return d;

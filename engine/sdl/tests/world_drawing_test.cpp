@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/sdl/image_cache.h"
 #include "engine/sdl/offscreen.h"
 #include "test_world.h"
 
@@ -373,6 +377,143 @@ TEST_F(WorldDrawing, OnlyWhatChangedIsDrawnAgain) {
   renderer->drawer().Invalidate();
   EXPECT_TRUE(same());
   EXPECT_EQ(renderer->drawer().pixelsDrawn(), 960 * 540) << "drawn whole once the output is not the last frame";
+}
+
+// The largest rectangle of opaque pixels, found when an image is sized: what a copy drawn over
+// others hides of them.
+TEST(LargestOpaqueRect, FindsTheBiggestWhollyOpaqueRectangle) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;  // '#' opaque, '+' nearly, '.' see-through
+    SDL_Rect expected;
+  };
+  const Case cases[] = {
+      {"nothing opaque", {"...", "+++"}, {0, 0, 0, 0}},
+      {"all opaque", {"###", "###"}, {0, 0, 3, 2}},
+      {"a soft edge round an opaque middle", {"+++++", "+###+", "+###+", "+++++"}, {1, 1, 3, 2}},
+      {"a tall column beats a shorter row", {"#...", "#...", "####", "#...", "#..."}, {0, 0, 1, 5}},
+      {"a hole below two whole rows", {"######", "######", "###.##"}, {0, 0, 6, 2}},
+      {"the widest of several", {"##.###", "##.###", "##.###"}, {3, 0, 3, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int h = static_cast<int>(c.rows.size()), w = static_cast<int>(c.rows[0].size());
+    engine::sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < w; ++x) {
+        const char p = c.rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        row[x] = (p == '#' ? 0xFF000000u : p == '+' ? 0xFE000000u : 0u) | 0x00336699u;
+      }
+    }
+    const SDL_Rect r = engine::sdl::LargestOpaqueRect(*s);
+    EXPECT_EQ(r.w * r.h, c.expected.w * c.expected.h);
+    if (c.expected.w > 0) {
+      EXPECT_TRUE(SDL_RectEquals(&r, &c.expected)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+  }
+}
+
+// Blending a source pixel of alpha 255 gives the source's colour whatever lies under it, so what
+// an opaque rectangle drawn later hides never shows and need not be drawn.
+TEST_F(WorldDrawing, AnOpaquePixelBlendedGivesItsOwnColourOverAnything) {
+  struct Case {
+    const char* what;
+    Color background;
+    Color under;  // a shape under the image; alpha 0: none
+  };
+  const Case cases[] = {
+      {"over the sky", kSky, {0, 0, 0, 0}},
+      {"over black", {0, 0, 0, 1}, {0, 0, 0, 0}},
+      {"over white", {1, 1, 1, 1}, {0, 0, 0, 0}},
+      {"over a see-through red", kSky, {1, 0, 0, 0.5f}},
+      {"over an opaque green", {0, 0, 0, 1}, {0, 1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera->background = c.background;
+    GameObject* under = c.under.a > 0 ? AddShape("Under", {0, 0, 0}, c.under, -1) : nullptr;
+    // 16x16 pixels: the image at its own size, blended (one of its pixels is see-through).
+    engine::SpriteRenderer* s = AddSprite("nearly_opaque", {0, 0, 0});
+    s->size = {16 / 54.0f, 16 / 54.0f};
+    const SDL_Surface& f = Draw();
+    EXPECT_EQ(PixelAt(f, 480, 270) & 0xFFFFFFu, 0x0AC84Du);
+    world->Destroy(s->gameObject());
+    if (under) world->Destroy(under);
+    world->Frame(0, {});
+  }
+}
+
+// Leaving out what opaque images hide changes no pixel: an image with an opaque middle, soft
+// edges and a hole, scaled, mirrored, faded and tinted, moved over a picture, a shape and the
+// on-screen layer, frame by frame.
+TEST_F(WorldDrawing, WhatOpaqueImagesHideIsLeftOutWithTheSamePixels) {
+  std::string error;
+  auto plain = engine::sdl::OffscreenRenderer::Create(world->assetsDir(), 960, 540, error);
+  auto whole = engine::sdl::OffscreenRenderer::Create(world->assetsDir(), 960, 540, error);
+  ASSERT_TRUE(plain && whole) << error;
+  plain->drawer().SetOcclusion(false);
+  whole->drawer().SetDrawOnlyChanges(false);
+  AddShape("Behind", {1, 0.5f, 0}, {0.9f, 0.6f, 0.1f, 0.7f}, -2, engine::ShapeRenderer::Shape::Circle);
+  engine::SpriteRenderer* lower = AddSprite("halves", {-0.5f, 0, 0});
+  lower->sortingOrder = -1;
+  lower->size = {7.3f, 4.1f};
+  engine::SpriteRenderer* top = AddSprite("soft", {0, 0, 0});
+  GameObject* canvas = AddCanvas();
+  GameObject* panel = AddWidget(canvas, "Panel", {100, 600, 700, 300});
+  panel->AddComponent<engine::Panel>()->color = {0.2f, 0.8f, 0.3f, 0.6f};
+  auto* picture = AddWidget(canvas, "Picture", {250, 650, 517, 389})->AddComponent<engine::Image>();
+  picture->image.name = "soft";
+
+  struct Case {
+    const char* what;
+    engine::Vec2 size;
+    bool flipX;
+    float scaleX;
+    Color color;
+  };
+  const Case cases[] = {
+      {"at about its size", {64 / 54.0f, 48 / 54.0f}, false, 1, {1, 1, 1, 1}},
+      {"scaled up unevenly", {5.3f, 3.7f}, false, 1, {1, 1, 1, 1}},
+      {"scaled down", {1.1f, 0.9f}, false, 1, {1, 1, 1, 1}},
+      {"mirrored", {4.4f, 2.9f}, true, 1, {1, 1, 1, 1}},
+      {"mirrored twice", {4.4f, 2.9f}, true, -1, {1, 1, 1, 1}},
+      {"tinted", {4.4f, 2.9f}, false, 1, {0.5f, 0.7f, 1, 1}},
+  };
+  auto differences = [&](const SDL_Surface& a, const SDL_Surface& b) {
+    int differ = 0;
+    for (int y = 0; y < a.h; ++y)
+      for (int x = 0; x < a.w; ++x) differ += PixelAt(a, x, y) != PixelAt(b, x, y);
+    return differ;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    top->size = c.size;
+    top->flipX = c.flipX;
+    top->transform().localScale = {c.scaleX, 1, 1};
+    // Faded, the images hide nothing; at full alpha their opaque middles hide more.
+    int64_t hidden[2] = {0, 0};
+    for (int opaque = 0; opaque < 2; ++opaque) {
+      SCOPED_TRACE(opaque ? "at full alpha" : "faded");
+      Color color = c.color;
+      if (!opaque) color.a = 0.8f;
+      top->color = color;
+      picture->color = color;
+      for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        const float step = static_cast<float>(frame);
+        top->transform().localPosition = {-2.0f + 0.37f * step, 0.13f * step, 0};
+        // The last frame drawn whole, so that what is left out compares between the two.
+        if (frame == 5) renderer->drawer().Invalidate();
+        const SDL_Surface& f = Draw();
+        EXPECT_EQ(differences(f, plain->Render(*world)), 0) << "drawn without leaving anything out";
+        EXPECT_EQ(differences(f, whole->Render(*world)), 0) << "drawn whole";
+        EXPECT_EQ(plain->drawer().pixelsHidden(), 0);
+      }
+      hidden[opaque] = renderer->drawer().pixelsHidden();
+    }
+    EXPECT_GT(hidden[1], hidden[0]) << "the opaque middle hides what is under it";
+  }
 }
 
 }  // namespace
