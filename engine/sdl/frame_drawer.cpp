@@ -397,7 +397,7 @@ void FrameDrawer::CopyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_Renderer
   if (!Keep(bounds, false)) return;
   if (!listing_) {
     if (flip == SDL_FLIP_NONE)
-      CopyF(texture, dst, SDL_FLIP_NONE);
+      SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     else
       SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, flip);
     return;

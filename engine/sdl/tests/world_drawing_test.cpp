@@ -214,6 +214,26 @@ TEST_F(WorldDrawing, AnImageDrawnFromTexturesMuchSmallerThanItIsKeptHalvedNotWho
   EXPECT_EQ(size(images.GetForSize("halves", 19, 30)), (std::pair{40, 20})) << "twice as large one way only";
 }
 
+// Drawing everything (as a GPU renderer always does) goes through the scaled-texture copies that
+// drawing only what changed in software leaves to images it cannot size, such as a missing one:
+// both ways give the same pixels, the placeholder included, unmirrored and mirrored.
+TEST_F(WorldDrawing, DrawingEverythingCopiesScaledTexturesAsDrawingOnlyChangesDoes) {
+  AddSprite("no_such_image", {-2.5f, 0, 0});
+  AddSprite("no_such_image", {2.5f, 0, 0})->flipX = true;
+  auto changes = engine::sdl::SurfacePtr(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&Draw())));
+  renderer->drawer().SetDrawOnlyChanges(false);
+  const SDL_Surface& whole = Draw();
+  ASSERT_EQ(whole.w, changes->w);
+  int differ = 0;
+  for (int y = 0; y < whole.h; ++y)
+    for (int x = 0; x < whole.w; ++x) differ += PixelAt(whole, x, y) != PixelAt(*changes, x, y);
+  EXPECT_EQ(differ, 0);
+  for (float x : {-2.5f, 2.5f})
+    EXPECT_GT(FindInk(whole, {480 + x * 54 - 108, 270 - 54, 216, 108}, kMagenta, 30).pixels,
+              216 * 108 / 4)
+        << "the placeholder at " << x;
+}
+
 TEST_F(WorldDrawing, ABrokenImageIsNamedWithItsFileWhenItFirstComesOnScreen) {
   engine::LogCapture log;
   engine::SpriteRenderer* sprite = AddSprite("broken", {-40, 0, 0});
