@@ -44,6 +44,19 @@ class Platform : public SdlWorldTest {
     options.sound = sound;
     return SdlPlatform::Create(*world, options);
   }
+  // Four seconds of a mono tone, playing; returns once the sound device has moved it on (no frames
+  // run here: only the device's callback can), or after five seconds.
+  engine::AudioSource* PlayTone() {
+    std::vector<float> samples(48000 * 4, 0.25f);
+    auto clip = std::make_shared<engine::AudioClip>("tone", 48000, 1, std::move(samples));
+    auto* source = world->CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+    source->SetClip(clip);
+    source->Play();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (source->time() <= 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return source;
+  }
 };
 
 TEST_F(Platform, OpensAKavelWindowOfTheDefaultSize) {
@@ -117,15 +130,7 @@ TEST_F(Platform, SoundDeviceDrivesTheMixer) {
   ASSERT_TRUE(p->soundOpen());
   EXPECT_FALSE(world->audio.headless);
 
-  std::vector<float> samples(48000 * 4, 0.25f);  // four seconds, mono
-  auto clip = std::make_shared<engine::AudioClip>("tone", 48000, 1, std::move(samples));
-  auto* source = world->CreateObject("Speaker")->AddComponent<engine::AudioSource>();
-  source->SetClip(clip);
-  source->Play();
-  // No frames run here: only the device's callback can move the position on.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (source->time() <= 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  engine::AudioSource* source = PlayTone();
   EXPECT_GT(source->time(), 0);
   EXPECT_GT(p->soundFramesRendered(), 0u);
 
@@ -139,14 +144,7 @@ TEST_F(Platform, PreparingForTheExitStopsTheSoundDeviceAtOnce) {
   auto p = Open();
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(p->soundOpen());
-  std::vector<float> samples(48000 * 4, 0.25f);
-  auto clip = std::make_shared<engine::AudioClip>("tone", 48000, 1, std::move(samples));
-  auto* source = world->CreateObject("Speaker")->AddComponent<engine::AudioSource>();
-  source->SetClip(clip);
-  source->Play();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (source->time() <= 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  engine::AudioSource* source = PlayTone();
   ASSERT_GT(source->time(), 0) << "the device was playing";
 
   p->PrepareForExit();
