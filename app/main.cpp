@@ -44,10 +44,6 @@ int main(int argc, char** argv) {
 
   engine::ComponentRegistry registry;
   RegisterGameComponents(registry);
-  if (o.listComponents) {
-    std::fputs(engine::ComponentCatalog(registry).c_str(), stdout);
-    return 0;
-  }
   auto assets = FindAssets(o);
   // A name that is neither a folder nor a file here may still be a stream SDL can open: on
   // Android, the content archive inside the application package.
@@ -65,6 +61,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto world = std::make_unique<engine::World>(registry, content);
+  if (o.listComponents) {
+    auto usage = engine::ReadSceneUsage(*content, world->BuildList(), world->CheckedOnlyList());
+    std::fputs(engine::ComponentCatalog(registry, usage).c_str(), stdout);
+    return 0;
+  }
 
   // A check-only run makes no data folder.
   auto dataDir = o.dataDir.empty() && !o.checkContent ? engine::DataFolder() : o.dataDir;

@@ -33,7 +33,7 @@ const char* UsageText() {
          "  --screenshot FILE.png save the last frame as PNG\n"
          "  --dump FILE.json      write scene tree, visible texts, animator flags and store at the end\n"
          "  --check-content       check every scene and asset, print the problems, exit 2 if any\n"
-         "  --list-components     print every component type, its fields and methods (Markdown)\n"
+         "  --list-components     print every component type: fields, methods, scenes using it\n"
          "  --scene NAME          start in scene NAME instead of the splash\n"
          "  --dpi N               the screen's density, for sizing touch targets (a phone's: 400)\n"
          "  --fixed-step          in the window, each frame counts 1/fps s and none waits (scripted runs)\n"

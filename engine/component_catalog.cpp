@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/content.h"
 #include "engine/gameobject.h"
 
 namespace engine {
@@ -94,9 +97,64 @@ class KindCollector final : public FieldVisitor {
   std::string prefix_;
 };
 
+// Every "type" of every component of every object of one scene, walked with a stack of its own so
+// that no nesting depth of the file can run the walk out of stack.
+std::set<std::string> TypesInScene(const nlohmann::json& scene) {
+  std::set<std::string> types;
+  std::vector<const nlohmann::json*> pending;
+  if (scene.is_object() && scene.contains("objects")) pending.push_back(&scene["objects"]);
+  while (!pending.empty()) {
+    const nlohmann::json* list = pending.back();
+    pending.pop_back();
+    if (!list->is_array()) continue;
+    for (const auto& object : *list) {
+      if (!object.is_object()) continue;
+      if (auto c = object.find("components"); c != object.end() && c->is_array())
+        for (const auto& component : *c)
+          if (component.is_object())
+            if (auto t = component.find("type"); t != component.end() && t->is_string())
+              types.insert(t->get<std::string>());
+      if (auto children = object.find("children"); children != object.end()) pending.push_back(&*children);
+    }
+  }
+  return types;
+}
+
+std::string UsageLine(const std::string& type, const SceneUsage& usage) {
+  if (!usage.read) return "";
+  auto found = usage.scenesOf.find(type);
+  if (found == usage.scenesOf.end() || found->second.empty())
+    return "Used by no scene of the game: no player reaches it.\n";
+  std::string line = "Used in";
+  bool first = true;
+  for (const auto& scene : found->second) {
+    bool checkedOnly =
+        std::find(usage.checkedOnly.begin(), usage.checkedOnly.end(), scene) != usage.checkedOnly.end();
+    line += std::string(first ? " " : ", ") + "`" + scene + "`" + (checkedOnly ? " (checked, never loaded in play)" : "");
+    first = false;
+  }
+  return line + ".\n";
+}
+
 }  // namespace
 
-std::string ComponentCatalog(const ComponentRegistry& registry) {
+SceneUsage ReadSceneUsage(const Content& content, const std::vector<std::string>& played,
+                          const std::vector<std::string>& checkedOnly) {
+  SceneUsage usage;
+  usage.read = true;
+  usage.checkedOnly = checkedOnly;
+  for (const auto* list : {&played, &checkedOnly})
+    for (const auto& name : *list) {
+      std::string text;
+      if (!content.Read("scenes/" + name + ".json", text)) continue;
+      auto scene = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+      if (scene.is_discarded()) continue;
+      for (const auto& type : TypesInScene(scene)) usage.scenesOf[type].push_back(name);
+    }
+  return usage;
+}
+
+std::string ComponentCatalog(const ComponentRegistry& registry, const SceneUsage& usage) {
   std::vector<const ComponentRegistry::Entry*> entries;
   for (const auto& e : registry.Entries()) entries.push_back(e.get());
   std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->name < b->name; });
@@ -106,13 +164,15 @@ std::string ComponentCatalog(const ComponentRegistry& registry) {
       "\n"
       "Every component type a scene file may name, with its fields and the methods a scene's events\n"
       "may call (`{\"target\": path, \"method\": name}`; a method that takes a number or a point may be given\n"
-      "a fixed one as the call's `\"argument\"`: `2` or `[x, y]`). Written by `kavel --list-components`; not\n"
-      "edited by hand.\n";
+      "a fixed one as the call's `\"argument\"`: `2` or `[x, y]`). Each type says which of the game's scenes\n"
+      "use it; a type no scene uses is kept for completeness and reached by no player. Written by\n"
+      "`kavel --list-components`; not edited by hand.\n";
   for (const auto* e : entries) {
     std::unique_ptr<Component> c = e->make();
     KindCollector collector(registry, "");
     c->Fields(collector);
     out += "\n## " + e->name + "\n\n";
+    if (std::string line = UsageLine(e->name, usage); !line.empty()) out += line + "\n";
     if (collector.fields.empty()) {
       out += "No fields.\n";
     } else {

@@ -141,6 +141,8 @@ class World {
 
   // Scenes. Build indices come from assets/scenes/build.json.
   const std::vector<std::string>& BuildList() const { return buildList_; }
+  // Scenes the content check reads that no play loads (a record screen kept for its checks).
+  const std::vector<std::string>& CheckedOnlyList() const { return checkedOnly_; }
   int BuildIndexOf(std::string_view name) const;
   // Queued; takes effect at the end of the frame. False for an unknown scene.
   bool LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
