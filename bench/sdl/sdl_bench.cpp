@@ -190,6 +190,38 @@ void BM_RtlParagraphLayout75Words(benchmark::State& state) {
 }
 BENCHMARK(BM_RtlParagraphLayout75Words)->Arg(0)->Arg(1)->ArgNames({"corpus"})->Unit(benchmark::kMicrosecond);
 
+
+// The first frame that shows a text far longer than its box (a dialogue box of 1500x260 at
+// 1280x720's scale): fitting, cutting after the last word that fits and rasterising what shows.
+// A new text every iteration, so nothing comes from the caches. Goal: 10 000 letters within 20 ms.
+// Before texts were cut: 50 000 letters cost 441 ms and 249 MiB.
+void BM_FirstFrameOfALongText(benchmark::State& state) {
+  Setup s(0, 0);
+  if (!s.platform) {
+    state.SkipWithError("no SDL window");
+    return;
+  }
+  // Persian letters take two bytes each in UTF-8.
+  std::string longText;
+  for (const std::string& sentence : PersianCorpus(20000)) {
+    if (static_cast<int64_t>(longText.size()) / 2 >= state.range(0)) break;
+    longText += sentence + " ";
+  }
+  engine::GameObject* canvas = s.world->CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* box = s.world->CreateObject("Box", canvas);
+  auto* rect = box->AddComponent<engine::RectTransform>();
+  rect->size = {1500, 260};
+  auto* label = box->AddComponent<engine::RtlText>();
+  label->fontSize = 44;
+  int n = 0;
+  for (auto _ : state) {
+    label->text = std::to_string(n++) + " " + longText;
+    s.platform->Present(*s.world);
+  }
+}
+BENCHMARK(BM_FirstFrameOfALongText)->Arg(1000)->Arg(10000)->Arg(50000)->ArgNames({"letters"})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

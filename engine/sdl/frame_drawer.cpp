@@ -749,9 +749,10 @@ void FrameDrawer::DrawText(const Rect& rect, const std::string& text, float font
   style.lineSpacing = lineSpacing;
   style.wrapWidth = rtl ? static_cast<int>(std::floor(rect.w)) : 0;
   // Too big for its widget: drawn smaller rather than over the widget's edges.
-  style.pixelSize = fitter_.PixelSize(*text_, text, style, static_cast<int>(std::floor(rect.w)),
-                                      static_cast<int>(std::floor(rect.h)));
-  const TextBlock& block = text_->Get(text, style);
+  const FittedText& fitted =
+      fitter_.Fit(*text_, text, style, static_cast<int>(std::floor(rect.w)), static_cast<int>(std::floor(rect.h)));
+  style.pixelSize = fitted.pixelSize;
+  const TextBlock& block = text_->Get(fitted.cut ? std::string_view(fitted.shown) : std::string_view(text), style);
   if (!block.texture) return;
   float x = rect.x + rect.w / 2 - block.width / 2.0f;
   if (alignment == TextAlign::Left) x = rect.x - block.padding;

@@ -117,4 +117,67 @@ TEST_F(TextDrawing, MissingFontIsNamed) {
 }
 
 }  // namespace
+
+// Text from outside the content can be far longer than its box: it is drawn at the smallest
+// size, cut after the last word that fits and ended with "…", and no ink falls outside the box.
+TEST_F(TextDrawing, TextTooLongForItsBoxIsCutAfterAWordAndStaysInsideIt) {
+  const Rect box{300, 400, 1200, 240};
+  std::string words;
+  const char* pool[] = {"سلام", "دنیا", "کاول", "بقالی", "۱۲۵", "SDL2", "می‌شه", "قهوه‌خانه"};
+  for (int i = 0; words.size() < 60000; ++i) words += std::string(pool[i % 8]) + (i % 13 == 12 ? "\n" : " ");
+  std::string oneWord;
+  while (oneWord.size() < 6000) oneWord += "ب";
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"about a thousand letters", words.substr(0, words.find(' ', 1800))},
+      {"fifty thousand letters", words},
+      {"one word longer than the box", oneWord},
+  };
+  auto& fonts = renderer->drawer().text();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::sdl::TextStyle style;
+    style.pixelSize = 48;
+    style.rtl = true;
+    const auto fit = engine::sdl::FitText(fonts, c.text, style, static_cast<int>(box.w), static_cast<int>(box.h));
+    ASSERT_FALSE(fit.fits);
+    style.pixelSize = fit.pixelSize;
+    const std::string cut =
+        engine::sdl::CutToFit(fonts, c.text, style, static_cast<int>(box.w), static_cast<int>(box.h));
+    const std::string ellipsis = "\xE2\x80\xA6";
+    ASSERT_GT(cut.size(), ellipsis.size());
+    EXPECT_EQ(cut.substr(cut.size() - ellipsis.size()), ellipsis);
+    const std::string kept = cut.substr(0, cut.size() - ellipsis.size());
+    EXPECT_EQ(c.text.compare(0, kept.size(), kept), 0) << "the cut text is the text's start";
+    if (c.text != oneWord) {
+      EXPECT_TRUE(c.text[kept.size()] == ' ' || c.text[kept.size()] == '\n') << "cut after a word";
+    }
+    style.wrapWidth = static_cast<int>(box.w);
+    const auto extent = fonts.Measure(cut, style);
+    EXPECT_LE(extent.width, box.w);
+    EXPECT_LE(extent.height, box.h);
+    // One more word would not have fitted.
+    const size_t next = c.text.find_first_of(" \n", kept.size() + 1);
+    if (c.text != oneWord) {
+      ASSERT_NE(next, std::string::npos);
+      const auto longer = fonts.Measure(c.text.substr(0, next) + ellipsis, style);
+      EXPECT_TRUE(longer.width > box.w || longer.height > box.h) << "the cut keeps every word that fits";
+    }
+
+    auto* t = AddRtlText(canvas, c.text, box);
+    t->color = engine::Color::Black();
+    Ink ink = FindInk(renderer->Render(*world), {0, 0, 1920, 1080}, kPaper);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.left, box.x - 2);
+    EXPECT_LE(ink.right, box.x + box.w + 2);
+    EXPECT_GE(ink.top, box.y - 2);
+    EXPECT_LE(ink.bottom, box.y + box.h + 2);
+    world->Destroy(t->gameObject());
+    world->Frame(0, {});
+  }
+}
+
 }  // namespace kavel_sdl_test
