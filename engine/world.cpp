@@ -8,6 +8,7 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/memory.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/scene_loader.h"
@@ -268,6 +269,7 @@ void World::RemoveSceneLoadedListener(int id) {
 
 std::vector<ContentError> World::LoadSceneNow(std::string_view name, LoadMode mode) {
   if (mode == LoadMode::Single) {
+    releaseAfterDraw_ = true;
     scheduler.SetNow(time.time, time.realtime, time.frameCount);
     for (GameObject* o : Roots())
       if (!o->keepAlive_) DestroyNow(o);
@@ -489,6 +491,10 @@ void World::Frame(double realDelta, const std::vector<InputEvent>& events) {
   ++time.frameCount;
   input.BeginFrame(events);
   if (input.quitRequested()) quitRequested = true;
+  if (std::exchange(releaseAfterDraw_, false)) {
+    ReleaseCaches(nullptr);
+    ++sceneChangeReleases;
+  }
   for (const auto& e : events) {
     if (e.type == InputEvent::Type::Pause) SetPaused(true);
     if (e.type == InputEvent::Type::Resume) SetPaused(false);
@@ -547,15 +553,21 @@ void World::SetPaused(bool paused) {
   Log::Info("the app went to the background: progress saved, sound silenced");
 }
 
-size_t World::LowMemory() {
-  ++lowMemoryWarnings;
+size_t World::ReleaseCaches(std::string* what) {
   size_t gone = 0;
-  std::string what;
   for (const auto& [id, cache] : caches_) {
     size_t n = cache.release();
     gone += n;
-    what += (what.empty() ? "" : ", ") + std::to_string(n) + " " + cache.name;
+    if (what) *what += (what->empty() ? "" : ", ") + std::to_string(n) + " " + cache.name;
   }
+  ReturnFreeMemory();
+  return gone;
+}
+
+size_t World::LowMemory() {
+  ++lowMemoryWarnings;
+  std::string what;
+  size_t gone = ReleaseCaches(&what);
   Log::Infof("low memory: let go of %s", what.c_str());
   return gone;
 }

@@ -187,6 +187,10 @@ class World {
   void RemoveCache(int id);
   std::map<std::string, size_t> CacheSizes() const;
   int lowMemoryWarnings = 0;
+  // After a scene replaces the others, its first drawn frame shows what it needs: at the start of
+  // the next frame every cache lets go of what that frame did not draw (the old scene's images,
+  // texts, skeletons and sounds) and the allocator gives the freed memory back to the system.
+  int sceneChangeReleases = 0;
   bool quitRequested = false;
   // Opens an address in the store app or the browser. The front end sets it (SDL_OpenURL on a
   // device); without one the address is only logged. Every request is kept, for tests and dumps.
@@ -270,6 +274,8 @@ class World {
   std::vector<std::string> buildList_;
   // Scenes outside the build order (no build index) that the content check covers all the same.
   std::vector<std::string> checkedOnly_;
+  bool releaseAfterDraw_ = false;
+  size_t ReleaseCaches(std::string* what);
   std::vector<std::pair<int, std::function<void(const SceneInfo&, LoadMode)>>> sceneLoaded_;
   int nextListener_ = 1;
   int nextSceneHandle_ = 1;

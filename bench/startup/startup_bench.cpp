@@ -6,6 +6,7 @@
 //                                             sound device to the process's end
 //   town, load to first frame                 before 624 ms
 //   resident memory: menu, town, shop         before (town) 145 MiB
+//   town at 2400x1080; town back from the shop before 100.8 MiB; 89.8 MiB after two trips
 //
 // Every figure comes from a fresh process (this program started again as a child), so one
 // scene's caches do not count towards another's. Reported, never asserted.
@@ -77,10 +78,24 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The child: opens a hidden 1280x720 window with sound on SDL's dummy driver, loads `scene`
-// from the saved state the benchmarks use, and prints "LOAD_MS RSS_MIB": milliseconds from the
-// load to the first presented frame, and resident memory after a second of frames.
-int Child(const std::string& scene, const std::string& assets) {
+// Frames of the world as the window shows them: input, a step, a presented frame.
+void PlayFrames(engine::World& world, engine::sdl::SdlPlatform& platform, int frames) {
+  std::vector<engine::InputEvent> events;
+  for (int i = 0; i < frames; ++i) {
+    events.clear();
+    platform.PollEvents(events);
+    world.Frame(1.0 / 60, events);
+    platform.Present(world);
+  }
+}
+
+// The child: opens a hidden window (1280x720 unless `width` and `height` say otherwise) with
+// sound on SDL's dummy driver, loads `scene` from the saved state the benchmarks use, and prints
+// "LOAD_MS RSS_MIB": milliseconds from the load to the first presented frame, and resident
+// memory after a second of frames. With `roundTrips`, the shop and the town are then visited in
+// turn that many times, a second each, and it prints the town's "RSS_MIB" after each trip.
+int Child(const std::string& scene, const std::string& assets, int width = 1280, int height = 720,
+          int roundTrips = 0) {
   engine::Log::SetQuiet(true);
   engine::ComponentRegistry registry;
   RegisterGameComponents(registry);
@@ -93,6 +108,8 @@ int Child(const std::string& scene, const std::string& assets) {
   engine::sdl::SdlPlatform::Options options;
   options.hidden = true;
   options.fps = 60;
+  options.width = width;
+  options.height = height;
   auto platform = engine::sdl::SdlPlatform::Create(world, options);
   if (!platform) return 1;
   const auto start = Clock::now();
@@ -102,13 +119,17 @@ int Child(const std::string& scene, const std::string& assets) {
   world.Frame(1.0 / 60, events);
   platform->Present(world);
   const double loadMs = MsSince(start);
-  for (int i = 0; i < 60; ++i) {
-    events.clear();
-    platform->PollEvents(events);
-    world.Frame(1.0 / 60, events);
-    platform->Present(world);
-  }
+  PlayFrames(world, *platform, 60);
   std::printf("%.1f %.1f\n", loadMs, ResidentMiB());
+  if (roundTrips > 0) {
+    for (int trip = 0; trip < roundTrips; ++trip)
+      for (const char* next : {SceneNames::kTorvan, SceneNames::kGamePlay}) {
+        // As in play: the load takes effect at the end of a frame.
+        if (!world.LoadScene(next)) return 1;
+        PlayFrames(world, *platform, 60);
+        if (next == SceneNames::kGamePlay) std::printf("%.1f\n", ResidentMiB());
+      }
+  }
   platform.reset();
   return 0;
 }
@@ -119,6 +140,8 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (argc == 4 && std::string(argv[1]) == "--child") return Child(argv[2], argv[3]);
+  if (argc == 7 && std::string(argv[1]) == "--child")
+    return Child(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   const std::string assets = argc > 1 ? argv[1] : KAVEL_ASSETS_OUT;
   constexpr int kRuns = 5;
 
@@ -156,6 +179,29 @@ int main(int argc, char** argv) {
       row.rss.push_back(mib);
     }
 
+  // The town at a phone's size, and on returns from the shop at 1280x720. A return puts Kavel by
+  // the shop, where other images show than at home, so later returns are compared with the first
+  // return: what grows from one trip to the next is what a scene change fails to give back.
+  std::vector<double> phoneRss, firstRss, firstReturnRss, lastReturnRss;
+  for (int i = 0; i < kRuns; ++i) {
+    std::string out;
+    double ms = 0, mib = 0, back = 0, back2 = 0, back3 = 0;
+    if (!Run({argv[0], "--child", SceneNames::kGamePlay, assets, "2400", "1080", "0"}, &out) ||
+        std::sscanf(out.c_str(), "%lf %lf", &ms, &mib) != 2) {
+      std::fprintf(stderr, "startup_bench: the town does not open at 2400x1080\n");
+      return 1;
+    }
+    phoneRss.push_back(mib);
+    if (!Run({argv[0], "--child", SceneNames::kGamePlay, assets, "1280", "720", "3"}, &out) ||
+        std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf", &ms, &mib, &back, &back2, &back3) != 5) {
+      std::fprintf(stderr, "startup_bench: the town-shop round trips fail\n");
+      return 1;
+    }
+    firstRss.push_back(mib);
+    firstReturnRss.push_back(back);
+    lastReturnRss.push_back(back3);
+  }
+
   std::printf("median of %d runs               now        before\n", kRuns);
   std::printf("kavel --frames 1, start to exit  %6.1f ms   158 ms (111 ms waiting for the sound device)\n",
               Median(start));
@@ -163,5 +209,10 @@ int main(int argc, char** argv) {
   std::printf("resident memory, menu            %6.1f MiB\n", Median(rows[0].rss));
   std::printf("resident memory, town            %6.1f MiB  145 MiB\n", Median(rows[1].rss));
   std::printf("resident memory, shop (Torvan)   %6.1f MiB\n", Median(rows[2].rss));
+  std::printf("resident memory, town, 2400x1080 %6.1f MiB  100.8 MiB (goal: under 80)\n", Median(phoneRss));
+  std::printf("town, back from the shop: 1st    %6.1f MiB  (the first visit, at home: %.1f MiB)\n",
+              Median(firstReturnRss), Median(firstRss));
+  std::printf("town, back from the shop: 3rd    %6.1f MiB  after 2 trips before: 89.8 MiB (goal: within 5 of the 1st)\n",
+              Median(lastReturnRss));
   return 0;
 }

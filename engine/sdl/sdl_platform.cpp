@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/memory.h"
 #include "engine/world.h"
 
 namespace engine::sdl {
@@ -47,6 +48,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, std::optional<dou
 }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& options) {
+  // Decoded images and frames are the big blocks: freed, they go straight back to the system.
+  KeepLargeBlocksApart();
   // Before SDL starts: a mouse must not pose as a finger (touches already pose as a mouse, and
   // those are skipped), and Android's back button should reach the game as a key.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -120,6 +120,30 @@ TEST_F(PhoneTest, LowMemoryLetsGoOfWhatNothingUses) {
   EXPECT_EQ(world->LowMemory(), 0u) << "nothing more to let go of";
 }
 
+// A scene that replaces the others keeps only what its own first frame drew: the frame after it
+// lets every cache go of the rest. A scene added on top, or no load at all, lets go of nothing.
+TEST_F(PhoneTest, AfterASceneReplacesTheOthersTheCachesKeepOnlyWhatItDrew) {
+  int releases = 0;
+  world->AddCache({"things", [&] { return size_t{0}; }, [&] {
+                     ++releases;
+                     return size_t{0};
+                   }});
+  Step(3);
+  EXPECT_EQ(releases, 0) << "no scene changed";
+  ASSERT_TRUE(world->LoadSceneNow("Second", engine::LoadMode::Additive).empty());
+  Step(2);
+  EXPECT_EQ(releases, 0) << "a scene added on top keeps the others' things";
+  ASSERT_TRUE(world->LoadScene("First"));
+  Step();  // the load takes effect at the end of this frame; the front end then draws it
+  EXPECT_EQ(releases, 0) << "nothing goes before the new scene has been drawn once";
+  Step();
+  EXPECT_EQ(releases, 1);
+  EXPECT_EQ(world->sceneChangeReleases, 1);
+  Step(3);
+  EXPECT_EQ(releases, 1) << "once a change";
+  EXPECT_EQ(world->lowMemoryWarnings, 0) << "not counted as a warning";
+}
+
 TEST_F(PhoneTest, TheSystemEndingTheAppCommitsBeforeItQuits) {
   Step();
   world->store.SetInt("Coins", 700);
