@@ -55,6 +55,23 @@ void BM_ShopFrameDuringABusyShift(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopFrameDuringABusyShift)->Unit(benchmark::kMicrosecond);
 
+// Headless, as `kavel --headless` runs a busy shift: seconds of play in one real second, with the
+// sound mixed as a device would and with sound positions only moved on. Goal: 2000 times real
+// time.
+void BM_ShopHeadlessRun(benchmark::State& state) {
+  Shop shop;
+  if (!shop.Open()) {
+    state.SkipWithError("the shop scene does not load");
+    return;
+  }
+  shop.world->audio.mixWhenHeadless = state.range(0) != 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) shop.Frame();
+  const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["times_real_time"] = static_cast<double>(state.iterations()) / 60.0 / real;
+}
+BENCHMARK(BM_ShopHeadlessRun)->Arg(1)->Arg(0)->ArgNames({"mixed"})->Unit(benchmark::kMicrosecond);
+
 void BM_ShopFrameDrawnInSoftware(benchmark::State& state) {
   Shop shop;
   if (!shop.Open()) {
