@@ -72,6 +72,13 @@ bool FrameDrawer::Draw(World& world) {
   outputW_ = w;
   outputH_ = h;
   const SDL_Rect whole{0, 0, w, h};
+  // The first frame of a scene that has just come in needs most of its images at once.
+  std::vector<int> scenes;
+  for (const auto& scene : world.LoadedScenes()) scenes.push_back(scene.handle);
+  if (scenes != scenesDrawn_) {
+    scenesDrawn_ = std::move(scenes);
+    if (decodeAhead_ && fit_.scale > 0) DecodeWhatTheFrameShows(world);
+  }
   if (!software_ || !onlyChanges_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -165,6 +172,20 @@ SDL_Rect Around(float x0, float y0, float x1, float y1) {
 }
 
 }  // namespace
+
+void FrameDrawer::DecodeWhatTheFrameShows(World& world) {
+  // Listed, never drawn: what the listing notes is the images not decoded yet.
+  listing_ = true;
+  images_.StartCollecting();
+  DrawWorld(world);
+  for (GameObject* root : world.CanvasRoots()) DrawWidgetTree(root);
+  listing_ = false;
+  commands_.clear();
+  listedVertices_.clear();
+  listedIndices_.clear();
+  listedRects_.clear();
+  images_.DecodeCollected();
+}
 
 bool FrameDrawer::Keep(const SDL_Rect& bounds, bool wholeOutput) const {
   if (bounds.w <= 0 || bounds.h <= 0) return false;

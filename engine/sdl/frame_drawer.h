@@ -62,6 +62,9 @@ class FrameDrawer {
     occlusion_ = on;
     Invalidate();
   }
+  // Whether the first frame of a scene that has just come in decodes the images it shows all at
+  // once, on several threads (on by default); the pixels are the same either way.
+  void SetDecodeAhead(bool on) { decodeAhead_ = on; }
   // The output no longer shows the last frame (the window was exposed or resized): the next
   // frame is drawn whole.
   void Invalidate() { invalid_ = true; }
@@ -186,6 +189,10 @@ class FrameDrawer {
   bool onlyChanges_ = true;
   bool occlusion_ = true;
   bool invalid_ = true;
+  bool decodeAhead_ = true;
+  std::vector<int> scenesDrawn_;  // handles of the scenes the last frame drew
+  // Lists the frame once with the image cache collecting, and decodes what it noted.
+  void DecodeWhatTheFrameShows(World& world);
   bool listing_ = false;
   int outputW_ = 0, outputH_ = 0;
   SDL_Rect area_{};  // the drawn area (the safe area) in whole pixels

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -117,6 +119,10 @@ SurfacePtr ImageCache::Decode(const std::string& name) {
 SDL_Surface* ImageCache::Source(const std::string& name) {
   auto it = sources_.find(name);
   if (it == sources_.end()) {
+    if (collecting_) {
+      if (!IsMissing(name) && std::find(wanted_.begin(), wanted_.end(), name) == wanted_.end()) wanted_.push_back(name);
+      return nullptr;
+    }
     SurfacePtr s = Decode(name);
     if (!s) return nullptr;
     it = sources_.emplace(name, Decoded{std::move(s), frame_}).first;
@@ -130,6 +136,7 @@ SDL_Texture* ImageCache::Get(const std::string& name) {
   auto it = textures_.find(name);
   if (it == textures_.end()) {
     SDL_Surface* s = Source(name);
+    if (!s && collecting_) return nullptr;
     if (!s) return placeholder_.get();
     TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s));
     if (!t) {
@@ -228,6 +235,53 @@ SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height
   if (opaque) *opaque = solid;
   if (cover) *cover = opaqueRect;
   return raw;
+}
+
+void ImageCache::DecodeCollected() {
+  collecting_ = false;
+  struct Job {
+    std::string name, bytes;
+    SurfacePtr decoded;
+  };
+  std::vector<Job> jobs;
+  for (const std::string& name : wanted_) {
+    if (sources_.count(name) || IsMissing(name)) continue;
+    Job job{name, {}, nullptr};
+    int w = 0, h = 0;
+    // The content is read here, on this thread: an archive's reader is not shared across threads.
+    if (!content_->Read(FileOf(name), job.bytes) || !PngHeaderSize(job.bytes, w, h) ||
+        static_cast<int64_t>(w) * h > kLargestPrefetched)
+      continue;
+    jobs.push_back(std::move(job));
+  }
+  wanted_.clear();
+  if (jobs.empty()) return;
+  auto decode = [](Job& job) {
+    SDL_RWops* rw = SDL_RWFromConstMem(job.bytes.data(), static_cast<int>(job.bytes.size()));
+    SurfacePtr loaded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    if (loaded) job.decoded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  for (Job& job : jobs) decode(job);
+#else
+  // The decoder's set-up is not safe to race: it is done here before the threads start.
+  IMG_Init(IMG_INIT_PNG);
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) decode(jobs[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < std::min(threads, jobs.size()); ++t) helpers.emplace_back(work);
+  work();
+  for (auto& t : helpers) t.join();
+#endif
+  for (Job& job : jobs) {
+    if (!job.decoded) continue;
+    ++decodes_;
+    sizes_[job.name] = {job.decoded->w, job.decoded->h};
+    sources_.emplace(job.name, Decoded{std::move(job.decoded), frame_});
+  }
 }
 
 void ImageCache::EndFrame() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/content.h"
 #include "engine/sdl/sdl_handles.h"
@@ -65,6 +66,15 @@ class ImageCache {
   size_t bytesHeld() const;
   // Image files decoded so far.
   uint64_t decodes() const { return decodes_; }
+
+  // Collecting: while on, an image that is not decoded yet is not decoded when asked for but
+  // noted (and drawn as nothing), so that a frame listed once tells which images it needs.
+  void StartCollecting() { wanted_.clear(), collecting_ = true; }
+  // Ends collecting and decodes what was noted, several images at once on threads of their own.
+  // An image that fails here is left to the ordinary path, which names its file when it is drawn;
+  // one whose header claims more than kLargestPrefetched pixels is left to it too.
+  void DecodeCollected();
+  static constexpr int64_t kLargestPrefetched = 4096 * 4096;
   SDL_Texture* placeholder() const { return placeholder_.get(); }
 
  private:
@@ -93,6 +103,8 @@ class ImageCache {
   std::unordered_set<std::string> missing_;  // already logged
   uint64_t frame_ = 0;
   uint64_t decodes_ = 0;
+  bool collecting_ = false;
+  std::vector<std::string> wanted_;
 };
 
 }  // namespace engine::sdl

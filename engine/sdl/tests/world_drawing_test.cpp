@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,51 @@ TEST_F(WorldDrawing, ABrokenImageIsNamedWithItsFileWhenItFirstComesOnScreen) {
   for (const auto& l : log.Lines()) lines += l.text.find(file) != std::string::npos;
   EXPECT_EQ(lines, 1) << "one error line naming " << file;
   EXPECT_TRUE(renderer->drawer().images().IsMissing("broken"));
+}
+
+// The first frame of a scene that has just come in decodes its images ahead, several at once: the
+// same pixels and the same images decoded as one by one, nothing off screen decoded, and a broken
+// image still named once, by the ordinary path, when it first comes on screen.
+TEST_F(WorldDrawing, AScenesFirstFrameDecodesItsImagesAheadWithTheSamePixels) {
+  std::filesystem::create_directories(TestAssets() / "scenes");
+  std::filesystem::copy_file(TestAssets() / "images" / "halves.png", TestAssets() / "images" / "elsewhere.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(TestAssets() / "scenes" / "Pictures.json") << R"({"objects": [
+      {"name": "a", "position": [-2, 1, 0], "components": [{"type": "SpriteRenderer", "image": "halves", "size": [4, 2]}]},
+      {"name": "b", "position": [2, -1, 0], "components": [{"type": "SpriteRenderer", "image": "soft", "size": [3, 2]}]},
+      {"name": "c", "position": [0, 0, 0], "components": [{"type": "SpriteRenderer", "image": "nearly_opaque", "size": [1, 1], "sortingOrder": 2}]},
+      {"name": "d", "position": [-3, -2, 0], "components": [{"type": "SpriteRenderer", "image": "broken", "size": [1, 1]}]},
+      {"name": "far", "position": [40, 0, 0], "components": [{"type": "SpriteRenderer", "image": "elsewhere", "size": [2, 2]}]},
+      {"name": "farther", "position": [-40, 0, 0], "components": [{"type": "SpriteRenderer", "image": "elsewhere", "size": [2, 3]}]}]})";
+  ASSERT_TRUE(world->LoadSceneNow("Pictures", engine::LoadMode::Additive).empty());
+  const std::string brokenFile = (world->assetsDir() / "images" / "broken.png").lexically_normal().string();
+  struct Drawn {
+    engine::sdl::SurfacePtr frame;
+    uint64_t decodes;
+    int brokenLines;
+  };
+  auto drawFirstFrame = [&](bool ahead) {
+    Open();
+    renderer->drawer().SetDecodeAhead(ahead);
+    engine::LogCapture log;
+    Drawn d{engine::sdl::SurfacePtr(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&Draw()))),
+            renderer->drawer().images().decodes(), 0};
+    for (const auto& l : log.Lines()) d.brokenLines += l.text.find(brokenFile) != std::string::npos;
+    return d;
+  };
+  const Drawn oneByOne = drawFirstFrame(false);
+  const Drawn ahead = drawFirstFrame(true);
+  EXPECT_EQ(oneByOne.decodes, 4u) << "halves, soft, nearly_opaque and the broken one are on screen";
+  EXPECT_EQ(ahead.decodes, oneByOne.decodes);
+  EXPECT_EQ(ahead.brokenLines, 1);
+  EXPECT_EQ(oneByOne.brokenLines, 1);
+  int differ = 0;
+  for (int y = 0; y < ahead.frame->h; ++y)
+    for (int x = 0; x < ahead.frame->w; ++x) differ += PixelAt(*ahead.frame, x, y) != PixelAt(*oneByOne.frame, x, y);
+  EXPECT_EQ(differ, 0);
+  for (int i = 0; i < 3; ++i) Draw();
+  EXPECT_EQ(renderer->drawer().images().decodes(), 4u) << "what was decoded ahead is not decoded again";
+  EXPECT_FALSE(renderer->drawer().images().Holds("elsewhere")) << "nothing off screen";
 }
 
 // ---- the on-screen layer ------------------------------------------------------------------------
