@@ -18,6 +18,7 @@
 #include "core/SavedState.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_platform.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/world.h"
 
 namespace {
@@ -135,6 +136,54 @@ BENCHMARK(BM_TownDrawnInSoftware)
     ->Args({0, 1, 1})
     ->ArgNames({"walking", "onlyChanges", "occlusion"})
     ->Unit(benchmark::kMillisecond);
+
+
+// What each visible walking skeleton costs to draw: Kavel walks with 0, 10 or 40 passers-by
+// walking along with him in view (children of the player, spread over the screen), drawing only
+// what changed, in software at 1280x720. The cost of one is the difference over the count.
+// Before: +0.5 ms a walker, almost all of it SDL rasterising each part's triangles over their
+// bounding box. Goal: 0.15 ms a walker.
+void BM_TownDrawnWithWalkers(benchmark::State& state) {
+  Town town;
+  if (!town.Open()) {
+    state.SkipWithError("the town scene does not load");
+    return;
+  }
+  engine::GameObject* player = town.world->Find("Player");
+  if (!player) {
+    state.SkipWithError("no Player in the town");
+    return;
+  }
+  const int walkers = static_cast<int>(state.range(0));
+  for (int i = 0; i < walkers; ++i) {
+    engine::GameObject* o = town.world->CreateObject("BenchWalker", player);
+    // Across the view (about 16 units wide) and a little up and down, nearer ones in front.
+    o->transform().localPosition = {-7.5f + 15.0f * static_cast<float>(i % 20) / 19.0f, (i / 20) * 0.3f, 0};
+    auto* look = o->AddComponent<engine::SkeletonAnimation>();
+    look->skeleton.name = "walk_passerby" + std::to_string(1 + i % 4);
+    look->animation = "walk";
+    look->scale = 0.01f;
+    look->sortingOrder = 19;
+    look->flipX = i % 2 == 1;
+  }
+  town.world->Frame(kFrame, {});
+  auto platform = bench::OffscreenPlatform(state, *town.world);
+  if (!platform) return;
+  for (int i = 0; i < 30; ++i) {
+    town.Frame(true);
+    platform->Present(*town.world);
+  }
+  std::chrono::steady_clock::duration drawing{};
+  for (auto _ : state) {
+    town.Frame(true);
+    const auto start = std::chrono::steady_clock::now();
+    platform->Present(*town.world);
+    drawing += std::chrono::steady_clock::now() - start;
+  }
+  state.counters["draw_ms"] = Seconds(drawing) / static_cast<double>(state.iterations()) * 1000;
+  platform.reset();
+}
+BENCHMARK(BM_TownDrawnWithWalkers)->Arg(0)->Arg(10)->Arg(40)->ArgNames({"walkers"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
