@@ -41,15 +41,18 @@ inline void ReportBudget(benchmark::State& state, std::chrono::steady_clock::dur
   state.counters["budget_fraction"] = perFrame / kFrameBudget;
 }
 
-// A hidden 1280x720 window drawing `world` in software, without sound; null (and the benchmark
-// skipped with a reason) when SDL cannot open one.
-inline std::unique_ptr<engine::sdl::SdlPlatform> OffscreenPlatform(benchmark::State& state, engine::World& world) {
+// A hidden window (1280x720 unless told) drawing `world` in software, without sound; null (and the
+// benchmark skipped with a reason) when SDL cannot open one.
+inline std::unique_ptr<engine::sdl::SdlPlatform> OffscreenPlatform(benchmark::State& state, engine::World& world,
+                                                                   int width = 1280, int height = 720) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::sdl::SdlPlatform::Options options;
   options.hidden = true;
   options.sound = false;
   options.fps = 1000;
+  options.width = width;
+  options.height = height;
   auto platform = engine::sdl::SdlPlatform::Create(world, options);
   if (!platform) state.SkipWithError("no SDL window");
   return platform;

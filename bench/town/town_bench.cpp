@@ -4,7 +4,7 @@
 // - a headless run: game seconds per real second, with the mixer summing sound nobody hears and
 //   with sound positions only moved on (before: 947 times real time, mixing);
 // - the frame drawn by the software renderer at 1280x720 on SDL's offscreen driver, walking and
-//   standing, drawing everything and drawing only what changed.
+//   standing, drawing everything and drawing only what changed; and at a phone's 2400x1080.
 
 #include <benchmark/benchmark.h>
 
@@ -98,7 +98,9 @@ void BM_TownDrawnInSoftware(benchmark::State& state) {
     state.SkipWithError("the town scene does not load");
     return;
   }
-  auto platform = bench::OffscreenPlatform(state, *town.world);
+  const int width = state.range(3) != 0 ? static_cast<int>(state.range(3)) : 1280;
+  const int height = width == 1280 ? 720 : 1080;
+  auto platform = bench::OffscreenPlatform(state, *town.world, width, height);
   if (!platform) return;
   platform->drawer().SetDrawOnlyChanges(state.range(1) != 0);
   platform->drawer().SetOcclusion(state.range(2) != 0);
@@ -114,8 +116,8 @@ void BM_TownDrawnInSoftware(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     platform->Present(*town.world);
     drawing += std::chrono::steady_clock::now() - start;
-    screens += static_cast<double>(platform->drawer().pixelsDrawn()) / (1280.0 * 720.0);
-    hidden += static_cast<double>(platform->drawer().pixelsHidden()) / (1280.0 * 720.0);
+    screens += static_cast<double>(platform->drawer().pixelsDrawn()) / (static_cast<double>(width) * height);
+    hidden += static_cast<double>(platform->drawer().pixelsHidden()) / (static_cast<double>(width) * height);
   }
   const double perFrame = Seconds(drawing) / static_cast<double>(state.iterations());
   state.counters["draw_ms"] = perFrame * 1000;
@@ -127,14 +129,17 @@ void BM_TownDrawnInSoftware(benchmark::State& state) {
   state.counters["screens_hidden"] = hidden / static_cast<double>(state.iterations());
   platform.reset();
 }
+// The last two rows: a phone's 2400x1080.
 BENCHMARK(BM_TownDrawnInSoftware)
-    ->Args({1, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({1, 1, 1})
-    ->Args({0, 0, 0})
-    ->Args({0, 1, 0})
-    ->Args({0, 1, 1})
-    ->ArgNames({"walking", "onlyChanges", "occlusion"})
+    ->Args({1, 0, 0, 1280})
+    ->Args({1, 1, 0, 1280})
+    ->Args({1, 1, 1, 1280})
+    ->Args({0, 0, 0, 1280})
+    ->Args({0, 1, 0, 1280})
+    ->Args({0, 1, 1, 1280})
+    ->Args({1, 1, 1, 2400})
+    ->Args({0, 1, 1, 2400})
+    ->ArgNames({"walking", "onlyChanges", "occlusion", "width"})
     ->Unit(benchmark::kMillisecond);
 
 
