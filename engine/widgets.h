@@ -42,8 +42,12 @@ Rect ScreenRect(const GameObject* object);
 // The canvas a widget object belongs to, or null when it is not on the on-screen layer.
 Canvas* CanvasOf(const GameObject* object);
 
+// What a graphic draws as: a front end picks its drawing by this rather than by trying each type.
+enum class GraphicKind { Image, Panel, Text, RtlText, Skeleton };
+
 class Graphic : public Component {
  public:
+  virtual GraphicKind Kind() const = 0;
   Color color;
   bool raycastTarget = true;
   void Fields(FieldVisitor& v) override {
@@ -56,6 +60,7 @@ class Graphic : public Component {
 
 class Image : public Graphic {
  public:
+  GraphicKind Kind() const override { return GraphicKind::Image; }
   ImageAsset image;
   bool preserveAspect = false;  // the whole picture, its shape kept, centred in the rectangle
   // The picture, its shape kept, covers the whole rectangle and reaches past it where the two
@@ -71,6 +76,7 @@ class Image : public Graphic {
 
 class Panel : public Graphic {
  public:
+  GraphicKind Kind() const override { return GraphicKind::Panel; }
   ImageAsset image;
   float cornerRadius = 24;
   Color border{0, 0, 0, 0};
@@ -95,6 +101,7 @@ struct EnumNames<TextAlign> {
 // presentation forms in visual order before it is put here).
 class Text : public Graphic {
  public:
+  GraphicKind Kind() const override { return GraphicKind::Text; }
   Text() { raycastTarget = false; }
   std::string text;
   float fontSize = 48;
@@ -113,6 +120,7 @@ class Text : public Graphic {
 // out by the bidirectional algorithm when drawn.
 class RtlText : public Graphic {
  public:
+  GraphicKind Kind() const override { return GraphicKind::RtlText; }
   RtlText() { raycastTarget = false; }
   std::string text;
   float fontSize = 48;

@@ -9,14 +9,13 @@
 //
 // Bodies and cameras are drawn where World::DrawOffset puts them: between their last two fixed
 // step positions. What lies wholly outside the output is not handed to SDL, and its image is not
-// decoded (see ImageCache). The software
-// renderer keeps its pixels between frames, so with it a frame is first listed (every copy, fill
-// and triangle batch with the pixels it may touch), compared with the frame before, and only the
-// rectangles where the two lists differ are drawn again, clipped; an unchanged frame is not drawn
-// at all. Drawing a rectangle starts from the opaque clear and background, so the pixels come out
-// as when drawing everything. What an opaque image drawn later hides is left out there: each
-// command is clipped around the wholly opaque rectangles of the copies over it (ImageCache finds
-// them). A GPU renderer draws everything every frame.
+// decoded (see ImageCache).
+//
+// The drawer is three rooms: this one turns the scene's parts into drawing calls; DrawCalls
+// (draw_calls.h) hands them to SDL, or, for the software renderer, which keeps its pixels between
+// frames, records them, draws again only where they differ from the last frame's and leaves out
+// what opaque copies drawn later hide; Fills (fills.h) makes filled shapes of them. A GPU
+// renderer draws everything every frame.
 
 #include <filesystem>
 #include <memory>
@@ -25,6 +24,8 @@
 
 #include "engine/math.h"
 #include "engine/skeleton/draw_list.h"
+#include "engine/sdl/draw_calls.h"
+#include "engine/sdl/fills.h"
 #include "engine/sdl/image_cache.h"
 #include "engine/sdl/screen_fit.h"
 #include "engine/sdl/sdl_handles.h"
@@ -37,9 +38,16 @@ class GameObject;
 class Camera;
 class Component;
 class Graphic;
+class Panel;
+class SkeletonGraphic;
 }  // namespace engine
 
 namespace engine::sdl {
+
+// How a control's own graphics look while it is held or disabled.
+struct WidgetTint {
+  float rgb = 1, alpha = 1;
+};
 
 class FrameDrawer {
  public:
@@ -69,10 +77,10 @@ class FrameDrawer {
   // frame is drawn whole.
   void Invalidate() { invalid_ = true; }
   // Output pixels drawn by the last Draw (all of them when everything was drawn).
-  int64_t pixelsDrawn() const { return pixelsDrawn_; }
+  int64_t pixelsDrawn() const { return calls_.pixelsDrawn(); }
   // Of the pixels the last Draw's commands would have painted, those left out because an opaque
   // image drawn later hides them (0 with occlusion off or when everything was drawn).
-  int64_t pixelsHidden() const { return pixelsHidden_; }
+  int64_t pixelsHidden() const { return calls_.pixelsHidden(); }
   // How the on-screen layer lay on the output in the last drawn frame.
   const ScreenFit& fit() const { return fit_; }
   // The cutout to keep clear, in output pixels.
@@ -100,46 +108,6 @@ class FrameDrawer {
     Kind kind;
   };
 
-  // One thing drawn: what SDL is asked to do, and the pixels it may touch.
-  struct Command {
-    enum class Kind : uint8_t { Copy, CopyF, CopyEx, Geometry, FillRects, FillRectF };
-    Kind kind = Kind::Copy;
-    bool wholeOutput = false;  // drawn outside the safe area too (the clear)
-    SDL_Texture* texture = nullptr;
-    SDL_Color color{};  // texture colour and alpha, or draw colour
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_Rect dst{};
-    SDL_FRect dstF{};
-    SDL_RendererFlip flip = SDL_FLIP_NONE;
-    size_t first = 0, count = 0;            // vertices or rectangles in the frame's store
-    size_t firstIndex = 0, indexCount = 0;  // indices in the frame's store
-    SDL_Rect bounds{};
-    // Output pixels this command certainly paints opaque (empty when none): what it hides of
-    // the commands before it.
-    SDL_Rect cover{};
-    // Clipping it to part of its bounds changes none of the pixels it paints there (a copy at
-    // its own size, a fill), so it can be drawn in pieces.
-    bool piecewise = false;
-    uint64_t hash = 0;
-  };
-  // The SDL drawing calls, through which everything is drawn: handed to SDL at once, or listed
-  // while a software frame is being listed. What would fall outside the output is dropped.
-  // `cover`: the texture's wholly opaque rectangle in its own pixels, when the texture is drawn
-  // at its own size.
-  void Copy(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect* cover = nullptr);
-  void CopyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_RendererFlip flip);
-  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
-  void FillRects(const SDL_Rect* rects, int count, bool wholeOutput = false);
-  void FillRectF(const SDL_FRect& rect);
-  bool Keep(const SDL_Rect& bounds, bool wholeOutput) const;
-  void List(Command c);
-  void Replay(const Command& c);
-  // The rectangles where this frame's list differs from the last one's.
-  void Damage(std::vector<SDL_Rect>& out) const;
-  // Draws the listed commands that touch one damaged rectangle, each clipped to the part of it
-  // that no opaque image drawn later hides.
-  void DrawDamaged(const SDL_Rect& d);
-
   void DrawWorld(World& world);
   void DrawSprite(const Camera& camera, const Component* sprite);
   void DrawShape(const Camera& camera, const Component* shape);
@@ -147,22 +115,21 @@ class FrameDrawer {
   // Draws a posed skeleton's triangles: `place` maps a skeleton-space point to window pixels.
   template <class Place>
   void DrawSkeletonItems(const DrawList& list, Color tint, Place place);
+  void DrawScene(World& world);
+  // Lists the frame once with the image cache collecting, and decodes what it noted.
+  void DecodeWhatTheFrameShows(World& world);
   void DrawWidgetTree(const GameObject* object);
   void DrawWidget(const GameObject* object);
+  void DrawPanel(const Panel& panel, const Rect& rect, const WidgetTint& tint);
+  void DrawPortrait(const SkeletonGraphic& portrait, const Rect& rect);
   void DrawText(const Rect& rect, const std::string& text, float fontSize, bool bold, TextAlign alignment,
                 float lineSpacing, bool rtl, Color color);
   void DrawImage(const Rect& rect, const std::string& name, Color color, bool preserveAspect, bool cover = false);
+  // An image at `dst`: from a copy made once at the drawn size (and facing) in software, else the
+  // texture scaled by SDL.
+  void CopyImage(const std::string& name, const SDL_FRect& dst, SDL_Color color, bool mirror);
   void DrawSliderAndToggle(const GameObject* object, const Rect& rect);
 
-  // Pixel-space filling, through SDL_RenderGeometry.
-  void FillPolygon(const std::vector<Vec2>& points, Color color);
-  void FillConvex(const std::vector<Vec2>& outline, Color color, bool soften = true);
-  // A band one pixel wide outside an outline, fading from the colour to transparent: soft edges
-  // without multisampling, which the software renderer does not have.
-  void Feather(const std::vector<Vec2>& outline, Color color);
-  void FillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Color color);
-  void FillRoundedRect(const Rect& r, float radius, Color color);
-  void FillEllipse(Vec2 centre, Vec2 radii, Color color);
   Vec2 WorldToPixels(const Camera& camera, Vec3 world) const;
   // Where an object is drawn this frame (see World::DrawOffset).
   Vec3 DrawnPosition(const Component* c) const;
@@ -174,15 +141,14 @@ class FrameDrawer {
   ImageCache images_;
   ScreenFit fit_;
   SafeInsets safe_;
+  DrawCalls calls_;
+  Fills fills_;
   // Reused every frame so that drawing does not allocate once warmed up.
   std::vector<WorldItem> items_, shapeItems_, skeletonItems_;
   DrawList skeletonList_;
   bool software_ = false;  // the renderer draws in software: scaled copies are made once
   std::vector<SDL_Vertex> skeletonVertices_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
   std::vector<Vec2> outline_, inner_;
-  std::vector<SDL_Rect> rects_;
   // Drawing only what changed.
   const World* world_ = nullptr;
   Vec3 cameraAt_;  // where the camera is drawn from this frame
@@ -191,23 +157,7 @@ class FrameDrawer {
   bool invalid_ = true;
   bool decodeAhead_ = true;
   std::vector<int> scenesDrawn_;  // handles of the scenes the last frame drew
-  // Lists the frame once with the image cache collecting, and decodes what it noted.
-  void DecodeWhatTheFrameShows(World& world);
-  bool listing_ = false;
   int outputW_ = 0, outputH_ = 0;
-  SDL_Rect area_{};  // the drawn area (the safe area) in whole pixels
-  int64_t pixelsDrawn_ = 0, pixelsHidden_ = 0;
-  std::vector<Command> commands_, previous_;
-  std::vector<SDL_Vertex> listedVertices_;
-  std::vector<int> listedIndices_;
-  std::vector<SDL_Rect> listedRects_, damage_;
-  // Drawing a damaged rectangle: the commands touching it, and the clip pieces of each.
-  struct Planned {
-    size_t command;
-    uint32_t first = 0, count = 0;  // pieces; none: hidden, not drawn
-  };
-  std::vector<Planned> plan_;
-  std::vector<SDL_Rect> pieces_, splitting_;
 };
 
 }  // namespace engine::sdl

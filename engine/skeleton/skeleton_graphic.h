@@ -13,6 +13,7 @@ namespace engine {
 
 class SkeletonGraphic : public Graphic {
  public:
+  GraphicKind Kind() const override { return GraphicKind::Skeleton; }
   SkeletonAsset skeletonDataAsset;
   std::string startingAnimation;
   bool startingLoop = true;
