@@ -54,24 +54,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include <sqlite3.h>
-
-#include <ctime>
-#include <filesystem>
-#include <set>
-#include <unordered_map>
-
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 namespace {
 
