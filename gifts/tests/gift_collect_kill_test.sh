@@ -15,14 +15,16 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-printf '{"*1404": [{"category": -1, "item": 500, "reason": "هدیهٔ سال نو"}]}\n' > "$work/codes.json"
+printf '{"*1404": [{"category": -1, "item": 500, "reason": "هدیهٔ سال نو"}, {"category": 702, "item": 1}]}\n' \
+  > "$work/codes.json"
 "$service" --host 127.0.0.1 --port 0 --codes "$work/codes.json" > "$work/service.out" 2> "$work/service.err" &
 service_pid=$!
 for _ in $(seq 1 100); do grep -q '^gift-service: http' "$work/service.out" && break; sleep 0.05; done
 url="$(sed -n 's/^gift-service: //p' "$work/service.out")"
 [ -n "$url" ] || fail "the gift service did not start: $(cat "$work/service.err")"
 
-# Dial *1404, then tap the collect button every quarter second until it is there to be tapped.
+# Dial *1404 (500 coins and an apprentice), then tap the collect button every quarter second:
+# each tap on it while a gift shows collects that gift.
 awk 'BEGIN {
   print "at 0.5 tap MenuCanvas/PhoneButton"
   split("Star 1 4 0 4", keys, " ")
@@ -35,12 +37,13 @@ awk 'BEGIN {
 "$kavel" --headless --assets "$assets" --data-dir "$work/d" --scene Menu --gift-service "$url" \
   --script "$work/collect.script" --seconds 3000 2> "$work/run.txt" &
 pid=$!
+granted() { grep -c 'gift granted and saved' "$work/run.txt" || true; }
 for _ in $(seq 1 600); do
-  grep -q 'gift granted and saved' "$work/run.txt" && break
+  [ "$(granted)" -ge 2 ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-grep -q 'gift granted and saved' "$work/run.txt" || { kill -KILL "$pid" 2>/dev/null; fail "no gift was collected: $(grep -i 'gift' "$work/run.txt" | tail -3)"; }
+[ "$(granted)" -ge 2 ] || { kill -KILL "$pid" 2>/dev/null; fail "the two gifts were not collected: $(grep -i 'gift' "$work/run.txt" | tail -3)"; }
 kill -0 "$pid" 2>/dev/null || fail "the game ended before it could be killed"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
@@ -49,6 +52,7 @@ db="$work/d/kavel.db"
 q() { sqlite3 "$db" "SELECT value FROM prefs WHERE key='$1'"; }
 [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
 [ "$(q Coins)" = 1500 ] || fail "coins $(q Coins) after the kill, expected the first 1000 and the gift's 500"
+[ "$(q ShagerdType)" = Normal ] || fail "apprentice '$(q ShagerdType)' after the kill, expected the gift's Normal"
 device="$(q DeviceId)"
 [[ "$device" =~ ^[0-9a-f]{32}$ ]] || fail "device id '$device'"
 [ "$(sqlite3 "$work/codes.json.ledger.db" "SELECT device FROM redemptions WHERE code='*1404'")" = "$device" ] \
