@@ -14,6 +14,7 @@
 #include "engine/platform.h"
 #include "engine/runner.h"
 #include "engine/world.h"
+#include "gifts/Gifts.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   }
   if (o.seed) world->random.Seed(*o.seed);
   world->audio.mixWhenHeadless = o.mixSound;
+  Pellor::FetchGifts::ServiceOverride = o.giftService;
   if (!o.clock.empty()) {
     auto start = engine::ParseTimeText(o.clock);
     if (!start) {

@@ -35,6 +35,8 @@ const char* UsageText() {
          "  --check-content       check every scene and asset, print the problems, exit 2 if any\n"
          "  --list-components     print every component type: fields, methods, scenes using it\n"
          "  --scene NAME          start in scene NAME instead of the splash\n"
+         "  --gift-service URL    ask this gift service for the phone's codes (a local one:\n"
+         "                        http://127.0.0.1:8080/gifts from tools/gift-service)\n"
          "  --dpi N               the screen's density, for sizing touch targets (a phone's: 400)\n"
          "  --fixed-step          in the window, each frame counts 1/fps s and none waits (scripted runs)\n"
          "  --window WIDTHxHEIGHT open the window at this size (a phone's screen, say 2400x1080)\n"
@@ -116,6 +118,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.dump = s;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--gift-service") {
+      if (!value(o.giftService)) return std::nullopt;
+      if (o.giftService.rfind("http://", 0) != 0 && o.giftService.rfind("https://", 0) != 0) {
+        error = a + ": \"" + o.giftService + "\" is not an http:// or https:// address";
+        return std::nullopt;
+      }
     } else if (a == "--window") {
       if (!value(s)) return std::nullopt;
       unsigned w = 0, h = 0;

@@ -23,6 +23,7 @@ struct Options {
   std::filesystem::path screenshot;
   std::filesystem::path dump;
   std::string scene;
+  std::string giftService;  // --gift-service: the gift service's address instead of the scene's
   bool fixedStep = false;
   double dpi = 0;  // --dpi; 0: as the display reports
   int windowWidth = 0, windowHeight = 0;      // --window; 0: the default size

@@ -11,6 +11,7 @@
 #include "core/SavedState.h"
 #include "core/SceneNames.h"
 #include "core/StoryIndex.h"
+#include "engine/log.h"
 #include "engine/world.h"
 
 void Menu::Fields(engine::FieldVisitor& v) {
@@ -135,6 +136,10 @@ void Menu::FetchGifts_OnCollected(int categoryIndex, int item) {
       if (auto* apprentice = Zemo_NewShagerdManager::Instance) apprentice->BuyNormalShagerd();
       break;
     default:
-      break;
+      return;
   }
+  // The gift is committed with its collect: coins and apprentice are in the saved file at once,
+  // whatever ends the game next.
+  store.Save();
+  engine::Log::Infof("gift granted and saved: category %d, item %d", categoryIndex, item);
 }

@@ -42,6 +42,7 @@ inline constexpr const char* kMusicEnabled = "MusicEnabled";
 inline constexpr const char* kSFXEnabled = "SFXEnabled";
 inline constexpr const char* kAutoAdvance = "AutoAdvance";
 inline constexpr const char* kLargeText = "LargeText";
+inline constexpr const char* kDeviceId = "DeviceId";
 
 inline constexpr KeyInfo kKeys[] = {
     {kCoins, KeyType::Integer, "the player's coin balance"},
@@ -65,6 +66,7 @@ inline constexpr KeyInfo kKeys[] = {
     {kSFXEnabled, KeyType::Flag, "sound effects on (default true)"},
     {kAutoAdvance, KeyType::Flag, "dialogue lines move on by themselves after their voice (default false)"},
     {kLargeText, KeyType::Flag, "large text in the dialogue box and the panels (default false: normal)"},
+    {kDeviceId, KeyType::Name, "this save's random device id (32 hex digits), sent with gift codes; made at the first request"},
 };
 
 // Flags: written as 1 or 0, read as true only when the value is exactly 1.

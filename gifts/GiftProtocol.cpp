@@ -47,16 +47,32 @@ std::optional<int32_t> ReadInt(std::string_view line) {
 
 }  // namespace
 
-std::optional<GiftList> ParseGifts(std::string_view body) {
+GiftAnswer ReadGiftAnswer(std::string_view body) {
+  GiftAnswer answer;
   auto lines = Lines(body);
-  if (lines.empty() || Lower(Trim(lines[0])).rfind("done", 0) != 0) return std::nullopt;
-  GiftList gifts{};
+  if (lines.empty() || Lower(Trim(lines[0])).rfind("done", 0) != 0) return answer;
+  answer.kind = AnswerKind::Gifts;
+  auto broken = [&](size_t line, const char* what) {
+    answer.kind = AnswerKind::Broken;
+    answer.fault = "line " + std::to_string(line + 1) + ": " + what;
+  };
   size_t at = 1;
   size_t filled = 0;
   for (size_t n = 0; n < kMaxGifts && at < lines.size(); ++n) {
+    // Blank lines after the last block are no block.
+    size_t next = at;
+    while (next < lines.size() && Trim(lines[next]).empty()) ++next;
+    if (next == lines.size()) break;
     auto category = ReadInt(lines[at]);
+    if (!category) {
+      broken(at, "the category is not a whole number");
+      break;
+    }
     auto item = at + 1 < lines.size() ? ReadInt(lines[at + 1]) : std::nullopt;
-    if (!category || !item) break;
+    if (!item) {
+      broken(at + 1, at + 1 < lines.size() ? "the item is not a whole number" : "the answer ends before the item");
+      break;
+    }
     at += 2;
     std::string reason;
     bool closed = false;
@@ -69,14 +85,27 @@ std::optional<GiftList> ParseGifts(std::string_view body) {
       if (!reason.empty()) reason += '\n';
       reason += lines[at];
     }
-    if (!closed) break;
+    if (!closed) {
+      broken(at, "the answer ends inside a gift (no \"---\" line)");
+      break;
+    }
     if (*category == kCoinsCategory && (*item < 0 || *item > kMaxGiftCoins)) {
       engine::Log::Warningf("gift service: refused a gift of %d coins (a gift holds 0 to %d)", *item, kMaxGiftCoins);
       continue;
     }
-    gifts[filled++] = GiftStruct{*category, *item, utf::Utf16ToUtf8(utf::Utf8ToUtf16(reason)), true};
+    if (!IsKnownCategory(*category)) {
+      engine::Log::Warningf("gift service: skipped a gift of the unknown category %d", *category);
+      continue;
+    }
+    answer.gifts[filled++] = GiftStruct{*category, *item, utf::Utf16ToUtf8(utf::Utf8ToUtf16(reason)), true};
   }
-  return gifts;
+  return answer;
+}
+
+std::optional<GiftList> ParseGifts(std::string_view body) {
+  GiftAnswer answer = ReadGiftAnswer(body);
+  if (answer.kind == AnswerKind::NotAGiftAnswer) return std::nullopt;
+  return answer.gifts;
 }
 
 std::string ShownReason(std::string_view reason) {
@@ -92,10 +121,13 @@ std::string ShownReason(std::string_view reason) {
 }
 
 GiftError ClassifyError(std::string_view errorText) {
-  std::string text = Lower(errorText);
-  if (text.find("resolve") != std::string::npos) return GiftError::NoInternet;
-  if (text.find("couldn't connect") != std::string::npos || text.find("not found") != std::string::npos ||
-      text.find("notfound") != std::string::npos)
+  const std::string text = Lower(errorText);
+  auto has = [&](const char* words) { return text.find(words) != std::string::npos; };
+  // The name could not be looked up, or no route leads out: the player's network.
+  if (has("resolve") || has("network is unreachable") || has("no route to host")) return GiftError::NoInternet;
+  // The network works, the service did not: refused, silent, or an HTTP error status.
+  if (has("couldn't connect") || has("connection refused") || has("failed to connect") || has("timed out") ||
+      has("timeout") || has("not found") || has("notfound") || text.rfind("http", 0) == 0)
     return GiftError::ServerNotAvailable;
   return GiftError::General;
 }

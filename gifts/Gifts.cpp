@@ -1,11 +1,41 @@
 #include "gifts/Gifts.h"
 
+#include <cstdio>
+#include <random>
+
+#include "core/SavedState.h"
 #include "core/StartOrder.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "text/Numbers.h"
 
 namespace Pellor {
+
+// ---- the request -------------------------------------------------------------------------------
+
+std::string DeviceId(engine::Store& store) {
+  std::string id = store.GetString(SavedState::kDeviceId);
+  if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
+  std::random_device entropy;
+  id.clear();
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(entropy()));
+    id += part;
+  }
+  store.SetString(SavedState::kDeviceId, id);
+  store.Save();
+  return id;
+}
+
+std::vector<std::pair<std::string, std::string>> GiftRequestFields(const std::string& code, engine::Store& store) {
+  return {{"email", code}, {"device", DeviceId(store)}};
+}
+
+std::string AnswerErrorText(const GiftAnswer& answer) {
+  return answer.kind == AnswerKind::Broken ? "the answer is a broken gift answer: " + answer.fault
+                                           : "the answer is not a gift answer (its first line is not \"done\")";
+}
 
 // ---- the gift on show ------------------------------------------------------------------------
 
@@ -70,12 +100,17 @@ void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
 void GiftsWindow::Start() {
   if (auto* s = giftSection.get())
     s->OnCollected.AddListener([this](int, int) {
+      // A collected gift is spent: its entry can never be shown (and collected) again.
+      if (gifts && currentGiftIndex >= 0 && currentGiftIndex < static_cast<int>(gifts->size()))
+        (*gifts)[static_cast<size_t>(currentGiftIndex)].isFull = false;
       ++currentGiftIndex;
       if (gifts && currentGiftIndex < static_cast<int>(gifts->size()) &&
-          (*gifts)[static_cast<size_t>(currentGiftIndex)].isFull)
+          (*gifts)[static_cast<size_t>(currentGiftIndex)].isFull) {
         ShowGift(static_cast<size_t>(currentGiftIndex));
-      else
+      } else {
+        gifts.reset();
         Deactivate();
+      }
     });
 }
 
@@ -90,12 +125,14 @@ void GiftsWindow::Activate(const std::string& dialled) {
   // the player in it.
   Show(closeButtonObject, true);
   validRequest = true;
+  // A new request starts from no list: nothing of an earlier answer can be shown again.
+  gifts.reset();
   int request = ++request_;
   auto* fetch = FetchGifts::Instance;
   std::string url = fetch ? fetch->webserviceUrl : std::string();
   engine::Ref<GiftsWindow> self(this);
   if (pendingRequest_) world().http.Cancel(pendingRequest_);
-  pendingRequest_ = world().http.PostForm(url, {{"email", dialled}}, [self, request](const engine::HttpResult& r) {
+  pendingRequest_ = world().http.PostForm(url, GiftRequestFields(dialled, world().store), [self, request](const engine::HttpResult& r) {
     auto* w = self.get();
     if (w && request == w->request_) w->pendingRequest_ = 0;
     // A window closed (or asked again) since drops this answer.
@@ -104,7 +141,12 @@ void GiftsWindow::Activate(const std::string& dialled) {
       w->DownloadGiftsFailed(r.error);
       return;
     }
-    if (auto parsed = ParseGifts(r.body)) w->gifts = *parsed;
+    GiftAnswer answer = ReadGiftAnswer(r.body);
+    if (answer.kind != AnswerKind::Gifts) {
+      w->AnswerNotUnderstood(answer);
+      return;
+    }
+    w->gifts = answer.gifts;
     w->GiftsDownloaded();
   });
 }
@@ -141,6 +183,13 @@ void GiftsWindow::DownloadGiftsFailed(const std::string& error) {
   Show(closeButtonObject, true);
 }
 
+void GiftsWindow::AnswerNotUnderstood(const GiftAnswer& answer) {
+  // Whatever answered (a Wi-Fi login page, a proxy, a service cut short), nothing of it is a gift:
+  // no list is kept, and the player is told the answer went wrong and may try again.
+  gifts.reset();
+  DownloadGiftsFailed(AnswerErrorText(answer));
+}
+
 std::string GiftsWindow::GetErrorText(const std::string& error) {
   auto* fetch = FetchGifts::Instance;
   if (!fetch) return error;
@@ -160,6 +209,8 @@ std::string GiftsWindow::GetErrorText(const std::string& error) {
 void Phone::Fields(engine::FieldVisitor& v) {
   v.Field("myObject", myObject);
   v.Field("screenText", screenText);
+  v.Field("hintText", hintText);
+  v.Field("notGiftCodeHint", notGiftCodeHint);
   v.Field("dialButtonSoundEffect", dialButtonSoundEffect);
   v.Field("giftsWindow", giftsWindow);
   for (const char* key : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})
@@ -173,7 +224,13 @@ void Phone::Fields(engine::FieldVisitor& v) {
 }
 
 void Phone::SetScreen(std::string text) {
-  if (auto* t = screenText.get()) t->text = std::move(text);
+  code_ = std::move(text);
+  if (auto* t = screenText.get()) t->text = PersianDigits(code_);
+  SetHint("");
+}
+
+void Phone::SetHint(const std::string& text) {
+  if (auto* t = hintText.get()) t->text = text;
 }
 
 void Phone::Activate() {
@@ -228,6 +285,9 @@ void Phone::DialButton_Click() {
     if (auto* w = giftsWindow.get()) w->Activate(screen);
     return;
   }
+  // Only gift codes are dialled here: the player is told how one begins.
+  SetHint(notGiftCodeHint);
+  PlayTone();
   OnDial.Invoke(screen);
 }
 
@@ -250,6 +310,7 @@ void FetchGifts::Fields(engine::FieldVisitor& v) {
 
 void FetchGifts::Awake() {
   Instance = this;
+  if (!ServiceOverride.empty()) webserviceUrl = ServiceOverride;
   if (auto* p = phone.get()) p->Deactivate();
 }
 

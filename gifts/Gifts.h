@@ -12,6 +12,7 @@
 #include "engine/component.h"
 #include "engine/gameobject.h"
 #include "engine/registry.h"
+#include "engine/store/store.h"
 #include "engine/widgets.h"
 #include "gifts/GiftProtocol.h"
 
@@ -64,24 +65,41 @@ class GiftsWindow : public engine::Component {
   void CloseButton_Click() { Deactivate(); }
   void Deactivate();
   static std::string GetErrorText(const std::string& errorText);
-  // Sends `code` to the gift service; on an answer the gift list is read (replaced when the answer
-  // begins with "done") and successMethod runs, on a transport failure failMethod gets its text.
+  // Sends `code` to the gift service; on a whole gift answer the gift list is replaced by its gifts
+  // and successMethod runs. On a transport failure, or an answer that is not a whole gift answer,
+  // the list is dropped (nothing of it can be collected again) and failMethod gets the error text.
   void GetGifts(const std::string& code, std::function<void()> successMethod,
                 std::function<void(const std::string&)> failMethod);
 
  private:
   void GiftsDownloaded();
   void DownloadGiftsFailed(const std::string& error);
+  void AnswerNotUnderstood(const GiftAnswer& answer);
   void ShowGift(size_t index);
   int request_ = 0;
   int pendingRequest_ = 0;  // the HTTP request in flight, 0 when none
 };
 
+// The form fields of a request for the gifts of `code`: "email" holds the code as typed, "device"
+// this save's device id (made the first time the phone asks; a service that does not know the
+// field ignores it).
+std::vector<std::pair<std::string, std::string>> GiftRequestFields(const std::string& code, engine::Store& store);
+// This save's device id: 32 lower-case hex digits from the system's entropy, made and committed
+// the first time it is asked for.
+std::string DeviceId(engine::Store& store);
+// The text a failed answer leaves in the log for an answer that is not a whole gift answer.
+std::string AnswerErrorText(const GiftAnswer& answer);
+
 class Phone : public engine::Component {
  public:
   static constexpr size_t kScreenLength = 20;
   engine::Ref<engine::GameObject> myObject;
+  // The screen shows the code in Persian digits; the code itself (what Screen() gives and the
+  // service is sent) stays as typed, in ASCII.
   engine::Ref<engine::Text> screenText;
+  // A line under the screen: what a number without "*" is told.
+  engine::Ref<engine::RtlText> hintText;
+  std::string notGiftCodeHint;
   engine::Ref<engine::AudioSource> dialButtonSoundEffect;
   engine::Ref<GiftsWindow> giftsWindow;
   engine::Event<std::string> OnDial;
@@ -94,10 +112,12 @@ class Phone : public engine::Component {
   void BackSpaceButton_Click();
   void ResetButton_Click();
   void DialButton_Click();
-  std::string Screen() const { return screenText ? screenText->text : std::string(); }
+  std::string Screen() const { return code_; }
 
  private:
   void SetScreen(std::string text);
+  void SetHint(const std::string& text);
+  std::string code_;
   void PlaySound(const std::string& character);
   void PlayTone();
 };
@@ -105,6 +125,9 @@ class Phone : public engine::Component {
 class FetchGifts : public engine::Component {
  public:
   static inline FetchGifts* Instance = nullptr;
+  // The service's address given on the command line (--gift-service); when set, it stands for
+  // the scene's webserviceUrl.
+  static inline std::string ServiceOverride;
   // Raised once for every collected gift: (categoryIndex, item). Handlers stay until removed.
   static engine::Event<int, int>& OnCollected();
 

@@ -10,16 +10,23 @@ void GiftsWindow::GetGifts(const std::string& dialled, std::function<void()> suc
   auto* fetch = FetchGifts::Instance;
   std::string url = fetch ? fetch->webserviceUrl : std::string();
   engine::Ref<GiftsWindow> self(this);
-  world().http.PostForm(url, {{"email", dialled}},
+  world().http.PostForm(url, GiftRequestFields(dialled, world().store),
                         [self, success = std::move(successMethod), fail = std::move(failMethod)](const engine::HttpResult& r) {
                           auto* w = self.get();
                           // A window gone with its scene takes no answer.
                           if (!w) return;
                           if (!r.ok) {
+                            w->gifts.reset();
                             if (fail) fail(r.error);
                             return;
                           }
-                          if (auto parsed = ParseGifts(r.body)) w->gifts = *parsed;
+                          GiftAnswer answer = ReadGiftAnswer(r.body);
+                          if (answer.kind != AnswerKind::Gifts) {
+                            w->gifts.reset();
+                            if (fail) fail(AnswerErrorText(answer));
+                            return;
+                          }
+                          w->gifts = answer.gifts;
                           if (success) success();
                         });
 }

@@ -30,14 +30,19 @@ TEST(GetGifts, ReadsTheAnswerIntoTheListAndCallsTheCallerBack) {
     auto* window = world->Find("MenuCanvas/GiftsWindow")->GetComponent<Pellor::GiftsWindow>();
     ASSERT_NE(window, nullptr);
 
+    // Every answer that is not a whole gift answer drops the list: an earlier answer's gifts never
+    // come back to be collected again.
     struct Case {
       std::string url, body;
       int successes, failures;
-      size_t gifts;  // full entries of the list afterwards
+      int gifts;  // full entries of the list afterwards; -1: no list
     } cases[] = {
         {"/gifts", "done\n-1\n500\nهدیه\n---\n702\n1\nشاگرد\n---\n", 1, 0, 2},
-        {"/gifts", "no\n", 1, 0, 2},  // no "done": the list stays as it was
-        {"/nowhere", "", 0, 1, 2},    // a transport failure
+        {"/gifts", "<html>log in to the Wi-Fi</html>\n", 0, 1, -1},
+        {"/gifts", "done\n-1\n500\nهدیه\n---\n702\n1\nشاگرد\n---\n", 1, 0, 2},
+        {"/gifts", "done\n-1\n500\ncut short\n", 0, 1, -1},
+        {"/gifts", "done\n703\n1\nشاگرد ویژه\n---\n", 1, 0, 1},
+        {"/nowhere", "", 0, 1, -1},  // a transport failure
     };
     for (const auto& c : cases) {
       body = c.body;
@@ -56,12 +61,13 @@ TEST(GetGifts, ReadsTheAnswerIntoTheListAndCallsTheCallerBack) {
       EXPECT_EQ(successes, c.successes) << c.body;
       EXPECT_EQ(failures, c.failures) << c.body;
       EXPECT_EQ(error.empty(), c.failures == 0) << c.body;
-      ASSERT_TRUE(window->gifts) << c.body;
-      size_t full = 0;
+      ASSERT_EQ(window->gifts.has_value(), c.gifts >= 0) << c.body;
+      if (!window->gifts) continue;
+      int full = 0;
       for (const auto& g : *window->gifts) full += g.isFull;
       EXPECT_EQ(full, c.gifts) << c.body;
+      EXPECT_EQ((*window->gifts)[0].CategoryID, c.gifts == 2 ? -1 : 703) << c.body;
     }
-    EXPECT_EQ((*window->gifts)[1].CategoryID, 702);
   }
   server.stop();
   serverThread.join();

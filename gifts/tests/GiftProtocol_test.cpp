@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gifts/GiftProtocol.h"
 
 using Pellor::ClassifyError;
@@ -111,7 +113,45 @@ TEST(GiftAnswer, ErrorTextsChooseTheirMessage) {
       {"Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server", GiftError::ServerNotAvailable},
       {"HTTP/1.1 404 Not Found", GiftError::ServerNotAvailable},
       {"NotFound", GiftError::ServerNotAvailable},
-      {"Operation timed out after 30000 milliseconds", GiftError::General},
+      {"Operation timed out after 30000 milliseconds", GiftError::ServerNotAvailable},
+      {"Connection timed out after 10001 milliseconds", GiftError::ServerNotAvailable},
+      {"Failed to connect to 127.0.0.1 port 1 after 0 ms: Connection refused", GiftError::ServerNotAvailable},
+      {"HTTP/1.1 503 Service Unavailable", GiftError::ServerNotAvailable},
+      {"HTTP status 500", GiftError::ServerNotAvailable},
+      {"Failed to connect to 10.0.0.1 port 80 after 2 ms: Network is unreachable", GiftError::NoInternet},
+      {"Failed to connect to 10.0.0.1 port 80 after 2 ms: No route to host", GiftError::NoInternet},
+      {"Could not resolve proxy: proxy.example", GiftError::NoInternet},
+      {"the answer is larger than 1048576 bytes", GiftError::General},
+      {"SSL certificate problem: unable to get local issuer certificate", GiftError::General},
   };
   for (const auto& c : cases) EXPECT_EQ(ClassifyError(c.text), c.kind) << c.text;
+}
+
+TEST(GiftAnswer, OnlyAWholeGiftAnswerIsOneAndUnknownCategoriesAreSkipped) {
+  using Pellor::AnswerKind;
+  using Pellor::ReadGiftAnswer;
+  struct Case {
+    const char* body;
+    AnswerKind kind;
+    std::vector<int> categories;  // of the gifts kept
+  } cases[] = {
+      {"done\n-1\n5\nwhy\n---\n\n\n", AnswerKind::Gifts, {-1}},
+      {"done\n", AnswerKind::Gifts, {}},
+      {"", AnswerKind::NotAGiftAnswer, {}},
+      {"<!doctype html><title>Wi-Fi</title>", AnswerKind::NotAGiftAnswer, {}},
+      {"done\n-1\n5\nno end line\n", AnswerKind::Broken, {}},
+      {"done\n-1\n", AnswerKind::Broken, {}},
+      {"done\nsix\n5\n---\n", AnswerKind::Broken, {}},
+      {"done\n-1\n5\n---\n702\nseven\n---\n", AnswerKind::Broken, {-1}},
+      {"done\n0\n5\n---\n701\n1\n---\n702\n1\n---\n703\n1\n---\n", AnswerKind::Gifts, {702, 703}},
+  };
+  for (const auto& c : cases) {
+    auto answer = ReadGiftAnswer(c.body);
+    EXPECT_EQ(answer.kind, c.kind) << c.body;
+    EXPECT_EQ(answer.fault.empty(), c.kind != AnswerKind::Broken) << c.body;
+    std::vector<int> kept;
+    for (const auto& g : answer.gifts)
+      if (g.isFull) kept.push_back(g.CategoryID);
+    EXPECT_EQ(kept, c.categories) << c.body;
+  }
 }

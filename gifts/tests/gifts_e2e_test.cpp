@@ -23,6 +23,7 @@ class GiftPhone : public ::testing::Test {
     RegisterGameComponents(registry);
     server.Post("/gifts", [this](const httplib::Request& req, httplib::Response& res) {
       lastCode = req.has_param("email") ? req.get_param_value("email") : "";
+      lastDevice = req.has_param("device") ? req.get_param_value("device") : "";
       if (delay.count() > 0) std::this_thread::sleep_for(delay);
       // A service that does not answer: held until the test lets go (at most 5 s).
       for (int i = 0; i < 500 && hold; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -81,6 +82,7 @@ class GiftPhone : public ::testing::Test {
   }
   bool Shown(const std::string& path) { return world->Find(path)->activeInHierarchy(); }
   std::string Text(const std::string& path) { return world->Find(path)->GetComponent<engine::RtlText>()->text; }
+  std::string PlainText(const std::string& path) { return world->Find(path)->GetComponent<engine::Text>()->text; }
 
   engine::ComponentRegistry registry;
   httplib::Server server;
@@ -90,7 +92,7 @@ class GiftPhone : public ::testing::Test {
   int status = 200;
   std::chrono::milliseconds delay{0};
   std::atomic<bool> hold{false}, answered{false};
-  std::string lastCode;
+  std::string lastCode, lastDevice;
   std::unique_ptr<engine::World> world;
 };
 
@@ -259,4 +261,105 @@ TEST_F(GiftPhone, TheOpenPhoneHoldsTheScreen) {
     EXPECT_FALSE(world->Find("MenuCanvas/EpisodeSection")->activeSelf()) << under;
   }
   EXPECT_TRUE(world->Find("MenuCanvas/Phone")->activeInHierarchy());
+}
+
+// Each kind of answer, as the player meets it: which view the window shows and its one line, and
+// what collecting leaves in the wallet. Only a whole gift answer is ever collected from.
+TEST_F(GiftPhone, EachAnswerShowsItsViewAndLine) {
+  auto* fetch = Pellor::FetchGifts::Instance;
+  const std::string noGifts = Text("MenuCanvas/GiftsWindow/NoGifts/Text");
+  struct Case {
+    const char* what;
+    int status;
+    std::string body;
+    const char* view;         // Gift, NoGifts or Error
+    std::string line;         // the gift's name, or the view's text
+    int coinsAfterCollect;    // wallet after collecting every gift shown
+  } cases[] = {
+      {"a whole answer", 200, "done\n-1\n500\nهدیهٔ سال نو\n---\n", "Gift", "۵۰۰ سکه", 600},
+      {"done alone", 200, " Done \n", "NoGifts", noGifts, 100},
+      {"a Wi-Fi login page", 200, "<html><body>Log in to continue</body></html>\n", "Error",
+       fetch->generalErrorMessage, 100},
+      {"an already-used reply", 200, "already used\n", "Error", fetch->generalErrorMessage, 100},
+      {"an answer cut inside a gift", 200, "done\n-1\n500\nهدیه\n", "Error", fetch->generalErrorMessage, 100},
+      {"an item that is not a number", 200, "done\n-1\nfive hundred\nهدیه\n---\n", "Error",
+       fetch->generalErrorMessage, 100},
+      {"a good gift, then a garbled one", 200, "done\n-1\n500\nok\n---\n-1\n5x\nbad\n---\n", "Error",
+       fetch->generalErrorMessage, 100},
+      {"only an unknown category", 200, "done\n555\n1\nwhat is this\n---\n", "NoGifts", noGifts, 100},
+      {"an unknown category before coins", 200, "done\n555\n1\n?\n---\n-1\n20\nok\n---\n", "Gift", "۲۰ سکه", 120},
+      {"coins beyond the limit", 200, "done\n-1\n100001\ntoo much\n---\n", "NoGifts", noGifts, 100},
+      {"an HTTP error", 500, "oops", "Error", fetch->serverNotAvailableErrorMessage, 100},
+      {"not found", 404, "", "Error", fetch->serverNotAvailableErrorMessage, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->store.SetInt(SavedState::kCoins, 100);
+    status = c.status;
+    body = c.body;
+    Dial("*5");
+    WaitForAnswer();
+    for (const char* view : {"Gift", "NoGifts", "Error"})
+      EXPECT_EQ(Shown(std::string("MenuCanvas/GiftsWindow/") + view), std::string(view) == c.view) << view;
+    const std::string shown = std::string(c.view) == "Gift" ? Text("MenuCanvas/GiftsWindow/Gift/Name")
+                              : std::string(c.view) == "Error" ? Text("MenuCanvas/GiftsWindow/Error/Text")
+                                                               : Text("MenuCanvas/GiftsWindow/NoGifts/Text");
+    EXPECT_EQ(shown, c.line);
+    for (int i = 0; i < 12 && Shown("MenuCanvas/GiftsWindow/Gift"); ++i) Tap("MenuCanvas/GiftsWindow/Gift/CollectButton");
+    EXPECT_EQ(world->store.GetInt(SavedState::kCoins), c.coinsAfterCollect);
+    if (Shown("MenuCanvas/GiftsWindow")) Tap("MenuCanvas/GiftsWindow/CloseButton");
+  }
+}
+
+// Gifts collected once never come back: an answer after them that is not a gift answer is an
+// error with retry, and no earlier gift shows or pays again.
+TEST_F(GiftPhone, CollectedGiftsNeverComeBackWithALaterAnswer) {
+  body = "done\n-1\n500\nیک\n---\n-1\n500\nدو\n---\n";
+  Dial("*1404");
+  WaitForAnswer();
+  Tap("MenuCanvas/GiftsWindow/Gift/CollectButton");
+  Tap("MenuCanvas/GiftsWindow/Gift/CollectButton");
+  ASSERT_EQ(world->store.GetInt(SavedState::kCoins), 1100);
+  for (const char* other : {"<html>portal</html>", "done\n-1\n500\n"}) {
+    SCOPED_TRACE(other);
+    body = other;
+    Dial("*1404");
+    WaitForAnswer();
+    EXPECT_TRUE(Shown("MenuCanvas/GiftsWindow/Error"));
+    EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow/Gift"));
+    Tap("MenuCanvas/GiftsWindow/Error/RetryButton");
+    WaitForAnswer();
+    EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow/Gift")) << "retry asks again and gets the same";
+    Tap("MenuCanvas/GiftsWindow/CloseButton");
+  }
+  EXPECT_EQ(world->store.GetInt(SavedState::kCoins), 1100);
+}
+
+// The screen and the keys read in Persian digits; the service is sent the code as typed, with the
+// same device id every time; a number without "*" is told how gift codes begin.
+TEST_F(GiftPhone, TheCodeShowsInPersianAndGoesOutAsTypedWithTheDeviceId) {
+  EXPECT_EQ(PlainText("MenuCanvas/Phone/Key7/Label"), "۷");
+  Tap("MenuCanvas/PhoneButton");
+  for (const char* key : {"Key1", "Key4", "Key0", "Key4"}) Tap(std::string("MenuCanvas/Phone/") + key);
+  EXPECT_EQ(PlainText("MenuCanvas/Phone/Screen/Text"), "۱۴۰۴");
+  EXPECT_EQ(Text("MenuCanvas/Phone/Hint"), "");
+  Tap("MenuCanvas/Phone/Dial");
+  EXPECT_FALSE(Shown("MenuCanvas/GiftsWindow")) << "not a gift code";
+  EXPECT_NE(Text("MenuCanvas/Phone/Hint").find("*"), std::string::npos) << "the player is told codes begin with *";
+  Tap("MenuCanvas/Phone/Back");
+  EXPECT_EQ(PlainText("MenuCanvas/Phone/Screen/Text"), "۱۴۰");
+  EXPECT_EQ(Text("MenuCanvas/Phone/Hint"), "") << "typing again clears the hint";
+  Dial("*1404");
+  EXPECT_EQ(PlainText("MenuCanvas/Phone/Screen/Text"), "*۱۴۰۴");
+  WaitForAnswer();
+  EXPECT_EQ(lastCode, "*1404");
+  const std::string device = lastDevice;
+  EXPECT_EQ(device.size(), 32u);
+  EXPECT_EQ(device.find_first_not_of("0123456789abcdef"), std::string::npos) << device;
+  EXPECT_EQ(world->store.GetString(SavedState::kDeviceId), device);
+  EXPECT_FALSE(world->store.HasPendingWrites()) << "the id is committed when it is made";
+  Tap("MenuCanvas/GiftsWindow/CloseButton");
+  Dial("*7");
+  WaitForAnswer();
+  EXPECT_EQ(lastDevice, device) << "one device, one id";
 }
