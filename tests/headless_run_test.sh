@@ -29,17 +29,34 @@ case "$case_name" in
     json "$work/out.json" "[t['text'] for t in d['visibleTexts'] if t['path'].endswith('CoinText')]" | grep -q "'۷۷۷'" \
       || fail "coin text does not show the stored balance"
     ;;
-  sigterm-commits)
+  signals-commit)
+    # A system stop (TERM), a closed terminal (HUP) and Ctrl+C (INT) each commit and quit.
     # Straight into the menu, whose wallet writes the first grant in its first frame: the write
     # does not wait for the splash, which a loaded machine may not have finished in half a second.
-    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 --scene Menu &
-    pid=$!
-    for _ in $(seq 1 100); do [ -f "$work/d/kavel.db" ] && break; sleep 0.05; done
-    sleep 1.5  # past the content check and the first scene, even on a busy machine
-    kill -TERM "$pid"
-    wait "$pid" || fail "kavel did not exit cleanly on SIGTERM"
-    [ "$(sqlite3 "$work/d/kavel.db" "SELECT value FROM prefs WHERE key='IsFirstTime'")" = 1 ] || fail "store not committed on SIGTERM"
-    [ "$(sqlite3 "$work/d/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+    for sig in TERM HUP INT; do
+      "$kavel" --headless --assets "$assets" --data-dir "$work/$sig" --fps 60 --scene Menu &
+      pid=$!
+      for _ in $(seq 1 100); do [ -f "$work/$sig/kavel.db" ] && break; sleep 0.05; done
+      sleep 1.5  # past the content check and the first scene, even on a busy machine
+      kill -"$sig" "$pid"
+      wait "$pid" || fail "kavel did not exit cleanly on SIG$sig"
+      [ "$(sqlite3 "$work/$sig/kavel.db" "SELECT value FROM prefs WHERE key='IsFirstTime'")" = 1 ] || fail "store not committed on SIG$sig"
+      [ "$(sqlite3 "$work/$sig/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged on SIG$sig"
+    done
+    # A stop during the start (the store just made, the scene and the loop not yet there) is kept
+    # and honoured: a clean exit, not the signal's default death.
+    for sig in TERM HUP; do
+      "$kavel" --headless --assets "$assets" --data-dir "$work/early-$sig" --fps 60 --scene Menu &
+      pid=$!
+      for _ in $(seq 1 400); do [ -f "$work/early-$sig/kavel.db" ] && break; sleep 0.01; done
+      kill -"$sig" "$pid"
+      set +e
+      wait "$pid"
+      code=$?
+      set -e
+      [ "$code" = 0 ] || fail "SIG$sig early in the start ended kavel with status $code"
+      [ "$(sqlite3 "$work/early-$sig/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged on an early SIG$sig"
+    done
     ;;
   second-copy-refused)
     # Two copies on one data folder: the second says so and does not start; the first plays on.
@@ -268,7 +285,16 @@ PY
     [ "$(q "$work/d3/kavel.db" Torvan_TutorialShown)" = 1 ] || fail "the closed tutorial was lost"
     ! grep -q '"Canvas/PausePanel/ResumeButton" is not shown' "$work/shift.txt" \
       || fail "the shop's pause menu was not up on the way back"
-    [ "$(q "$work/d3/kavel.db" Coins)" = 100 ] || fail "coins $(q "$work/d3/kavel.db" Coins)"
+    # Every served order was committed as it came; the wallet is paid at the next start, once.
+    earned="$(q "$work/d3/kavel.db" GameplayCoins)"
+    [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "the killed shift's count '$earned' was not committed"
+    [ "$(q "$work/d3/kavel.db" Coins)" = 100 ] || fail "coins $(q "$work/d3/kavel.db" Coins) before the next start"
+    for start in 1 2; do
+      "$kavel" --headless --assets "$assets" --data-dir "$work/d3" --scene Menu --frames 30 2> "$work/next.txt" \
+        || fail "the start after the killed shift failed: $(tail -3 "$work/next.txt")"
+      [ "$(q "$work/d3/kavel.db" Coins)" = $((100 + earned)) ] \
+        || fail "start $start: coins $(q "$work/d3/kavel.db" Coins), expected 100 + $earned, paid once"
+    done
     [ "$(sqlite3 "$work/d3/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
     for log in opening payment shift; do
       ! grep -q "no object at" "$work/$log.txt" \
