@@ -85,6 +85,14 @@ bool AutoPlayer::TapShown(engine::World& world, const std::string& path, std::ve
   return true;
 }
 
+bool AutoPlayer::TapPlace(engine::World& world, const std::string& path, bool ordersInHand,
+                          std::vector<InputEvent>& out) {
+  // With orders in hand any tap on the street may end at the delivery marker (it may stand in
+  // front of the place meant), and arriving there hands one order over: the ledger counts it.
+  if (ordersInHand && Shown(world, path)) Ledger("deliver", kDeliveryCoins);
+  return TapShown(world, path, out);
+}
+
 void AutoPlayer::Walk(engine::World& world, int direction, std::vector<InputEvent>& out) {
   if (direction == walking_ && (direction == 0 || Shown(world, walkButton_))) return;
   if (walking_ != 0) {
@@ -280,15 +288,14 @@ void AutoPlayer::Town(engine::World& world, std::vector<InputEvent>& out) {
     lastDelivery_ = now_;
     ++deliveryTaps_;
     Walk(world, 0, out);
-    Ledger("deliver", kDeliveryCoins);
-    TapShown(world, "Places/GameplayPoint", out);
+    TapPlace(world, "Places/GameplayPoint", ordersInHand, out);
     ++tally_.deliveries;
     return Pause(1);
   }
   if (!ordersInHand && now_ - lastRefill_ > 30 && OnScreen(world, "Places/RefreshPoint")) {
     lastRefill_ = now_;
     Walk(world, 0, out);
-    TapShown(world, "Places/RefreshPoint", out);
+    TapPlace(world, "Places/RefreshPoint", ordersInHand, out);
     return Pause(1);
   }
   // The apprentice: hired as soon as his place shows, then visited now and then for his coins.
@@ -298,7 +305,7 @@ void AutoPlayer::Town(engine::World& world, std::vector<InputEvent>& out) {
     if (OnScreen(world, "Places/ShagerdPoint")) {
       lastApprentice_ = now_;
       Walk(world, 0, out);
-      TapShown(world, "Places/ShagerdPoint", out);
+      TapPlace(world, "Places/ShagerdPoint", ordersInHand, out);
       return Pause(1.5);
     }
     float x = world.Find("Places/ShagerdPoint")->transform().position().x;
@@ -320,7 +327,7 @@ void AutoPlayer::Town(engine::World& world, std::vector<InputEvent>& out) {
   if (Shown(world, target)) {
     if (OnScreen(world, target)) {
       Walk(world, 0, out);
-      TapShown(world, target, out);
+      TapPlace(world, target, ordersInHand, out);
       if (target == "QuestPoint") ++targetTaps_;
       return Pause(1.5);
     }

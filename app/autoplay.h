@@ -50,6 +50,8 @@ class AutoPlayer final : public engine::InputSource {
   // shown or off the screen.
   bool TapShown(engine::World& world, const std::string& path, std::vector<engine::InputEvent>& out);
   void TapAt(engine::Vec2 p, std::vector<engine::InputEvent>& out);
+  // A tap on a place of the street (a world object Kavel walks to).
+  bool TapPlace(engine::World& world, const std::string& path, bool ordersInHand, std::vector<engine::InputEvent>& out);
   // Holds the walk button towards a point of the street (-1 left, +1 right, 0 lets go).
   void Walk(engine::World& world, int direction, std::vector<engine::InputEvent>& out);
   bool Shown(engine::World& world, const std::string& path) const;

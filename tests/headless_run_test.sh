@@ -58,6 +58,26 @@ case "$case_name" in
       [ "$(sqlite3 "$work/early-$sig/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged on an early SIG$sig"
     done
     ;;
+  autoplay)
+    # The autoplay player from a new install to the end of the story: the store says the story is
+    # over and the menu offers a new game. Under one seed two runs leave the same dump.
+    "$kavel" --headless --autoplay --seed 3 --assets "$assets" --data-dir "$work/d" --seconds 20000 \
+      --dump "$work/end.json" 2> "$work/err.txt" || { tail -5 "$work/err.txt" >&2; fail "the autoplay run did not exit cleanly"; }
+    db="$work/d/kavel.db"
+    q() { sqlite3 "$db" "SELECT value FROM prefs WHERE key='$1'"; }
+    [ "$(q isGameEnded)" = 1 ] || fail "the story was not saved as ended (quest $(q CurrentQuestIndex))"
+    [ "$(q CurrentQuestIndex)" = "$(json "$assets/story/quests.json" "len(d['quests'])")" ] || fail "quest index $(q CurrentQuestIndex)"
+    [ -n "$(q ShagerdType)" ] && [ "$(q ShagerdType)" != None ] || fail "the apprentice was never hired"
+    json "$work/end.json" "[t['text'] for t in d['visibleTexts'] if t['path'].startswith('MenuCanvas/NewGameButton')]" \
+      | grep -q 'بازی تازه' || fail "the menu does not offer a new game"
+    grep -q 'autoplay: the story is over' "$work/err.txt" || fail "no closing line"
+    [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+    for run in a b; do
+      "$kavel" --headless --autoplay --seed 5 --assets "$assets" --data-dir "$work/$run" --seconds 300 \
+        --clock "2026-12-22 10:00:00" --dump "$work/$run.json" 2> /dev/null || fail "run $run did not exit cleanly"
+    done
+    cmp "$work/a.json" "$work/b.json" || fail "two runs under one seed differ"
+    ;;
   second-copy-refused)
     # Two copies on one data folder: the second says so and does not start; the first plays on.
     "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 2> /dev/null &
