@@ -155,8 +155,14 @@ void AutoPlayer::EventsFor(engine::World& world, double runTime, uint64_t, std::
 }
 
 void AutoPlayer::Menu(engine::World& world, std::vector<InputEvent>& out) {
+  if (playAgain_ && TapShown(world, "MenuCanvas/NewGamePanel/ConfirmButton", out)) return Pause(1);
   if (Shown(world, "MenuCanvas/NewGameButton")) {
     // The menu offers a new game only once the story is over.
+    if (playAgain_) {
+      ++tally_.stories;
+      TapShown(world, "MenuCanvas/NewGameButton", out);
+      return Pause(0.5);
+    }
     finished_ = true;
     engine::Log::Infof("autoplay: the story is over (%d shifts, %d orders served, %d quests taken, %d lines read)",
                        tally_.shifts, tally_.served, tally_.questsTaken, tally_.dialogueTaps);

@@ -27,6 +27,9 @@ class AutoPlayer final : public engine::InputSource {
   // `ledger`: a file that gets one line ("serve 10", "deliver 20") for every tap that can earn
   // coins, before the tap; none when empty. Checks of the balance add it up.
   explicit AutoPlayer(uint32_t seed, std::filesystem::path ledger = {});
+  // At the story's end, start a new game (the menu's «بازی تازه», confirmed) and play again,
+  // without end: for long runs.
+  void PlayAgainAtTheEnd() { playAgain_ = true; }
   ~AutoPlayer() override;
   AutoPlayer(const AutoPlayer&) = delete;
   AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -37,7 +40,7 @@ class AutoPlayer final : public engine::InputSource {
 
   // What the player has done so far, for its log.
   struct Tally {
-    int shifts = 0, served = 0, deliveries = 0, dialogueTaps = 0, questsTaken = 0, hires = 0;
+    int shifts = 0, served = 0, deliveries = 0, dialogueTaps = 0, questsTaken = 0, hires = 0, stories = 0;
   };
   const Tally& tally() const { return tally_; }
 
@@ -68,6 +71,7 @@ class AutoPlayer final : public engine::InputSource {
   double walkSince_ = 0;          // since when Kavel has not moved while it is held
   float walkFromX_ = 0;
   bool finished_ = false;
+  bool playAgain_ = false;
   bool wantsWork_ = false;        // the next quest costs more than the wallet holds
   int lastQuest_ = -1;
   int targetTaps_ = 0;            // taps on the quest's place during this quest
