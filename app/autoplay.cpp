@@ -202,7 +202,8 @@ void AutoPlayer::Shop(engine::World& world, std::vector<InputEvent>& out) {
     Ledger("serve", Torvan_CoinManager::Instance ? Torvan_CoinManager::Instance->itemsPrice : 0);
     if (TapShown(world, item, out)) ++tally_.served;
   }
-  Pause(0.25);
+  // A quick player's pace: an order a little under a second, finding the item on the shelf.
+  Pause(0.7);
 }
 
 void AutoPlayer::Town(engine::World& world, std::vector<InputEvent>& out) {

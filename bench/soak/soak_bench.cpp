@@ -1,8 +1,9 @@
 // The soak: the autoplay player plays the game headless for hours of game time, story after story
 // (at each end the menu's new game, confirmed), on a real saved store in a scratch folder. Every
 // few game minutes it samples the process's resident memory and its open file descriptors, and at
-// the end prints the samples and the slope of each over game time (least squares, after a warm-up
-// of the first story's start). Flat is the goal. Reported, never asserted.
+// the end prints the samples and the slope of each over game time (least squares, from the end of
+// the first story on, when the caches of everything a story shows are full; a run shorter than a
+// story uses its second half). Flat is the goal. Reported, never asserted.
 //
 //   soak_bench [--hours H] [--seed N] [--every MINUTES] [ASSETS_DIR]
 //     defaults: 4 hours of game time, seed 1, a sample every 10 game minutes, the build's assets
@@ -100,8 +101,9 @@ int main(int argc, char** argv) {
   }
 
   constexpr double kFrame = 1.0 / 60;
-  const double end = hours * 3600, every = everyMinutes * 60, warmUp = std::min(600.0, end / 4);
+  const double end = hours * 3600, every = everyMinutes * 60;
   std::vector<double> at, rss, fds;
+  std::vector<bool> warm;
   std::vector<engine::InputEvent> events;
   double t = 0, nextSample = 0;
   uint64_t frame = 0;
@@ -119,18 +121,25 @@ int main(int argc, char** argv) {
       std::printf("%10.0f %12.1f %8d %8d %6d\n", t / 60, m, f, player.tally().stories,
                   world->store.GetInt("CurrentQuestIndex", 0));
       std::fflush(stdout);
-      if (t >= warmUp) {
-        at.push_back(t / 3600);
-        rss.push_back(m);
-        fds.push_back(f);
-      }
+      at.push_back(t / 3600);
+      rss.push_back(m);
+      fds.push_back(f);
+      warm.push_back(player.tally().stories >= 1);
     }
   }
+  // The samples the slopes are taken over.
+  size_t from = 0;
+  while (from < warm.size() && !warm[from]) ++from;
+  if (from + 2 > warm.size()) from = warm.size() / 2;
+  at.erase(at.begin(), at.begin() + static_cast<long>(from));
+  rss.erase(rss.begin(), rss.begin() + static_cast<long>(from));
+  fds.erase(fds.begin(), fds.begin() + static_cast<long>(from));
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const auto& tally = player.tally();
   std::printf("\n%.1f game hours in %.0f s (%.0f times real time): %d stories ended, %d shifts, %d orders served, "
               "%d deliveries\n",
               end / 3600, wall, end / wall, tally.stories, tally.shifts, tally.served, tally.deliveries);
+  std::printf("from game minute %.0f on:\n", at.empty() ? 0 : at.front() * 60);
   std::printf("resident memory: %+.2f MiB per game hour (from %.1f to %.1f MiB)\n", Slope(at, rss),
               rss.empty() ? 0 : rss.front(), rss.empty() ? 0 : rss.back());
   std::printf("open descriptors: %+.2f per game hour (from %.0f to %.0f)\n", Slope(at, fds),

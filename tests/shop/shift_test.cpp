@@ -160,6 +160,8 @@ TEST_F(ShopTest, PauseAndTheTutorialStopPatienceTheFlightAndTheClock) {
   };
   for (const Case c : {Case{"pause", false}, Case{"tutorial", true}}) {
     SCOPED_TRACE(c.what);
+    // Each case on a save of its own: a served order commits, the seen tutorial with it.
+    std::filesystem::remove_all(dataDir);
     MakeWorld();
     OpenShop(!c.tutorial);
     StepSeconds(1.1);
