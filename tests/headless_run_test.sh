@@ -43,19 +43,21 @@ case "$case_name" in
       [ "$(sqlite3 "$work/$sig/kavel.db" "SELECT value FROM prefs WHERE key='IsFirstTime'")" = 1 ] || fail "store not committed on SIG$sig"
       [ "$(sqlite3 "$work/$sig/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged on SIG$sig"
     done
-    # A stop during the start (the store just made, the scene and the loop not yet there) is kept
-    # and honoured: a clean exit, not the signal's default death.
+    # A stop during the start (the content just checked; the store, the scene and the loop not yet
+    # there) is kept and honoured: a clean exit, not the signal's default death.
     for sig in TERM HUP; do
       "$kavel" --headless --assets "$assets" --data-dir "$work/early-$sig" --fps 60 --scene Menu &
       pid=$!
-      for _ in $(seq 1 400); do [ -f "$work/early-$sig/kavel.db" ] && break; sleep 0.01; done
+      for _ in $(seq 1 2000); do [ -f "$work/early-$sig/content-checked.txt" ] && break; sleep 0.005; done
       kill -"$sig" "$pid"
       set +e
       wait "$pid"
       code=$?
       set -e
       [ "$code" = 0 ] || fail "SIG$sig early in the start ended kavel with status $code"
-      [ "$(sqlite3 "$work/early-$sig/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged on an early SIG$sig"
+      if [ -f "$work/early-$sig/kavel.db" ]; then
+        [ "$(sqlite3 "$work/early-$sig/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged on an early SIG$sig"
+      fi
     done
     ;;
   autoplay)
