@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/autoplay.h"
 #include "app/content_check.h"
 #include "app/game_components.h"
 #include "app/options.h"
@@ -31,6 +32,8 @@ std::filesystem::path FindAssets(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything slow: a stop asked for during the start still commits and quits.
+  engine::InstallTerminationHandler();
   std::string error;
   auto parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!parsed) {
@@ -94,6 +97,12 @@ int main(int argc, char** argv) {
     run.script = std::move(*steps);
   }
   if (o.seed) world->random.Seed(*o.seed);
+  // The autoplay player's choices and pace follow the same seed, so a seeded run repeats exactly.
+  std::unique_ptr<AutoPlayer> autoplayer;
+  if (o.autoplay) {
+    autoplayer = std::make_unique<AutoPlayer>(o.seed.value_or(1), o.autoplayLedger);
+    run.player = autoplayer.get();
+  }
   world->audio.mixWhenHeadless = o.mixSound;
   Pellor::FetchGifts::ServiceOverride = o.giftService;
   if (!o.clock.empty()) {
@@ -129,7 +138,6 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 4; ++i) front.safeArea[i] = o.safeArea[i];
   auto platform = engine::MakePlatform(*world, front);
   if (!platform) return 1;
-  engine::InstallTerminationHandler();
 
   std::string first = o.scene.empty() ? (world->BuildList().empty() ? "" : world->BuildList().front()) : o.scene;
   if (!world->LoadSceneNow(first).empty()) return 2;

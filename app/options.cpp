@@ -30,6 +30,10 @@ const char* UsageText() {
          "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
          "                        start the local clock at this moment\n"
          "  --script FILE         play timed input from FILE (see docs/script-format.md)\n"
+         "  --autoplay            a player made of code plays from the save to the end of the\n"
+         "                        story (taps, walk buttons, dialogues, quests, shifts) and quits\n"
+         "  --autoplay-ledger FILE  append a line to FILE for every autoplay tap that can earn\n"
+         "                        coins (\"serve 10\", \"deliver 20\"), written before the tap\n"
          "  --screenshot FILE.png save the last frame as PNG\n"
          "  --dump FILE.json      write scene tree, visible texts, animator flags and store at the end\n"
          "  --check-content       check every scene and asset, print the problems, exit 2 if any\n"
@@ -79,6 +83,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.dpi = d;
     } else if (a == "--fixed-step") {
       o.fixedStep = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--autoplay-ledger") {
+      if (!value(s)) return std::nullopt;
+      o.autoplayLedger = s;
     } else if (a == "--check-content") {
       o.checkContent = true;
     } else if (a == "--list-components") {

@@ -11,6 +11,8 @@ struct Options {
   bool headless = false;
   bool mixSound = false;  // headless: mix the sound instead of only moving it on
   bool checkContent = false;
+  bool autoplay = false;  // the autoplay player plays the game to the end of the story
+  std::filesystem::path autoplayLedger;  // --autoplay-ledger: its earning taps, one a line
   bool listComponents = false;
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/SavedState.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "text/Numbers.h"
 
@@ -24,11 +25,25 @@ int32_t CoinManager::AddClamped(int32_t balance, int64_t amount) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
+int32_t CoinManager::PayUnpaidShift(engine::Store& store) {
+  // A save from before shifts were marked has no mark: its last count was paid at its result page.
+  if (!store.HasKey(SavedState::kShiftPaid) || SavedState::ReadFlag(store, SavedState::kShiftPaid)) return 0;
+  int32_t owed = std::max<int32_t>(0, store.GetInt(SavedState::kGameplayCoins, 0));
+  SetCoins(store, AddClamped(Coins(store), owed));
+  SavedState::WriteFlag(store, SavedState::kShiftPaid, true);
+  store.Save();
+  if (owed > 0) engine::Log::Infof("the interrupted shift's %d coins were paid into the wallet", owed);
+  return owed;
+}
+
 void CoinManager::Start() {
   if (!initialCoin(world().store)) {
     SetCoins(kStartingCoins);
     SetInitialCoin(world().store, true);
   }
+  // The wallet starts only where no shift runs (the menu, the town): a count still owed belongs
+  // to a shift that was cut off.
+  PayUnpaidShift(world().store);
   RefreshText();
 }
 

@@ -29,6 +29,10 @@ class CoinManager : public engine::Component {
   static void SetCoins(engine::Store& store, int32_t coins);
   static bool initialCoin(const engine::Store& store);
   static void SetInitialCoin(engine::Store& store, bool granted);
+  // A shift that ended without its result page (the game was killed or quit mid-shift) is owed
+  // its committed count: pays it into the balance and marks it paid, in one commit, so it is
+  // never paid twice. Returns the coins paid now (0: nothing was owed).
+  static int32_t PayUnpaidShift(engine::Store& store);
   // Balance plus or minus an amount, kept inside the 32-bit range instead of wrapping round.
   static int32_t AddClamped(int32_t balance, int64_t amount);
 

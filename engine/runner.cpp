@@ -1,7 +1,8 @@
 #include "engine/runner.h"
 
+#include <signal.h>
+
 #include <atomic>
-#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -22,8 +23,15 @@ extern "C" void OnTerminate(int) { g_terminate = true; }
 }  // namespace
 
 void InstallTerminationHandler() {
-  std::signal(SIGTERM, OnTerminate);
-  std::signal(SIGINT, OnTerminate);
+  // A closed terminal or a logout (SIGHUP) ends the game the way the system's stop (SIGTERM) and
+  // Ctrl+C (SIGINT) do: the loop stops at the next frame and the store is committed.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction action = {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, nullptr);
+  }
 }
 bool TerminationRequested() { return g_terminate; }
 
@@ -243,11 +251,13 @@ int RunLoop(World& world, Platform& platform, const RunOptions& options) {
     if (options.frames && frame >= *options.frames) break;
     if (options.seconds && runTime + 1e-9 >= *options.seconds) break;
     if (world.quitRequested || TerminationRequested()) break;
+    if (options.player && options.player->Finished()) break;
     double dt = platform.FrameSeconds();
     events.clear();
     platform.PollEvents(events);
     scripted.clear();
     script.EventsFor(world, runTime, frame + 1, scripted);
+    if (options.player) options.player->EventsFor(world, runTime, frame + 1, scripted);
     platform.Inject(scripted, events);
     world.Frame(dt, events);
     platform.Present(world);

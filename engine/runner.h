@@ -1,6 +1,6 @@
 #pragma once
 // The main loop around World::Frame: input from the front end and the script, stop conditions,
-// quit on request or SIGTERM, and the screenshot and dump at the end.
+// quit on request or on SIGTERM, SIGINT or SIGHUP, and the screenshot and dump at the end.
 
 #include <filesystem>
 #include <map>
@@ -34,15 +34,27 @@ struct ScriptStep {
 std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, const std::string& file,
                                                    std::string& error);
 
+// A player made of code (the game's autoplay): each frame it looks at the world and answers with
+// the input events a player would give.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Events for the frame about to run, given the run time and frame number.
+  virtual void EventsFor(World& world, double runTime, uint64_t frame, std::vector<InputEvent>& out) = 0;
+  // Nothing left to play: the loop stops.
+  virtual bool Finished() const = 0;
+};
+
 struct RunOptions {
   std::optional<uint64_t> frames;
   std::optional<double> seconds;
   std::vector<ScriptStep> script;
   std::filesystem::path screenshot;
   std::filesystem::path dump;
+  InputSource* player = nullptr;  // plays along with the script, if given
 };
 
-// Runs until a stop condition, a quit request or SIGTERM; then quits the world (store
+// Runs until a stop condition, a quit request or one of the signals below; then quits the world (store
 // committed), writes the screenshot and the dump. Returns the process exit code.
 int RunLoop(World& world, Platform& platform, const RunOptions& options);
 
@@ -68,7 +80,9 @@ std::optional<Vec2> ScreenPointOf(World& world, const std::string& path);
 // Scene tree, visible texts, animator flags and store contents.
 nlohmann::json DumpWorld(const World& world);
 
-// Set from a SIGTERM handler; the loop quits cleanly at the next frame.
+// Handlers of SIGTERM, SIGINT and SIGHUP that ask the loop to quit cleanly at its next frame
+// (store committed). Installed first thing in main: a signal during the slow start (content
+// check, store, window) is kept and honoured as soon as the loop begins.
 void InstallTerminationHandler();
 bool TerminationRequested();
 

@@ -1,6 +1,8 @@
 #pragma once
 // The shift's coins: each served order adds the item price to a count kept in the saved store
-// under "GameplayCoins", shown on the shop screen. Every shift counts from zero.
+// under "GameplayCoins", committed at once and shown on the shop screen. Every shift counts from
+// zero; "ShiftPaid" says whether the count has reached the wallet, so a shift cut off before its
+// result page is paid once, at the next start.
 
 #include <cstdint>
 
@@ -29,7 +31,8 @@ class Torvan_CoinManager : public engine::Component {
   void SetGameplayCoins(int32_t coins);
 
   void AddCoin();
-  // Adds the shift's count to the wallet.
-  void AddToMainCoins();
+  // Adds the shift's count to the wallet and marks the shift paid, unless it is marked paid
+  // already. The caller commits. True when it paid now.
+  bool AddToMainCoins();
   int32_t ShowCoinAtTheEnd() const { return GameplayCoins(); }
 };

@@ -41,9 +41,9 @@ bool Torvan_GameOver::PayShiftOnce() {
   paid_ = true;
   auto* coins = Torvan_CoinManager::Instance;
   KAVEL_FAIL_COND_V(!coins, false);
-  coins->AddToMainCoins();
+  const bool now = coins->AddToMainCoins();
   world().store.Save();
-  return true;
+  return now;
 }
 
 void Torvan_GameOver::ReturnToGameplayScene() {

@@ -179,6 +179,8 @@ void Zemo_QuestManager::EnterGameOver() {
 }
 
 void Zemo_QuestManager::CloseStory() {
+  // The last quest is complete: the story is over, and saved so, for the menu's new-game offer.
+  isGameEnded = true;
   SaveQuestIndex();
   isGameEndedSave();
   LeaveForMenu();

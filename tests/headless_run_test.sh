@@ -29,17 +29,56 @@ case "$case_name" in
     json "$work/out.json" "[t['text'] for t in d['visibleTexts'] if t['path'].endswith('CoinText')]" | grep -q "'۷۷۷'" \
       || fail "coin text does not show the stored balance"
     ;;
-  sigterm-commits)
+  signals-commit)
+    # A system stop (TERM), a closed terminal (HUP) and Ctrl+C (INT) each commit and quit.
     # Straight into the menu, whose wallet writes the first grant in its first frame: the write
     # does not wait for the splash, which a loaded machine may not have finished in half a second.
-    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --fps 60 --scene Menu &
-    pid=$!
-    for _ in $(seq 1 100); do [ -f "$work/d/kavel.db" ] && break; sleep 0.05; done
-    sleep 1.5  # past the content check and the first scene, even on a busy machine
-    kill -TERM "$pid"
-    wait "$pid" || fail "kavel did not exit cleanly on SIGTERM"
-    [ "$(sqlite3 "$work/d/kavel.db" "SELECT value FROM prefs WHERE key='IsFirstTime'")" = 1 ] || fail "store not committed on SIGTERM"
-    [ "$(sqlite3 "$work/d/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+    for sig in TERM HUP INT; do
+      "$kavel" --headless --assets "$assets" --data-dir "$work/$sig" --fps 60 --scene Menu &
+      pid=$!
+      for _ in $(seq 1 100); do [ -f "$work/$sig/kavel.db" ] && break; sleep 0.05; done
+      sleep 1.5  # past the content check and the first scene, even on a busy machine
+      kill -"$sig" "$pid"
+      wait "$pid" || fail "kavel did not exit cleanly on SIG$sig"
+      [ "$(sqlite3 "$work/$sig/kavel.db" "SELECT value FROM prefs WHERE key='IsFirstTime'")" = 1 ] || fail "store not committed on SIG$sig"
+      [ "$(sqlite3 "$work/$sig/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged on SIG$sig"
+    done
+    # A stop during the start (the content just checked; the store, the scene and the loop not yet
+    # there) is kept and honoured: a clean exit, not the signal's default death.
+    for sig in TERM HUP; do
+      "$kavel" --headless --assets "$assets" --data-dir "$work/early-$sig" --fps 60 --scene Menu &
+      pid=$!
+      for _ in $(seq 1 2000); do [ -f "$work/early-$sig/content-checked.txt" ] && break; sleep 0.005; done
+      kill -"$sig" "$pid"
+      set +e
+      wait "$pid"
+      code=$?
+      set -e
+      [ "$code" = 0 ] || fail "SIG$sig early in the start ended kavel with status $code"
+      if [ -f "$work/early-$sig/kavel.db" ]; then
+        [ "$(sqlite3 "$work/early-$sig/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged on an early SIG$sig"
+      fi
+    done
+    ;;
+  autoplay)
+    # The autoplay player from a new install to the end of the story: the store says the story is
+    # over and the menu offers a new game. Under one seed two runs leave the same dump.
+    "$kavel" --headless --autoplay --seed 3 --assets "$assets" --data-dir "$work/d" --seconds 20000 \
+      --dump "$work/end.json" 2> "$work/err.txt" || { tail -5 "$work/err.txt" >&2; fail "the autoplay run did not exit cleanly"; }
+    db="$work/d/kavel.db"
+    q() { sqlite3 "$db" "SELECT value FROM prefs WHERE key='$1'"; }
+    [ "$(q isGameEnded)" = 1 ] || fail "the story was not saved as ended (quest $(q CurrentQuestIndex))"
+    [ "$(q CurrentQuestIndex)" = "$(json "$assets/story/quests.json" "len(d['quests'])")" ] || fail "quest index $(q CurrentQuestIndex)"
+    [ -n "$(q ShagerdType)" ] && [ "$(q ShagerdType)" != None ] || fail "the apprentice was never hired"
+    json "$work/end.json" "[t['text'] for t in d['visibleTexts'] if t['path'].startswith('MenuCanvas/NewGameButton')]" \
+      | grep -q 'بازی تازه' || fail "the menu does not offer a new game"
+    grep -q 'autoplay: the story is over' "$work/err.txt" || fail "no closing line"
+    [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
+    for run in a b; do
+      "$kavel" --headless --autoplay --seed 5 --assets "$assets" --data-dir "$work/$run" --seconds 300 \
+        --clock "2026-12-22 10:00:00" --dump "$work/$run.json" 2> /dev/null || fail "run $run did not exit cleanly"
+    done
+    cmp "$work/a.json" "$work/b.json" || fail "two runs under one seed differ"
     ;;
   second-copy-refused)
     # Two copies on one data folder: the second says so and does not start; the first plays on.
@@ -268,7 +307,16 @@ PY
     [ "$(q "$work/d3/kavel.db" Torvan_TutorialShown)" = 1 ] || fail "the closed tutorial was lost"
     ! grep -q '"Canvas/PausePanel/ResumeButton" is not shown' "$work/shift.txt" \
       || fail "the shop's pause menu was not up on the way back"
-    [ "$(q "$work/d3/kavel.db" Coins)" = 100 ] || fail "coins $(q "$work/d3/kavel.db" Coins)"
+    # Every served order was committed as it came; the wallet is paid at the next start, once.
+    earned="$(q "$work/d3/kavel.db" GameplayCoins)"
+    [ -n "$earned" ] && [ "$earned" -gt 0 ] || fail "the killed shift's count '$earned' was not committed"
+    [ "$(q "$work/d3/kavel.db" Coins)" = 100 ] || fail "coins $(q "$work/d3/kavel.db" Coins) before the next start"
+    for start in 1 2; do
+      "$kavel" --headless --assets "$assets" --data-dir "$work/d3" --scene Menu --frames 30 2> "$work/next.txt" \
+        || fail "the start after the killed shift failed: $(tail -3 "$work/next.txt")"
+      [ "$(q "$work/d3/kavel.db" Coins)" = $((100 + earned)) ] \
+        || fail "start $start: coins $(q "$work/d3/kavel.db" Coins), expected 100 + $earned, paid once"
+    done
     [ "$(sqlite3 "$work/d3/kavel.db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
     for log in opening payment shift; do
       ! grep -q "no object at" "$work/$log.txt" \

@@ -160,6 +160,8 @@ TEST_F(ShopTest, PauseAndTheTutorialStopPatienceTheFlightAndTheClock) {
   };
   for (const Case c : {Case{"pause", false}, Case{"tutorial", true}}) {
     SCOPED_TRACE(c.what);
+    // Each case on a save of its own: a served order commits, the seen tutorial with it.
+    std::filesystem::remove_all(dataDir);
     MakeWorld();
     OpenShop(!c.tutorial);
     StepSeconds(1.1);
@@ -310,6 +312,45 @@ TEST_F(ShopTest, TheWalletIsPaidOnceWhicheverWayTheShiftEnds) {
     }
     EXPECT_EQ(Wallet(), 500 + earned);
     EXPECT_EQ(SavedIntIn(dataDir / "kavel.db", SavedState::kCoins), 500 + earned) << "the payment is committed";
+  }
+}
+
+// A shift cut off before its result page (the process killed, or quit by the system) keeps every
+// served order: the count is committed as it grows, and the next start pays it, once, whether it
+// opens the menu or goes straight back to the shop.
+TEST_F(ShopTest, AShiftCutOffMidwayIsPaidOnceAtTheNextStart) {
+  struct Case {
+    bool killed;        // killed outright (nothing committed at the end) or quit
+    const char* next;   // the scene the next start opens
+  };
+  for (const Case c : {Case{true, "Menu"}, Case{false, "Menu"}, Case{true, "Torvan"}}) {
+    SCOPED_TRACE(std::string(c.killed ? "killed" : "quit") + ", then " + c.next);
+    std::filesystem::remove_all(dataDir);
+    MakeWorld();
+    CoinManager::SetCoins(world->store, 500);
+    CoinManager::SetInitialCoin(world->store, true);  // past the first start's grant
+    OpenShop();
+    StepSeconds(1);
+    for (int i = 0; i < 3; ++i) TapItem(Wanted(0));
+    ASSERT_EQ(ShiftCoins(), 30);
+    if (!c.killed) world->Quit();
+    world.reset();  // the store closes without saving what is not committed
+    EXPECT_EQ(SavedIntIn(dataDir / "kavel.db", SavedState::kGameplayCoins), 30) << "each serve is committed";
+    EXPECT_EQ(SavedIntIn(dataDir / "kavel.db", SavedState::kCoins), 500) << "not paid before the next start";
+    for (int start = 0; start < 2; ++start) {
+      MakeWorld();
+      if (std::string(c.next) == "Torvan") {
+        OpenShop();
+        EXPECT_EQ(ShiftCoins(), 0) << "the new shift counts from zero";
+      } else {
+        ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+        Step();
+        EXPECT_EQ(world->Find("MenuCanvas/CoinDisplay/CoinText")->GetComponent<engine::Text>()->text, PersianNumber(530));
+      }
+      EXPECT_EQ(Wallet(), 530) << "start " << start;
+      world.reset();
+      EXPECT_EQ(SavedIntIn(dataDir / "kavel.db", SavedState::kCoins), 530) << "the payment is committed, once";
+    }
   }
 }
 

@@ -132,6 +132,29 @@ TEST_F(TownTest, CompletingTheLastQuestEndsTheStoryAndReturnsToTheMenu) {
   EXPECT_FALSE(Quests()->questPoint->gameObject()->activeSelf());
 }
 
+// The last quest played to its end from a save just before it, nothing else preset: walking to
+// it, both its dialogues read with taps. The story is saved as ended, and the menu it returns to
+// offers a new game.
+TEST_F(TownTest, PlayingTheLastQuestToItsEndSavesTheStoryAsEnded) {
+  const int last = static_cast<int>(StoryDatabase::Get(*world).Quests().size()) - 1;
+  SaveAt(last);
+  LoadTown();
+  Tap("QuestPoint");
+  // Walk, read, fade, read again, then the end's own wait before the menu: a bounded number of
+  // game seconds, tapping whenever a line shows.
+  for (int second = 0; second < 240 && !world->IsSceneLoaded("Menu"); ++second) {
+    TapThroughDialogue();
+    StepSeconds(1);
+  }
+  ASSERT_TRUE(world->IsSceneLoaded("Menu")) << "the last quest never ended";
+  EXPECT_EQ(SavedInt(SavedState::kCurrentQuestIndex), last + 1);
+  EXPECT_EQ(SavedInt(SavedState::kIsGameEnded), 1) << "the end is saved as ended";
+  Restart();
+  ASSERT_TRUE(world->LoadSceneNow("Menu").empty());
+  Step();
+  EXPECT_TRUE(world->Find("MenuCanvas/NewGameButton")->activeSelf()) << "the menu offers a new game after the end";
+}
+
 TEST_F(TownTest, TheMenuUnlocksTheSecondEpisodeAtIndexNineteen) {
   for (int saved : {18, 19}) {
     SaveAt(saved);
