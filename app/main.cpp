@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "app/content_check.h"
@@ -91,7 +92,11 @@ int main(int argc, char** argv) {
     }
     run.script = std::move(*steps);
   }
-  if (o.seed) world->random.Seed(*o.seed);
+  // Without --seed every launch plays a different game; the seed is logged so that any run can be
+  // played again exactly with --seed.
+  const uint32_t seed = o.seed ? *o.seed : std::random_device{}();
+  world->random.Seed(seed);
+  engine::Log::Infof("seed %u", seed);
   world->audio.mixWhenHeadless = o.mixSound;
   if (!o.clock.empty()) {
     auto start = engine::ParseTimeText(o.clock);

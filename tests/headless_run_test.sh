@@ -193,6 +193,22 @@ PY
     [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
     ! grep -q "no object at" "$work/err.txt" || fail "the script missed a control: $(grep 'no object at' "$work/err.txt" | head -1)"
     ;;
+  launches-differ-seed-replays)
+    # Without --seed each launch deals its own shop; the seed it logs plays the same run again.
+    for run in a b; do
+      "$kavel" --headless --assets "$assets" --data-dir "$work/$run" --scene Torvan --seconds 2 \
+        --clock "2026-12-22 10:00:00" --dump "$work/$run.json" 2> "$work/$run.txt" || fail "run $run did not exit cleanly"
+    done
+    seed_a="$(sed -n 's/^info: seed \([0-9]*\)$/\1/p' "$work/a.txt")"
+    seed_b="$(sed -n 's/^info: seed \([0-9]*\)$/\1/p' "$work/b.txt")"
+    [ -n "$seed_a" ] && [ -n "$seed_b" ] || fail "no seed line logged: $(head -3 "$work/a.txt")"
+    [ "$seed_a" != "$seed_b" ] || fail "two launches used the same seed $seed_a"
+    ! cmp -s "$work/a.json" "$work/b.json" || fail "two launches dealt the same shift"
+    "$kavel" --headless --assets "$assets" --data-dir "$work/c" --scene Torvan --seconds 2 --seed "$seed_a" \
+      --clock "2026-12-22 10:00:00" --dump "$work/c.json" 2> "$work/c.txt" || fail "the replay did not exit cleanly"
+    grep -qx "info: seed $seed_a" "$work/c.txt" || fail "the replay logged another seed"
+    cmp "$work/a.json" "$work/c.json" || fail "--seed $seed_a did not replay the run"
+    ;;
   sound-shortcut-same-dump)
     # A headless run moves sound on without mixing it; mixing it (--mix-sound) changes nothing
     # the game does: both scripted runs leave the same dump, byte for byte.
