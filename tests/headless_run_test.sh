@@ -161,7 +161,7 @@ PY
     # the saved store is read back.
     script="$(dirname "$0")/play/first_quests.script"
     "$kavel" --headless --assets "$assets" --data-dir "$work/d" --script "$script" --seconds 225 \
-      --clock "2026-12-22 10:00:00" 2> "$work/err.txt" || fail "the play-through did not exit cleanly"
+      --seed 5489 --clock "2026-12-22 10:00:00" 2> "$work/err.txt" || fail "the play-through did not exit cleanly"
     db="$work/d/kavel.db"
     q() { sqlite3 "$db" "SELECT value FROM prefs WHERE key='$1'"; }
     [ "$(q CurrentQuestIndex)" = 6 ] || fail "quest index $(q CurrentQuestIndex), expected 6"
@@ -235,7 +235,7 @@ PY
     # A simulated phone: the window build drawing offscreen on a 2400x1080 screen with a cutout
     # of 130 pixels on the left, its content read from the zip archive, driven by fingers only.
     phone=(--assets "$assets" --window 2400x1080 --safe-area 130,0,0,0 --dpi 400 --fixed-step --fps 60
-           --clock "2026-12-22 10:00:00")
+           --seed 5489 --clock "2026-12-22 10:00:00")
     here="$(dirname "$0")/play"
     # Until the app has gone to the background N times; then the system kills it outright.
     run_until_background() {  # N LOG kavel-args...
