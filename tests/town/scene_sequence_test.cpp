@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Menu.h"
 #include "grocery/MarketManager.h"
 #include "grocery/ShiftEnd.h"
 #include "grocery/Timer.h"
 #include "grocery/Torvan_GameOver.h"
+#include "text/Numbers.h"
 #include "town_fixture.h"
 
 namespace {
@@ -18,12 +20,17 @@ const int kDeliveriesRun = 4;  // a quest of the street delivery game
 
 class SceneSequenceTest : public TownTest {
  protected:
-  SceneSequenceTest() {
-    loads_ = world->AddSceneLoadedListener([this](const engine::SceneInfo& s, engine::LoadMode) { loaded.push_back(s.name); });
-  }
+  SceneSequenceTest() { Listen(); }
   void Restart() {
     TownTest::Restart();
-    loads_ = world->AddSceneLoadedListener([this](const engine::SceneInfo& s, engine::LoadMode) { loaded.push_back(s.name); });
+    Listen();
+  }
+  // Every scene load is noted, with the game time it came at.
+  void Listen() {
+    world->AddSceneLoadedListener([this](const engine::SceneInfo& s, engine::LoadMode) {
+      loaded.push_back(s.name);
+      loadedAt = world->time.realtime;
+    });
   }
   bool In(const std::string& scene) { return world->IsSceneLoaded(scene); }
   // Frames until `scene` is loaded, at most `limit` seconds of them.
@@ -59,7 +66,9 @@ class SceneSequenceTest : public TownTest {
     Tap(at);
     StepSeconds(1.5);
   }
-  GameplayCapacity* Capacity() { return NewGameplay::Instance ? NewGameplay::Instance->gameplayCapacity.get() : nullptr; }
+  GameplayCapacity* Capacity() {
+    return NewGameplay::Instance ? NewGameplay::Instance->gameplayCapacity.get() : nullptr;
+  }
   // Which order circles show, first to last.
   std::vector<bool> Circles() {
     std::vector<bool> shown;
@@ -89,10 +98,43 @@ class SceneSequenceTest : public TownTest {
     Step();
   }
 
-  std::vector<std::string> loaded;
+  // The black screen of the scene being left, as far as it has faded in (-1 while it is put away:
+  // the town's is put away once black, as its fade ends).
+  float BlackAlpha() {
+    engine::Image* black = nullptr;
+    if (In("GamePlay") && Town()) black = Town()->blackScreen.get();
+    if (In("Menu"))
+      if (auto* m = world->FindFirst<Menu>()) black = m->blackScreen.get();
+    if (In("Torvan"))
+      if (auto* page = world->FindFirst<Torvan_GameOver>()) black = page->blackScreen.get();
+    return black && black->gameObject()->activeInHierarchy() ? black->color.a : -1;
+  }
+  // Frames until `scene` is loaded anew, with a Back press every `backEvery` frames (0: none) and
+  // the fade watched: while it shows it only ever darkens (a second fade would start it over).
+  void Leave(const std::string& scene, int backEvery, double limit = 6) {
+    const size_t before = loaded.size();
+    float darkest = BlackAlpha();
+    for (int i = 1; i <= static_cast<int>(limit * 60) && loaded.size() == before; ++i) {
+      if (backEvery && i % backEvery == 0)
+        world->Frame(kFrame, {{engine::InputEvent::Type::KeyDown, {}, "Escape"},
+                              {engine::InputEvent::Type::KeyUp, {}, "Escape"}});
+      else
+        Step();
+      if (loaded.size() != before) break;
+      float alpha = BlackAlpha();
+      if (alpha >= 0) {
+        EXPECT_GE(alpha, darkest - 1e-4f) << "the fade to " << scene << " started over";
+      }
+      darkest = alpha;
+    }
+    ASSERT_EQ(loaded.size(), before + 1) << "one load, of " << scene << ", within " << limit << " s";
+    ASSERT_EQ(loaded.back(), scene);
+    Step(2);
+    ASSERT_EQ(loaded.size(), before + 1) << "and no second one after it";
+  }
 
- private:
-  int loads_ = 0;
+  std::vector<std::string> loaded;
+  double loadedAt = 0;
 };
 
 TEST_F(SceneSequenceTest, OrdersInHandStayInHandThroughTheShopTheMenuAndARestart) {
@@ -102,7 +144,8 @@ TEST_F(SceneSequenceTest, OrdersInHandStayInHandThroughTheShopTheMenuAndARestart
   } ways[] = {
       {"a shift and back", [&] { ShopAndBack(12); }},
       {"the menu and back", [&] { MenuAndBack(12); }},
-      {"a restart", [&] {
+      {"a restart",
+       [&] {
          Restart();
          LoadTown();
        }},
@@ -127,4 +170,119 @@ TEST_F(SceneSequenceTest, OrdersInHandStayInHandThroughTheShopTheMenuAndARestart
     EXPECT_EQ(Circles(), (std::vector<bool>{false, false, false})) << "none came back";
     Restart();
   }
+}
+
+// Every way into the shop, from a town entered every way there is, with the leaving controls
+// tapped twice (in one frame, on the next frame, 0.2 s and 1.5 s later) and Back pressed while the
+// screen fades: each shift's clock starts full and counts game time from there, and its pay is
+// what was served.
+// Runs a step of the journey; a step that could not be made ends the case there.
+#define KEEP_ON(step)              \
+  do {                             \
+    step;                          \
+    if (HasFatalFailure()) return; \
+  } while (false)
+
+TEST_F(SceneSequenceTest, EveryShiftStartsWithAFullClockAndPaysWhatWasServed) {
+  enum class IntoTown { FromTheStart, FromTheMenu, FromAShift, FromTheShopsHome };
+  enum class IntoShop { ShopButton, WorkPanel };
+  struct Case {
+    IntoTown town;
+    IntoShop shop;
+    int gap;        // frames between the two taps of a control that leaves
+    int backEvery;  // a Back press every that many frames of a leave (0: none)
+  } cases[] = {
+      {IntoTown::FromTheStart, IntoShop::ShopButton, 0, 0},      {IntoTown::FromTheStart, IntoShop::WorkPanel, 1, 0},
+      {IntoTown::FromTheMenu, IntoShop::ShopButton, 12, 0},      {IntoTown::FromTheMenu, IntoShop::WorkPanel, 90, 0},
+      {IntoTown::FromAShift, IntoShop::ShopButton, 1, 0},        {IntoTown::FromAShift, IntoShop::WorkPanel, 12, 0},
+      {IntoTown::FromTheShopsHome, IntoShop::ShopButton, 12, 0}, {IntoTown::FromTheStart, IntoShop::ShopButton, 12, 1},
+      {IntoTown::FromTheMenu, IntoShop::WorkPanel, 1, 1},        {IntoTown::FromAShift, IntoShop::ShopButton, 0, 1},
+      {IntoTown::FromTheShopsHome, IntoShop::WorkPanel, 90, 1},  {IntoTown::FromTheMenu, IntoShop::ShopButton, 12, 7},
+      {IntoTown::FromAShift, IntoShop::WorkPanel, 1, 29},
+  };
+  int shifts = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "into the town " << static_cast<int>(c.town) << ", into the shop "
+                                      << static_cast<int>(c.shop) << ", taps " << c.gap << " frames apart, Back every "
+                                      << c.backEvery);
+    SaveAt(kDeliveriesRun);
+    SavedState::WriteTutorialFlag(world->store, "Torvan");
+    world->store.Save();
+    // A shift is served and paid: `served` orders, then the day ended from the pause panel.
+    auto shift = [&](int served) {
+      ASSERT_TRUE(In("Torvan"));
+      auto* clock = ShiftClock(*world);
+      ASSERT_NE(clock, nullptr);
+      // It started full when the shop opened and has counted every moment since: nothing paused the
+      // shift.
+      EXPECT_NEAR(clock->timeValue, 120 - (world->time.realtime - loadedAt), 1e-3) << "the clock starts full";
+      EXPECT_TRUE(clock->isCounting);
+      StepSeconds(1);
+      for (int i = 0; i < served; ++i) {
+        Tap("Shelves/" + MarketManager::Instance->previousItems[0]->gameObject()->name());
+        StepSeconds(0.5);
+      }
+      EXPECT_NEAR(clock->timeValue, 120 - (world->time.realtime - loadedAt), 1e-3) << "and it counts on";
+      EXPECT_TRUE(clock->isCounting);
+      EXPECT_FALSE(clock->gameOver_Page->resultShown()) << "the day is not over";
+      const int wallet = CoinManager::Coins(world->store);
+      Tap("Canvas/Hud/PauseButton");
+      Tap("Canvas/PausePanel/EndDayButton");
+      ASSERT_TRUE(clock->gameOver_Page->resultShown());
+      EXPECT_EQ(world->Find("Canvas/ResultPage/Earned/Count")->GetComponent<engine::Text>()->text,
+                PersianNumber(10 * served));
+      EXPECT_EQ(CoinManager::Coins(world->store), wallet + 10 * served) << "paid what was served";
+      ++shifts;
+    };
+    auto intoShop = [&] {
+      if (c.shop == IntoShop::ShopButton) {
+        DoubleTap("UI/Controls/Top/ShopButton", c.gap);
+      } else {
+        auto* shop = world->Find("Buildings/GroceryShop/WorkPoint");
+        Player()->transform().SetPosition({22, -5.74f, 0});
+        StepSeconds(2);
+        engine::Vec2 at = ScreenOf({20.0f, -5.74f + 4.2f, 0});
+        ASSERT_EQ(world->HitTestWorld(at), shop);
+        Tap(at);
+        StepSeconds(1);
+        DoubleTap("UI/WorkPanel/GoButton", c.gap);
+      }
+      Leave("Torvan", c.backEvery);
+    };
+    auto menuToTown = [&] {
+      StepSeconds(0.5);
+      Tap("MenuCanvas/PlayButton");
+      DoubleTap("MenuCanvas/EpisodeSection/EpisodeOneButton", c.gap);
+      Leave("GamePlay", c.backEvery);
+    };
+    // Into the town.
+    ASSERT_TRUE(world->LoadSceneNow("Core").empty());
+    KEEP_ON(WaitFor("Menu"));
+    KEEP_ON(menuToTown());
+    if (c.town == IntoTown::FromTheMenu) {
+      Tap("UI/Controls/Top/PauseButton");
+      DoubleTap("UI/PausePanel/MenuButton", c.gap);
+      KEEP_ON(Leave("Menu", c.backEvery));
+      KEEP_ON(menuToTown());
+    } else if (c.town == IntoTown::FromAShift) {
+      KEEP_ON(intoShop());
+      KEEP_ON(shift(1));
+      DoubleTap("Canvas/ResultPage/ReturnButton", c.gap);
+      KEEP_ON(Leave("GamePlay", c.backEvery));
+    } else if (c.town == IntoTown::FromTheShopsHome) {
+      KEEP_ON(intoShop());
+      Tap("Canvas/Hud/PauseButton");
+      const size_t before = loaded.size();
+      DoubleTap("Canvas/PausePanel/HomeButton", c.gap);  // straight to the menu, no fade
+      KEEP_ON(WaitFor("Menu"));
+      Step(2);
+      ASSERT_EQ(loaded.size(), before + 1) << "one load of the menu";
+      KEEP_ON(menuToTown());
+    }
+    // Into the shop, and a shift there.
+    KEEP_ON(intoShop());
+    KEEP_ON(shift(3));
+    Restart();
+  }
+  EXPECT_EQ(shifts, 17);
 }
