@@ -109,24 +109,38 @@ class SceneSequenceTest : public TownTest {
       if (auto* page = world->FindFirst<Torvan_GameOver>()) black = page->blackScreen.get();
     return black && black->gameObject()->activeInHierarchy() ? black->color.a : -1;
   }
-  // Frames until `scene` is loaded anew, with a Back press every `backEvery` frames (0: none) and
-  // the fade watched: while it shows it only ever darkens (a second fade would start it over).
-  void Leave(const std::string& scene, int backEvery, double limit = 6) {
+  // Leaves for `scene` by tapping `path` twice, `gap` frames apart (0: both in one frame), with a
+  // Back press every `backEvery` frames (0: none), and frames until `scene` is loaded. The black
+  // screen is watched: it comes up once and, while it shows, only ever darkens (a second fade
+  // would bring it up again or start it over).
+  void Leave(const std::string& path, int gap, const std::string& scene, int backEvery, double limit = 6) {
+    using T = engine::InputEvent::Type;
+    const engine::Vec2 p = PointOf(path);
     const size_t before = loaded.size();
-    float darkest = BlackAlpha();
-    for (int i = 1; i <= static_cast<int>(limit * 60) && loaded.size() == before; ++i) {
-      if (backEvery && i % backEvery == 0)
-        world->Frame(kFrame, {{engine::InputEvent::Type::KeyDown, {}, "Escape"},
-                              {engine::InputEvent::Type::KeyUp, {}, "Escape"}});
-      else
-        Step();
-      if (loaded.size() != before) break;
-      float alpha = BlackAlpha();
-      if (alpha >= 0) {
-        EXPECT_GE(alpha, darkest - 1e-4f) << "the fade to " << scene << " started over";
+    float last = BlackAlpha();
+    int comings = 0;
+    for (int i = 0; i <= static_cast<int>(limit * 60) && loaded.size() == before; ++i) {
+      std::vector<engine::InputEvent> events;
+      if (i == 0 || i == gap) events.push_back({T::PointerDown, p, {}});
+      if (i == 1 || i == gap + 1 || gap == 0) events.push_back({T::PointerUp, p, {}});
+      if (i == 0 && gap == 0) {
+        events.push_back({T::PointerDown, p, {}});
+        events.push_back({T::PointerUp, p, {}});
       }
-      darkest = alpha;
+      if (backEvery && i > 1 && i % backEvery == 0) {
+        events.push_back({T::KeyDown, {}, "Escape"});
+        events.push_back({T::KeyUp, {}, "Escape"});
+      }
+      world->Frame(kFrame, events);
+      if (loaded.size() != before) break;
+      const float alpha = BlackAlpha();
+      if (alpha >= 0 && last < 0) ++comings;
+      if (alpha >= 0 && last >= 0) {
+        EXPECT_GE(alpha, last - 1e-4f) << "the fade to " << scene << " started over";
+      }
+      last = alpha;
     }
+    EXPECT_EQ(comings, 1) << "the black screen came up " << comings << " times on the way to " << scene;
     ASSERT_EQ(loaded.size(), before + 1) << "one load, of " << scene << ", within " << limit << " s";
     ASSERT_EQ(loaded.back(), scene);
     Step(2);
@@ -236,7 +250,7 @@ TEST_F(SceneSequenceTest, EveryShiftStartsWithAFullClockAndPaysWhatWasServed) {
     };
     auto intoShop = [&] {
       if (c.shop == IntoShop::ShopButton) {
-        DoubleTap("UI/Controls/Top/ShopButton", c.gap);
+        KEEP_ON(Leave("UI/Controls/Top/ShopButton", c.gap, "Torvan", c.backEvery));
       } else {
         auto* shop = world->Find("Buildings/GroceryShop/WorkPoint");
         Player()->transform().SetPosition({22, -5.74f, 0});
@@ -245,15 +259,13 @@ TEST_F(SceneSequenceTest, EveryShiftStartsWithAFullClockAndPaysWhatWasServed) {
         ASSERT_EQ(world->HitTestWorld(at), shop);
         Tap(at);
         StepSeconds(1);
-        DoubleTap("UI/WorkPanel/GoButton", c.gap);
+        KEEP_ON(Leave("UI/WorkPanel/GoButton", c.gap, "Torvan", c.backEvery));
       }
-      Leave("Torvan", c.backEvery);
     };
     auto menuToTown = [&] {
       StepSeconds(0.5);
       Tap("MenuCanvas/PlayButton");
-      DoubleTap("MenuCanvas/EpisodeSection/EpisodeOneButton", c.gap);
-      Leave("GamePlay", c.backEvery);
+      KEEP_ON(Leave("MenuCanvas/EpisodeSection/EpisodeOneButton", c.gap, "GamePlay", c.backEvery));
     };
     // Into the town.
     ASSERT_TRUE(world->LoadSceneNow("Core").empty());
@@ -261,14 +273,12 @@ TEST_F(SceneSequenceTest, EveryShiftStartsWithAFullClockAndPaysWhatWasServed) {
     KEEP_ON(menuToTown());
     if (c.town == IntoTown::FromTheMenu) {
       Tap("UI/Controls/Top/PauseButton");
-      DoubleTap("UI/PausePanel/MenuButton", c.gap);
-      KEEP_ON(Leave("Menu", c.backEvery));
+      KEEP_ON(Leave("UI/PausePanel/MenuButton", c.gap, "Menu", c.backEvery));
       KEEP_ON(menuToTown());
     } else if (c.town == IntoTown::FromAShift) {
       KEEP_ON(intoShop());
       KEEP_ON(shift(1));
-      DoubleTap("Canvas/ResultPage/ReturnButton", c.gap);
-      KEEP_ON(Leave("GamePlay", c.backEvery));
+      KEEP_ON(Leave("Canvas/ResultPage/ReturnButton", c.gap, "GamePlay", c.backEvery));
     } else if (c.town == IntoTown::FromTheShopsHome) {
       KEEP_ON(intoShop());
       Tap("Canvas/Hud/PauseButton");
