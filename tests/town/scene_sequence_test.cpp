@@ -111,8 +111,8 @@ class SceneSequenceTest : public TownTest {
   }
   // Leaves for `scene` by tapping `path` twice, `gap` frames apart (0: both in one frame), with a
   // Back press every `backEvery` frames (0: none), and frames until `scene` is loaded. The black
-  // screen is watched: it comes up once and, while it shows, only ever darkens (a second fade
-  // would bring it up again or start it over).
+  // screen is watched: it comes up once, stays until the load and only ever darkens (a second
+  // fade would bring it up again or start it over).
   void Leave(const std::string& path, int gap, const std::string& scene, int backEvery, double limit = 6) {
     using T = engine::InputEvent::Type;
     const engine::Vec2 p = PointOf(path);
@@ -135,6 +135,7 @@ class SceneSequenceTest : public TownTest {
       if (loaded.size() != before) break;
       const float alpha = BlackAlpha();
       if (alpha >= 0 && last < 0) ++comings;
+      if (alpha < 0 && last >= 0) ADD_FAILURE() << "the black screen went away before " << scene << " was there";
       if (alpha >= 0 && last >= 0) {
         EXPECT_GE(alpha, last - 1e-4f) << "the fade to " << scene << " started over";
       }
