@@ -25,7 +25,7 @@ class SceneSequenceTest : public TownTest {
     TownTest::Restart();
     Listen();
   }
-  // Every scene load is noted, with the game time it came at.
+  // Every scene load is noted, with the moment (real time) it came at.
   void Listen() {
     world->AddSceneLoadedListener([this](const engine::SceneInfo& s, engine::LoadMode) {
       loaded.push_back(s.name);
@@ -43,10 +43,8 @@ class SceneSequenceTest : public TownTest {
     engine::Vec2 p = PointOf(path);
     using T = engine::InputEvent::Type;
     if (gap == 0) {
-      Send({T::PointerDown, p, {}});
-      Send({T::PointerUp, p, {}});
-      Send({T::PointerDown, p, {}});
-      Send({T::PointerUp, p, {}});
+      world->Frame(kFrame,
+                   {{T::PointerDown, p, {}}, {T::PointerUp, p, {}}, {T::PointerDown, p, {}}, {T::PointerUp, p, {}}});
       return;
     }
     Tap(p);
