@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "app/autoplay.h"
@@ -96,11 +97,15 @@ int main(int argc, char** argv) {
     }
     run.script = std::move(*steps);
   }
-  if (o.seed) world->random.Seed(*o.seed);
+  // Without --seed every launch plays a different game; the seed is logged so that any run can be
+  // played again exactly with --seed.
+  const uint32_t seed = o.seed ? *o.seed : std::random_device{}();
+  world->random.Seed(seed);
+  engine::Log::Infof("seed %u", seed);
   // The autoplay player's choices and pace follow the same seed, so a seeded run repeats exactly.
   std::unique_ptr<AutoPlayer> autoplayer;
   if (o.autoplay) {
-    autoplayer = std::make_unique<AutoPlayer>(o.seed.value_or(1), o.autoplayLedger);
+    autoplayer = std::make_unique<AutoPlayer>(seed, o.autoplayLedger);
     run.player = autoplayer.get();
   }
   world->audio.mixWhenHeadless = o.mixSound;

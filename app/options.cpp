@@ -26,7 +26,7 @@ const char* UsageText() {
          "  --frames N            stop after N frames\n"
          "  --seconds S           stop after S seconds of run time\n"
          "  --fps F               fixed frame time of 1/F seconds (headless default 60)\n"
-         "  --seed N              seed of the random numbers\n"
+         "  --seed N              seed of the random numbers (default: a new one each launch, logged)\n"
          "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
          "                        start the local clock at this moment\n"
          "  --script FILE         play timed input from FILE (see docs/script-format.md)\n"

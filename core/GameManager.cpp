@@ -177,6 +177,9 @@ engine::Routine GameManager::Fade() { return RaiseBlackScreen(world(), blackScre
 
 engine::Routine GameManager::FadeBlackScreenToStart() {
   co_await Fade();
+  // A town on its way to another scene stays black until that scene is there: put away, the town
+  // would show again for the rest of the wait, its controls live.
+  if (leaving_) co_return;
   if (auto* b = blackScreen.get()) b->gameObject()->SetActive(false);
 }
 

@@ -4,6 +4,7 @@
 // left/right movement buttons with their double-tap run.
 
 #include <functional>
+#include <utility>
 
 #include "core/Camera_Main.h"
 #include "core/PlayerMovement.h"
@@ -65,6 +66,10 @@ class GameManager : public engine::Component {
   void Update() override;
 
   void FadeToBlack() { StartRoutine(FadeBlackScreenToStart()); }
+  // The town is being left for another scene (the menu or the shop). Only the first way out
+  // asked for runs: true for it, false for every later ask, so no second fade or load is queued.
+  bool BeginLeaving() { return !std::exchange(leaving_, true); }
+  bool Leaving() const { return leaving_; }
   // The black screen is put away, black again for the next fade.
   void ResetBlackScreen();
   engine::Routine FadeBlackScreenToStart();
@@ -116,4 +121,5 @@ class GameManager : public engine::Component {
   engine::Routine ResetTapCounter();
   void Press(bool left);
   void Release(bool left);
+  bool leaving_ = false;
 };

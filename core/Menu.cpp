@@ -63,6 +63,7 @@ void Menu::PlayGame() {
 }
 
 void Menu::StartEpisode_One() {
+  if (starting_) return;
   if (gameEnded_) {
     OpenNewGameConfirm();
     return;
@@ -103,6 +104,8 @@ void Menu::CancelNewGame() {
 }
 
 void Menu::ConfirmNewGame() {
+  if (starting_) return;
+  starting_ = true;
   if (auto* s = UIClick_2_Source.get()) s->Play();
   world().store.StartAfresh();
   // The menu starts again on the empty save, as on a first run.

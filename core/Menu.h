@@ -39,7 +39,10 @@ class Menu : public engine::Component {
   // for a new game (the menu's own offer). The second episode's button opens the town as the end left it.
   void StartEpisode_One();
   void StartEpisode_Two() { FadeToBlack(); }
-  void FadeToBlack() { StartRoutine(FadeBlackScreenToStart()); }
+  // One press starts once: a second would queue a second fade and a second load of the town.
+  void FadeToBlack() {
+    if (!starting_) StartRoutine(FadeBlackScreenToStart());
+  }
   void OpenShagerdPanel();
   void CloseEpisodeSection();
   void ShowEpisodeTwoLocked();

@@ -1,5 +1,7 @@
 #include "core/Pause_GamePlay.h"
 
+#include <utility>
+
 #include "core/GameManager.h"
 #include "core/Menu.h"
 #include "core/SceneNames.h"
@@ -11,8 +13,13 @@ namespace {
 bool BackPressed(engine::World& w) { return w.input.keyPressedThisFrame("Escape") || w.input.keyPressedThisFrame("Back"); }
 }  // namespace
 
+bool Pause_GamePlay::Leaving() const {
+  auto* gm = GameManager::Instance;
+  return gm ? gm->Leaving() : leaving_;
+}
+
 void Pause_GamePlay::Update() {
-  if (!BackPressed(world())) return;
+  if (!BackPressed(world()) || Leaving()) return;
   // One press does one thing: the history (over the pause panel it came from) leaves it to us.
   if (auto* history = world().FindFirst<DialogueHistory>(); history && history->isOpen()) {
     history->Close();
@@ -41,6 +48,8 @@ void Pause_GamePlay::ShowPanel() {
 }
 
 void Pause_GamePlay::Pause() {
+  // Pausing now would stop game time, and with it the fade and the wait before the load.
+  if (Leaving()) return;
   ShowPanel();
   if (auto* gm = GameManager::Instance)
     if (auto* s = gm->SFX_AudioSource.get()) s->Play();
@@ -52,7 +61,11 @@ void Pause_GamePlay::Resume() {
 }
 
 void Pause_GamePlay::BackToMenu() {
-  if (auto* gm = GameManager::Instance) gm->FadeToBlack();
+  // One press leaves once: a second press (of this control or of the way to the shop) would
+  // start a second fade and a second load.
+  auto* gm = GameManager::Instance;
+  if (gm ? !gm->BeginLeaving() : std::exchange(leaving_, true)) return;
+  if (gm) gm->FadeToBlack();
   StartRoutine(LoadMenuAfterFade());
   world().time.timeScale = 1;
 }

@@ -31,7 +31,10 @@ class Pause_GamePlay : public engine::Component {
 
  private:
   void ShowPanel();
+  // The town is on its way to another scene: the fade and the load run on, untouched.
+  bool Leaving() const;
   engine::Routine LoadMenuAfterFade();
+  bool leaving_ = false;  // the way out when the town has no controller
 };
 
 class SettingPart : public engine::Component {

@@ -36,6 +36,7 @@ inline constexpr const char* kLastQuit = "LastQuit";
 inline constexpr const char* kPurchaseType = "PurchaseType";
 inline constexpr const char* kGameplayCoins = "GameplayCoins";
 inline constexpr const char* kShiftPaid = "ShiftPaid";
+inline constexpr const char* kOrdersCarried = "OrdersCarried";
 inline constexpr const char* kTutorialSuffix = "_TutorialShown";
 inline constexpr const char* kMusicVolume = "MusicVolume";
 inline constexpr const char* kSFXVolume = "SFXVolume";
@@ -61,6 +62,7 @@ inline constexpr KeyInfo kKeys[] = {
     {kPurchaseType, KeyType::Integer, "purchase tier of the older apprentice record (0, 1, 2)"},
     {kGameplayCoins, KeyType::Integer, "coins earned in the current grocery shift, committed at every served order"},
     {kShiftPaid, KeyType::Flag, "0 while the shift's count is owed to the wallet, 1 once paid (missing: nothing owed)"},
+    {kOrdersCarried, KeyType::Integer, "street delivery orders in hand (the shown order circles), 0 to their count"},
     {kTutorialSuffix, KeyType::Flag, "(scene name +) the shop tutorial has been seen; true when not 0"},
     {kMusicVolume, KeyType::Float, "music volume as a linear slider value (default 1)"},
     {kSFXVolume, KeyType::Float, "effects and voice volume as a linear slider value (default 1)"},

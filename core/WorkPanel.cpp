@@ -1,5 +1,7 @@
 #include "core/WorkPanel.h"
 
+#include <utility>
+
 #include "core/GameManager.h"
 #include "engine/world.h"
 
@@ -15,7 +17,11 @@ void WorkPanel::OpenWorkPanel() {
 }
 
 void WorkPanel::GoToWork() {
-  if (auto* gm = GameManager::Instance) gm->FadeToBlack();
+  // One press goes once: a second press (of any way to work, or of the way to the menu) would
+  // start a second fade and a second load.
+  auto* gm = GameManager::Instance;
+  if (gm ? !gm->BeginLeaving() : std::exchange(leaving_, true)) return;
+  if (gm) gm->FadeToBlack();
   StartRoutine(LoadTorvan());
 }
 

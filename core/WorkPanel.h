@@ -30,4 +30,7 @@ class WorkPanel : public engine::Component {
   void GoToWork();
   void CancelPanel();
   engine::Routine LoadTorvan();
+
+ private:
+  bool leaving_ = false;  // the way out when the town has no controller
 };

@@ -3,8 +3,7 @@
 #include "grocery/MarketManager.h"
 
 void MarketItems::Start() {
-  // Each shelf item deals the orders again as it starts; the last deal stands.
-  if (auto* m = MarketManager::Instance) m->DisplayNewItemsAndCustomers();
+  if (auto* m = MarketManager::Instance) m->ShelfItemStarted();
 }
 
 void MarketItems::OnClick() {

@@ -100,8 +100,16 @@ void MarketManager::NewPatience(int index) {
     }
 }
 
-void MarketManager::DisplayNewItemsAndCustomers() {
+void MarketManager::Start() {
   if (auto* t = timer.get()) t->isCounting = true;
+  DisplayNewItemsAndCustomers();
+}
+
+void MarketManager::ShelfItemStarted() {
+  if (!running_) DisplayNewItemsAndCustomers();
+}
+
+void MarketManager::DisplayNewItemsAndCustomers() {
   auto newItems = GetNewRandomItems();
   auto newCustomers = GetNewRandomCustomers();
   StartRoutine(ShowItems(newItems));
@@ -147,6 +155,7 @@ engine::Color MarketManager::BarColour(double remaining, double T) {
 }
 
 void MarketManager::Update() {
+  running_ = true;
   const float dt = static_cast<float>(world().time.deltaTime);
   for (int i = 0; i < BoxCount(); ++i) {
     auto k = static_cast<size_t>(i);

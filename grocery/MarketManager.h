@@ -55,10 +55,16 @@ class MarketManager : public engine::Component {
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
   }
-  void Start() override { DisplayNewItemsAndCustomers(); }
+  // The shift opens: the clock starts counting, once, and the orders are dealt.
+  void Start() override;
   void Update() override;
 
+  // Deals three new orders and customers, each with a new patience.
   void DisplayNewItemsAndCustomers();
+  // A shelf item has started. The items that start with the scene deal the orders again (the last
+  // deal of the opening stands); an item that starts later, once the shift runs, changes nothing:
+  // neither the orders being served nor the clock.
+  void ShelfItemStarted();
   void OnClickItem(MarketItems* clickedItem);
   void ReplaceItemAndCustomer(int index);
   std::vector<engine::Ref<MarketItems>> GetNewRandomItems();
@@ -83,5 +89,6 @@ class MarketManager : public engine::Component {
   // Moves one copy on; false once it has landed (or its item or box is gone).
   bool StepFlight(const Flight& flight);
   std::vector<Flight> flights_;
+  bool running_ = false;  // the shift's first frame has passed
   int BoxCount() const { return static_cast<int>(boxes.size()); }
 };

@@ -1,9 +1,11 @@
 #include "street/NewGameplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CoinManager.h"
 #include "core/GameManager.h"
+#include "core/SavedState.h"
 #include "core/StoryIndex.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
@@ -37,7 +39,7 @@ void NewGameplay::Fields(engine::FieldVisitor& v) {
 }
 
 void NewGameplay::Start() {
-  if (auto* c = gameplayCapacity.get()) c->SetCirclesEmpty();
+  if (auto* c = gameplayCapacity.get()) c->ShowCarriedOrders();
 }
 
 engine::GameObject* NewGameplay::Marker() const {
@@ -117,7 +119,19 @@ void GameplayCapacity::SetCirclesEmpty() {
   currentIndex = 0;
   for (auto& c : fullCircles)
     if (auto* o = c.get()) o->SetActive(false);
+  world().store.SetInt(SavedState::kOrdersCarried, 0);
 }
+
+void GameplayCapacity::ShowCarriedOrders() {
+  const int count = static_cast<int>(fullCircles.size());
+  // A stored count outside 0..circles (an edited or older save) is brought into that range.
+  const int carried = std::clamp(world().store.GetInt(SavedState::kOrdersCarried, 0), 0, count);
+  currentIndex = count - carried;
+  for (int i = 0; i < count; ++i)
+    if (auto* o = fullCircles[static_cast<size_t>(i)].get()) o->SetActive(i >= currentIndex);
+}
+
+void GameplayCapacity::SaveOrdersInHand() { world().store.SetInt(SavedState::kOrdersCarried, OrdersInHand()); }
 
 void GameplayCapacity::RefreshCircles() {
   currentIndex = 0;
@@ -125,6 +139,7 @@ void GameplayCapacity::RefreshCircles() {
     if (auto* s = g->refreshOrders_ASource.get()) s->Play();
   for (auto& c : fullCircles)
     if (auto* o = c.get()) o->SetActive(true);
+  SaveOrdersInHand();
 }
 
 void GameplayCapacity::DisappearFulls() {
@@ -140,6 +155,7 @@ void GameplayCapacity::DisappearFulls() {
   if (!circle || !circle->activeSelf()) return;
   circle->SetActive(false);
   ++currentIndex;
+  SaveOrdersInHand();
 }
 
 bool GameplayCapacity::AreAllObjectsInactive() const {

@@ -57,7 +57,9 @@ class NewGameplay : public engine::Component {
   engine::Vec3 PlayerPosition() const;
 };
 
-// The order circles: a shown circle is an order in hand, used from the first to the last.
+// The order circles: a shown circle is an order in hand, used from the first to the last. The
+// orders in hand are kept in the saved store, so they outlive a trip to the shop or the menu and
+// a restart.
 class GameplayCapacity : public engine::Component {
  public:
   std::vector<engine::Ref<engine::GameObject>> fullCircles;
@@ -73,10 +75,17 @@ class GameplayCapacity : public engine::Component {
     v.Method("ShowErrorEmpty", [this] { StartRoutine(ShowErrorEmpty()); });
   }
   void SetCirclesEmpty();
+  // Shows the orders in hand as saved (none when nothing is saved): the last circles, as if the
+  // first ones had been used.
+  void ShowCarriedOrders();
+  int OrdersInHand() const { return static_cast<int>(fullCircles.size()) - currentIndex; }
   void RefreshCircles();
   void DisappearFulls();
   bool AreAllObjectsInactive() const;
   engine::Routine ShowErrorEmpty();
+
+ private:
+  void SaveOrdersInHand();
 };
 
 // The two markers' starting places and the refresh point's visibility.

@@ -200,7 +200,7 @@ PY
     # the saved store is read back.
     script="$(dirname "$0")/play/first_quests.script"
     "$kavel" --headless --assets "$assets" --data-dir "$work/d" --script "$script" --seconds 225 \
-      --clock "2026-12-22 10:00:00" 2> "$work/err.txt" || fail "the play-through did not exit cleanly"
+      --seed 5489 --clock "2026-12-22 10:00:00" 2> "$work/err.txt" || fail "the play-through did not exit cleanly"
     db="$work/d/kavel.db"
     q() { sqlite3 "$db" "SELECT value FROM prefs WHERE key='$1'"; }
     [ "$(q CurrentQuestIndex)" = 6 ] || fail "quest index $(q CurrentQuestIndex), expected 6"
@@ -232,6 +232,22 @@ PY
     [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ] || fail "store damaged"
     ! grep -q "no object at" "$work/err.txt" || fail "the script missed a control: $(grep 'no object at' "$work/err.txt" | head -1)"
     ;;
+  launches-differ-seed-replays)
+    # Without --seed each launch deals its own shop; the seed it logs plays the same run again.
+    for run in a b; do
+      "$kavel" --headless --assets "$assets" --data-dir "$work/$run" --scene Torvan --seconds 2 \
+        --clock "2026-12-22 10:00:00" --dump "$work/$run.json" 2> "$work/$run.txt" || fail "run $run did not exit cleanly"
+    done
+    seed_a="$(sed -n 's/^info: seed \([0-9]*\)$/\1/p' "$work/a.txt")"
+    seed_b="$(sed -n 's/^info: seed \([0-9]*\)$/\1/p' "$work/b.txt")"
+    [ -n "$seed_a" ] && [ -n "$seed_b" ] || fail "no seed line logged: $(head -3 "$work/a.txt")"
+    [ "$seed_a" != "$seed_b" ] || fail "two launches used the same seed $seed_a"
+    ! cmp -s "$work/a.json" "$work/b.json" || fail "two launches dealt the same shift"
+    "$kavel" --headless --assets "$assets" --data-dir "$work/c" --scene Torvan --seconds 2 --seed "$seed_a" \
+      --clock "2026-12-22 10:00:00" --dump "$work/c.json" 2> "$work/c.txt" || fail "the replay did not exit cleanly"
+    grep -qx "info: seed $seed_a" "$work/c.txt" || fail "the replay logged another seed"
+    cmp "$work/a.json" "$work/c.json" || fail "--seed $seed_a did not replay the run"
+    ;;
   sound-shortcut-same-dump)
     # A headless run moves sound on without mixing it; mixing it (--mix-sound) changes nothing
     # the game does: both scripted runs leave the same dump, byte for byte.
@@ -258,7 +274,7 @@ PY
     # A simulated phone: the window build drawing offscreen on a 2400x1080 screen with a cutout
     # of 130 pixels on the left, its content read from the zip archive, driven by fingers only.
     phone=(--assets "$assets" --window 2400x1080 --safe-area 130,0,0,0 --dpi 400 --fixed-step --fps 60
-           --clock "2026-12-22 10:00:00")
+           --seed 5489 --clock "2026-12-22 10:00:00")
     here="$(dirname "$0")/play"
     # Until the app has gone to the background N times; then the system kills it outright.
     run_until_background() {  # N LOG kavel-args...

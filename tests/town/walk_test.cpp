@@ -14,6 +14,7 @@ TEST_F(TownTest, TwoPressesWithinHalfASecondRunAndSlowerOnesWalk) {
     double gap;
     bool runs;
   } cases[] = {{0.3, true}, {0.6, false}};
+  float covered[2] = {};  // a second's way, running and walking
   for (const auto& c : cases) {
     SaveAt(1);
     LoadTown();
@@ -27,10 +28,14 @@ TEST_F(TownTest, TwoPressesWithinHalfASecondRunAndSlowerOnesWalk) {
     float before = PlayerX();
     StepSeconds(1);
     EXPECT_GT(PlayerX(), before + 3.5f) << "moving right";
+    covered[c.runs ? 0 : 1] = PlayerX() - before;
     Release(kRight);
     EXPECT_FALSE(Player()->isRunning) << "running lasts until the button is released";
     Restart();
   }
+  // A run is felt as one: between 1.6 and 2 times the walk.
+  EXPECT_GE(covered[0], 1.6f * covered[1]) << "run " << covered[0] << ", walk " << covered[1];
+  EXPECT_LE(covered[0], 2.0f * covered[1]) << "run " << covered[0] << ", walk " << covered[1];
 }
 
 TEST_F(TownTest, AnAutoMoveBeyondTheRightLimitEndsThereAndCallsBackOnce) {

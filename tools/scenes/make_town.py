@@ -632,7 +632,7 @@ def cafe_view():
 
 def player(name, movement, walk, run, x, suitcase=False, active=True):
     m = dict(movement)
-    m.update({"_player": name, "_animator": name, "_speed": 4, "_runSpeed": 4,
+    m.update({"_player": name, "_animator": name, "_speed": 4, "_runSpeed": 7,
               "_leftPlayer": -210, "_rightPlayer": 44})
     return obj(name, [
         {"type": "Body2D"},
