@@ -398,7 +398,7 @@ def ui():
                               "color": "#3b1f12"}]),
             ]),
             obj("EndQuestText", [rect((0.5, 0), (1200, 120), (0, 30), (0.5, 0)),
-                                 {"type": "RtlText", "text": "داستان به پایان رسید؛ ممنون که همراه کاول بودید",
+                                 {"type": "RtlText", "text": "داستان به پایان رسید؛ ممنون که همراه کاول بودی",
                                   "fontSize": 50, "bold": True, "alignment": "center", "color": "#3b1f12"}],
                 active=False),
             obj("ShopButton", [rect((1, 0), (330, 96), (-30, 156), (1, 0)),
@@ -443,7 +443,7 @@ def ui():
         ]),
         # Inside the picture's inner frame, which runs some 30 px in from the box's edge.
         obj("TapHint", [rect((0.5, 1), (600, 50), (0, -48), (0.5, 1)),
-                        {"type": "RtlText", "text": "برای ادامه لمس کنید", "fontSize": 30, "color": "#8a6a50",
+                        {"type": "RtlText", "text": "برای ادامه لمس کن", "fontSize": 30, "color": "#8a6a50",
                          "alignment": "center", "bold": False}]),
     ])
     quest_panel = obj("QuestPanel", [rect(size=(960, 700)), {"type": "Zemo_QuestPanel",
@@ -479,7 +479,7 @@ def ui():
                        "color": "#ffd27a"}]),
         obj("Thanks", [rect((0.5, 0.39), (1500, 120)),
                        {"type": "Panel", "color": "#2a160cd9", "cornerRadius": 50},
-                       {"type": "RtlText", "text": "ممنون که با کاول و قاسم در این شهر قدم زدید.",
+                       {"type": "RtlText", "text": "ممنون که با کاول و قاسم در این شهر قدم زدی.",
                         "fontSize": 60, "alignment": "center", "color": "#f4e9d8"}]),
     ], active=False)
     setting_rows = []
