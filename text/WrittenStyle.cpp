@@ -61,6 +61,7 @@ constexpr std::array kSpellings = {
     Spelling{"درجه یکم", "درجه‌یکم"},   Spelling{"به موقع", "به‌موقع"},   Spelling{"یکدسته", "یه‌دست"},
     Spelling{"یکدست", "یه‌دست"},        Spelling{"هیچ جا", "هیچ‌جا"},     Spelling{"هیچ کس", "هیچ‌کس"},
     Spelling{"هیچ وقت", "هیچ‌وقت"},     Spelling{"همین جا", "همین‌جا"},   Spelling{"کافه", "قهوه‌خونه (قهوه‌خانه)"},
+    Spelling{"همینجا", "همین‌جا"},      Spelling{"اینجوری", "این‌جوری"}, Spelling{"همینجوری", "همین‌جوری"},
 };
 
 // Polite plural verbs that speak to the player as «شما».
