@@ -622,6 +622,7 @@ bool ReadWav(const Job& job, const fs::path& wav, std::vector<float>& mono, int&
 
 constexpr double kTargetLufs = -20.0;   // every voice and customer clip, EBU R128 integrated loudness
 constexpr double kPeakLimitDbtp = -1.0;  // true peak never above this
+constexpr double kPeakMarginDb = 0.3;    // a stored clip keeps this far under it, whatever decodes it
 constexpr double kTailSeconds = 0.12;    // silence kept after the last sound of a line
 constexpr double kSoundFloorDb = -40.0;  // below the clip's peak by this much counts as silence
 constexpr double kMeasureSeconds = 0.5;  // shorter clips are measured padded with silence to this
@@ -732,7 +733,9 @@ bool Generate(const Job& job) {
         break;
       }
       const Loudness got = Measure(stored, storedRate);
-      if ((got.truePeakDb <= kPeakLimitDbtp && std::fabs(got.lufs - kTargetLufs) <= 0.5) || attempt == 4) break;
+      if ((got.truePeakDb <= kPeakLimitDbtp - kPeakMarginDb && std::fabs(got.lufs - kTargetLufs) <= 0.5) ||
+          attempt == 4)
+        break;
       peakDb -= 0.5;
     }
   }

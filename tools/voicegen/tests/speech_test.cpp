@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -279,7 +280,7 @@ TEST(ShippedClips, EveryVoiceAndCustomerIsAtOneLoudnessUnderThePeakWithAShortTai
       }
   ASSERT_GT(clips.size(), 300u);
   std::string report;
-  double quietest = 0, loudest = -100;
+  double quietest = 0, loudest = -100, peak = -100, tail = 0;
   for (const auto& [name, path] : clips) {
     const Measured m = MeasureClip(path);
     if (!m.ok) {
@@ -288,11 +289,15 @@ TEST(ShippedClips, EveryVoiceAndCustomerIsAtOneLoudnessUnderThePeakWithAShortTai
     }
     quietest = std::min(quietest, m.lufs);
     loudest = std::max(loudest, m.lufs);
+    peak = std::max(peak, m.truePeakDb);
+    tail = std::max(tail, m.tailSeconds);
     if (std::fabs(m.lufs + 20.0) > 1.0) report += name + ": " + std::to_string(m.lufs) + " LUFS, not -20 ±1\n";
     if (m.truePeakDb > -1.0) report += name + ": true peak " + std::to_string(m.truePeakDb) + " dBTP, above -1\n";
     if (m.tailSeconds > 0.2) report += name + ": " + std::to_string(m.tailSeconds) + " s of silence at the end\n";
   }
-  EXPECT_TRUE(report.empty()) << report << "(loudness from " << quietest << " to " << loudest << " LUFS)";
+  std::printf("%zu clips: %.2f to %.2f LUFS, true peaks up to %.2f dBTP, tails up to %.3f s\n", clips.size(), quietest,
+              loudest, peak, tail);
+  EXPECT_TRUE(report.empty()) << report;
 }
 
 }  // namespace
