@@ -32,7 +32,7 @@ WALKERS = {
     "walk_khosro": dict(shirt="#2f6fb0", trousers="#22303f", skin="#eac086", hair="#6b4a2b", style="short",
                         height=2.7, glasses=True),
     "walk_payam": dict(shirt="#e07aa0", trousers="#3a3a52", skin="#f0c8a0", hair="#2a1a10", style="cap",
-                       cap="#c04a7a", height=2.5),
+                       cap="#c04a7a", height=2.5, hoodie=True),
     "walk_shagerdfarsh": dict(shirt="#e8dcc0", vest="#9b3d2e", trousers="#4d3b2a", skin="#d9a066", hair="#1a1a1a",
                               style="spiky", height=2.3, carpet=True),
     "walk_shagerd": dict(shirt="#f6efe0", apron="#4aa0a0", trousers="#3a4a55", skin="#eec39a", hair="#5a3420",
@@ -368,6 +368,14 @@ def torso_svg(c):
             t.path("M", (front - 6, 60), "L", (front - 6, bottom)), shade(col, 0.7)))
         for y in (46, 24, 2):
             g.append('<circle cx="%g" cy="%g" r="3" fill="%s"/>' % (t.cx(front - 11), t.cy(y), shade(col, 0.6)))
+    if c.get("hoodie"):
+        # a hoodie as in the portrait: the hood gathered at the back of the neck, a pocket, a string
+        g.append('<path d="%s" fill="%s" %s/>' % (t.path("M", (-w - 2, top + 4), "C", (-w + 2, 60), (-4, 58), (4, top + 4),
+                                                         "Z"), shade(col, 0.82), stroke(3)))
+        g.append('<path d="%s" fill="%s" %s/>' % (t.path("M", (-4, 10), "L", (front + 4, 10), "L", (front + 4, 30),
+                                                         "L", (2, 30), "Z"), shade(col, 0.88), stroke(3)))
+        g.append('<path d="%s" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round"/>' % t.path(
+            "M", (16, 70), "L", (18, 44)))
     if c.get("chador"):
         g.append('<path d="%s" fill="none" stroke="#463c4e" stroke-width="4"/>' % t.path(
             "M", (front - 4, 70), "C", (front + 2, 30), (front - 2, 0), (front, bottom)))
