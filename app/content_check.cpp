@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/style_check.h"
 #include "engine/component_catalog.h"
 #include "engine/world.h"
 
@@ -65,6 +66,8 @@ std::optional<int> CheckContentAtStart(engine::World& world, bool checkOnly, con
     }
   }
   auto problems = world.CheckContent();
+  const auto style = CheckWrittenStyle(world.content());
+  problems.insert(problems.end(), style.begin(), style.end());
   for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.Text().c_str());
   if (checkOnly) {
     if (problems.empty()) std::printf("content ok: %zu scenes\n", world.BuildList().size());

@@ -62,6 +62,7 @@ struct DialogueDetails {
   FaceState faceState = FaceState::Idle;
   engine::AudioClipAsset dialogueClip;  // the line's voice; generated from the text by the build
   std::string dialogueText;
+  bool onPhone = false;  // the speaker is not there but on the phone: the box shows a call
 
   void Fields(engine::FieldVisitor& v) {
     v.Field("character", character);
@@ -69,6 +70,7 @@ struct DialogueDetails {
     v.Field("faceState", faceState);
     v.Field("dialogueClip", dialogueClip);
     v.Field("dialogueText", dialogueText);
+    v.Field("onPhone", onPhone);
   }
 };
 

@@ -1,5 +1,7 @@
 #include "story/Zemo_DialogueManager.h"
 
+#include "story/DialogueHistory.h"
+
 #include <cmath>
 
 #include "core/GameManager.h"
@@ -7,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/world.h"
+#include "story/DialogueHistory.h"
 #include "story/StoryDatabase.h"
 #include "story/TopEdgePull.h"
 #include "story/Zemo_CharacterManager.h"
@@ -20,6 +23,11 @@ void Zemo_DialogueManager::Fields(engine::FieldVisitor& v) {
   v.Field("skeletonGraphic", skeletonGraphic);
   v.Field("leftPos", leftPos);
   v.Field("rightPos", rightPos);
+  v.Field("speakerPlate", speakerPlate);
+  v.Field("speakerName", speakerName);
+  v.Field("plateOffset", plateOffset);
+  v.Field("callParts", callParts);
+  v.Field("phonePortraitScale", phonePortraitScale);
   v.Field("firstDialogue", firstDialogue);
   v.Field("shagerdDialogueData", shagerdDialogueData);
   v.Field("shagerdDialogueData_Buy", shagerdDialogueData_Buy);
@@ -224,7 +232,33 @@ void Zemo_DialogueManager::DisplayNextDialogue() {
       voice->Play();
     }
   DisplayCharacter(line->character, line->direction);
+  ShowSpeaker(*line);
   PlayCharacterAnimation(line->faceState);
+}
+
+void Zemo_DialogueManager::ShowSpeaker(const DialogueDetails& line) {
+  const engine::GameObject* side = line.direction == Direction::Right ? rightPos.get() : leftPos.get();
+  if (auto* plate = speakerPlate.get()) {
+    plate->SetActive(true);
+    auto* rt = plate->GetComponent<engine::RectTransform>();
+    const auto* srt = side ? side->GetComponent<engine::RectTransform>() : nullptr;
+    // Beside the portrait, toward the middle of the box.
+    if (rt && srt) rt->position.x = srt->position.x + (line.direction == Direction::Right ? -plateOffset : plateOffset);
+  }
+  if (auto* name = speakerName.get()) name->text = SpeakerName(line.character);
+  for (auto& part : callParts)
+    if (auto* p = part.get()) p->SetActive(line.onPhone);
+  // Smaller inside the phone's screen; the scene's own scale otherwise.
+  if (auto* portrait = skeletonGraphic.get()) {
+    if (portraitScale_ < 0) portraitScale_ = portrait->scale;
+    portrait->scale = line.onPhone ? portraitScale_ * phonePortraitScale : portraitScale_;
+  }
+}
+
+void Zemo_DialogueManager::HideSpeaker() {
+  if (auto* plate = speakerPlate.get()) plate->SetActive(false);
+  for (auto& part : callParts)
+    if (auto* p = part.get()) p->SetActive(false);
 }
 
 void Zemo_DialogueManager::DisplayCharacter(Character _character, Direction _direction) {
@@ -280,6 +314,7 @@ void Zemo_DialogueManager::EndDialogue() {
   shownLine = nullptr;
   if (auto* t = dialoguePlace.get()) t->text.clear();
   if (auto* portrait = skeletonGraphic.get()) portrait->gameObject()->SetActive(false);
+  HideSpeaker();
   if (OnDialogueComplete) {
     // The callback may start the next dialogue, which replaces OnDialogueComplete.
     auto done = OnDialogueComplete;
@@ -318,6 +353,7 @@ void Zemo_DialogueManager::EndDialogueGameplay() {
   shownLine = nullptr;
   if (auto* t = dialoguePlace.get()) t->text.clear();
   if (auto* portrait = skeletonGraphic.get()) portrait->gameObject()->SetActive(false);
+  HideSpeaker();
   if (gm)
     if (auto* c = gm->coinCanvas.get()) c->SetActive(false);
 }

@@ -30,6 +30,14 @@ class Zemo_DialogueManager : public engine::Component {
   engine::Ref<engine::RtlText> dialoguePlace;
   engine::Ref<engine::SkeletonGraphic> skeletonGraphic;
   engine::Ref<engine::GameObject> leftPos, rightPos;
+  // The speaker's name on a plate beside the portrait, on the box's top edge; it moves to the
+  // speaker's side by plateOffset from the portrait's place.
+  engine::Ref<engine::GameObject> speakerPlate;
+  engine::Ref<engine::RtlText> speakerName;
+  float plateOffset = 330;
+  // Shown for a line of a caller on the phone (the phone around the portrait, the call bar).
+  std::vector<engine::Ref<engine::GameObject>> callParts;
+  float phonePortraitScale = 0.8f;
   std::vector<std::string> firstDialogue, shagerdDialogueData, shagerdDialogueData_Buy, shagerdDialogueData_DontBuy;
   std::deque<const DialogueDetails*> dialogueDetailsQueue;
   const DialogueDetails* shownLine = nullptr;  // the line in the box; null when none is
@@ -56,6 +64,9 @@ class Zemo_DialogueManager : public engine::Component {
   void EndDialogue();
   void DisplayCharacter(Character _character, Direction _direction);
   void PlayCharacterAnimation(FaceState _faceState);
+  // The line's speaker named on the plate, and the call shown when the line comes by phone.
+  void ShowSpeaker(const DialogueDetails& line);
+  void HideSpeaker();
   static const char* GetAnimationName(FaceState _faceState) { return FaceAnimationName(_faceState); }
   engine::Routine MoveCharactersBetween(engine::Ref<Zemo_CharacterBehaviour> _char, engine::Vec2 _targetPoint);
   // The phone rings for the length of the ringing clip with its notice shown; the call's
@@ -76,6 +87,7 @@ class Zemo_DialogueManager : public engine::Component {
   void BringUIBack();
 
  private:
+  float portraitScale_ = -1;  // the portrait's scale in the scene, before a call made it smaller
   // Reads on by one line for a press of this frame, which is then the dialogue's alone.
   void ReadOn();
   DialogueList running_;         // the assets of the dialogue under way

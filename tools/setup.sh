@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libfribidi-dev libunibreak-dev libsqlite3-dev sqlite3
-  libcurl4-openssl-dev libsndfile1-dev libzip-dev
+  libcurl4-openssl-dev libsndfile1-dev libebur128-dev libzip-dev
   nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng librsvg2-bin unicode-data python3 openssl

@@ -3,6 +3,7 @@
 screenshots in docs/images/:
 
   PortraitGrid         every portrait in every face (rows: speakers, columns: faces)
+  PortraitLineup       every portrait side by side, large, in its plain face, to tell them apart
   GalleryWalk          every walking skeleton and car, moving
   GalleryStreetHome    the street at Kavel's home (x = 0)
   GalleryStreetBazaar  the street at the carpet bazaar (x = -65)
@@ -59,6 +60,26 @@ def portrait_grid():
     ])
 
 
+def portrait_lineup():
+    per_row, col_w, row_h = 6, 320, 520
+    scale = round((row_h - 60) / 540, 3)
+    widgets = []
+    for i, name in enumerate(SPEAKERS):
+        r, c = divmod(i, per_row)
+        widgets.append({"name": "L%02d" % i, "components": [
+            {"type": "RectTransform", "anchor": [0, 0], "pivot": [0.5, 0],
+             "position": [col_w * (c + 0.5), 20 + row_h * (1 - r) + 40], "size": [col_w, row_h - 60]},
+            {"type": "SkeletonGraphic", "skeletonDataAsset": name, "startingAnimation": "idle-adi", "scale": scale}]})
+        widgets.append({"name": "N%02d" % i, "components": [
+            {"type": "RectTransform", "anchor": [0, 0], "pivot": [0.5, 0],
+             "position": [col_w * (c + 0.5), 20 + row_h * (1 - r)], "size": [col_w, 40]},
+            {"type": "Text", "text": SPEAKERS[name]["key"], "fontSize": 30, "bold": True, "color": "#5a2e1a"}]})
+    write("PortraitLineup", [
+        camera(0, 0, background="#e9dcc8"),
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": widgets},
+    ])
+
+
 def gallery_walk():
     names = list(WALKERS)
     objects = [camera(0, 0.6, size=6, background="#e9dcc8")]
@@ -101,6 +122,7 @@ def interior_at(name, view):
 
 def main():
     portrait_grid()
+    portrait_lineup()
     gallery_walk()
     street_at("GalleryStreetHome", 0, [("Kavel", -2.0, True), ("Ghasem", 2.5, False), ("Mirza", 6.5, False)])
     street_at("GalleryStreetBazaar", -65, [("Kavel", -3, True), ("ShagerdFarshForoosh", 2.5, False)])

@@ -23,16 +23,43 @@ FACES = ["idle-adi", "idle-asabani", "idle-narahat", "idle-khande", "idle-tajob"
 # Shared face parts (SVG coordinates, y down).
 
 
-def shared_parts():
+def eye_set(f):
+    """The eyes of one speaker (SVG bodies by name) from his or her features `f`: the almond's size,
+    the iris's size and colour, the upper lid (a plain line, a heavy line, lashes, a hooded fold or
+    an old man's droop) and bags under the eyes."""
     s35 = stroke(3.5)
-    iris, pupil = "#5a3420", "#1e120a"
+    iris, pupil = f.get("iris", "#5a3420"), "#1e120a"
+    RX, RY, IR = f.get("rx", 26), f.get("ry", 15), f.get("ir", 11.5)
+    lid_style = f.get("lid", "line")
 
-    def almond(cx=32, cy=28, rx=26, ry=15):
+    def almond(cx=32, cy=28, rx=RX, ry=RY):
         return "M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z" % (
             cx - rx, cy, cx - rx * 0.6, cy - ry * 1.25, cx + rx * 0.6, cy - ry * 1.25, cx + rx, cy,
             cx + rx * 0.6, cy + ry * 1.05, cx - rx * 0.6, cy + ry * 1.05, cx - rx, cy)
 
-    def eye(ix=33, iy=28, clip_poly=None, lid=None, extra="", rx=26, ry=15, ir=11.5):
+    def upper(ry):
+        top = 28 - ry * 1.45
+        if lid_style == "heavy":
+            return '<path d="M5,%g C13,%g 51,%g 59,%g" fill="none" %s/>' % (28, top - 2, top - 2, 27, stroke(8.5))
+        if lid_style == "hooded":
+            return ('<path d="M5,27 C13,%g 51,%g 59,27" fill="none" %s/>'
+                    '<path d="M8,%g C20,%g 46,%g 58,%g" fill="none" %s/>') % (
+                top, top, stroke(5.5), top - 4, top - 9, top - 9, top - 2, stroke(3.5))
+        if lid_style == "lashes":
+            return ('<path d="M5,27 C13,%g 51,%g 59,27" fill="none" %s/>'
+                    '<path d="M50,%g l8,-6 M55,%g l8,-3 M44,%g l5,-7" %s/>') % (
+                top, top, stroke(5.5), top + 6, top + 11, top + 3, stroke(3.5))
+        if lid_style == "droop":
+            return '<path d="M6,24 C14,%g 48,%g 60,31" fill="none" %s/>' % (top, top + 1, stroke(5.5))
+        return '<path d="M5,27 C13,%g 51,%g 59,27" fill="none" %s/>' % (top, top, stroke(5.5))
+
+    def bags():
+        if not f.get("bags"):
+            return ""
+        return '<path d="M12,%g Q32,%g 52,%g" fill="none" stroke="#7a4a30" stroke-opacity="0.45" ' \
+               'stroke-width="3" stroke-linecap="round"/>' % (28 + RY * 1.3, 28 + RY * 1.9, 28 + RY * 1.3)
+
+    def eye(ix=33, iy=28, clip_poly=None, lid=None, extra="", rx=RX, ry=RY, ir=IR):
         a = almond(rx=rx, ry=ry)
         clip = '<clipPath id="c"><path d="%s"/></clipPath>' % a
         if clip_poly:
@@ -48,8 +75,8 @@ def shared_parts():
         if lid:
             body += '<path d="%s" fill="none" %s/>' % (lid, stroke(6))
         else:
-            body += '<path d="M5,27 C13,6 51,6 59,27" fill="none" %s/>' % stroke(5.5)
-        return "<defs>%s</defs>%s%s" % (clip, body, extra)
+            body += upper(ry)
+        return "<defs>%s</defs>%s%s%s" % (clip, body, bags(), extra)
 
     def mirrored(body):
         return '<g transform="translate(%d,0) scale(-1,1)">%s</g>' % (EYE_W, body)
@@ -57,16 +84,54 @@ def shared_parts():
     eyes = {
         "open": eye(),
         "side": eye(ix=22, iy=24),
-        "wide": eye(rx=25, ry=21, ir=9, iy=28, ix=32).replace("M5,27 C13,6 51,6 59,27", "M6,24 C12,2 52,2 58,24"),
-        "closed": '<path d="M7,26 Q32,40 57,26" fill="none" %s/><path d="M10,31 l-5,5 M54,31 l5,5" %s/>' % (
-            stroke(5.5), stroke(3)),
-        "happy": '<path d="M8,36 Q32,10 56,36" fill="none" %s/>' % stroke(6.5),
+        "wide": eye(rx=RX - 1, ry=RY + 6, ir=IR - 2.5, iy=28, ix=32),
+        "closed": '<path d="M7,26 Q32,40 57,26" fill="none" %s/><path d="M10,31 l-5,5 M54,31 l5,5" %s/>%s' % (
+            stroke(5.5), stroke(3), bags()),
+        "happy": '<path d="M8,36 Q32,10 56,36" fill="none" %s/>%s' % (stroke(6.5), bags()),
         "angry_l": eye(clip_poly="0,12 64,30 64,56 0,56", lid="M3,13 L61,30"),
         "sad_l": eye(clip_poly="0,30 64,14 64,56 0,56", lid="M3,31 L61,13", iy=31),
     }
     eyes["angry_r"] = mirrored(eyes["angry_l"])
     eyes["sad_r"] = mirrored(eyes["sad_l"])
-    for name, body in eyes.items():
+    return eyes
+
+
+# Brows (76 x 30, the right brow; the left one is its mirror), thick at the inner end (on its left).
+BROWS = {
+    "plain": "M6,24 C14,8 48,2 70,13 C72,19 66,21 60,19 C46,14 26,15 12,27 C8,29 5,27 6,24 Z",
+    "straight": "M4,22 C16,12 50,10 72,14 C74,20 68,22 62,21 C46,19 26,20 10,27 C6,28 3,26 4,22 Z",
+    "thick": "M3,26 C10,4 50,-2 73,12 C75,22 68,25 60,23 C46,18 26,20 12,29 C6,31 2,29 3,26 Z",
+    "arch": "M8,24 C20,6 50,4 72,18 C72,21 69,22 66,21 C48,11 28,12 12,26 C9,28 7,27 8,24 Z",
+    "angled": "M4,12 C20,10 52,14 73,26 C73,29 69,29 64,28 C46,22 26,20 10,20 C4,20 2,15 4,12 Z",
+    "bushy": ("M2,26 C6,6 30,0 50,4 C62,6 72,12 75,18 C76,24 70,26 64,24 C56,20 48,18 40,19 "
+              "C28,20 18,24 10,30 C5,32 1,30 2,26 Z"),
+    "light": "M10,22 C20,12 48,8 68,16 C69,19 66,20 62,19 C46,15 28,16 14,24 C11,25 9,24 10,22 Z",
+}
+
+# Noses (44 x 48): a line down and round the nostril, lit on the bridge.
+NOSES = {
+    "plain": ('<path d="M22,6 C24,18 31,26 29,33 C27,39 18,39 13,35" fill="none" stroke="#7a4a30" '
+              'stroke-opacity="0.75" stroke-width="4.5" stroke-linecap="round"/>'
+              '<ellipse cx="26" cy="24" rx="5" ry="7" fill="#ffffff" opacity="0.25"/>'),
+    "long": ('<path d="M18,2 C22,16 34,28 34,36 C34,42 26,44 20,40 M14,40 Q10,38 9,35" fill="none" stroke="#7a4a30" '
+             'stroke-opacity="0.8" stroke-width="5" stroke-linecap="round"/>'
+             '<ellipse cx="25" cy="22" rx="5" ry="10" fill="#ffffff" opacity="0.25"/>'),
+    "button": ('<path d="M15,30 Q22,38 29,30" fill="none" stroke="#7a4a30" stroke-opacity="0.7" stroke-width="4.5" '
+               'stroke-linecap="round"/><circle cx="22" cy="26" r="6" fill="#ffffff" opacity="0.28"/>'),
+    "broad": ('<path d="M20,4 C20,16 22,24 22,28 M8,30 C6,40 14,42 22,38 C30,42 38,40 36,30" fill="none" '
+              'stroke="#7a4a30" stroke-opacity="0.75" stroke-width="4.5" stroke-linecap="round"/>'
+              '<ellipse cx="22" cy="30" rx="9" ry="6" fill="#ffffff" opacity="0.18"/>'),
+    "pointed": ('<path d="M20,6 L31,34 L16,36" fill="none" stroke="#7a4a30" stroke-opacity="0.8" stroke-width="4.5" '
+                'stroke-linecap="round" stroke-linejoin="round"/>'
+                '<path d="M24,16 L28,28" stroke="#ffffff" stroke-width="4" opacity="0.3" stroke-linecap="round"/>'),
+    "upturned": ('<path d="M20,8 C22,20 30,26 30,30 C30,34 24,34 20,32 M13,31 Q16,28 20,32" fill="none" '
+                 'stroke="#7a4a30" stroke-opacity="0.75" stroke-width="4.5" stroke-linecap="round"/>'
+                 '<circle cx="25" cy="24" r="5" fill="#ffffff" opacity="0.25"/>'),
+}
+
+
+def shared_parts():
+    for name, body in eye_set({}).items():
         write_svg("portrait_eye_" + name, svg_doc(EYE_W, EYE_H, body))
 
     brow = ('<path d="M6,24 C14,8 48,2 70,13 C72,19 66,21 60,19 C46,14 26,15 12,27 C8,29 5,27 6,24 Z" '
@@ -164,6 +229,28 @@ def head_svg(c):
             for dx, dy in ((0, 0), (10, 6), (18, -3), (7, -9)):
                 parts.append('<circle cx="%g" cy="%g" r="2.6" fill="%s" opacity="0.6"/>' % (
                     h.cx(sx * (52 + dx)), h.cy(118 + dy), shade(skin, 0.7)))
+    marks = c.get("features", {}).get("marks", ())
+    ms = 'fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"' % shade(skin, 0.66)
+    if "crow" in marks:  # lines at the outer corners of the eyes: a man who squints in the sun
+        for sx in (-1, 1):
+            for dy in (-8, 0, 8):
+                parts.append('<path d="%s" %s/>' % (h.path("M", (sx * 76, 150 + dy), "l", (sx * 11, dy * 0.6)), ms))
+    if "forehead" in marks:  # two lines across the forehead
+        for y in (222, 234):
+            parts.append('<path d="%s" %s/>' % (h.path("M", (-36, y), "Q", (0, y + 6), (36, y)), ms))
+    if "cheeklines" in marks:  # from the nose to the corners of the mouth
+        for sx in (-1, 1):
+            parts.append('<path d="%s" %s/>' % (h.path("M", (sx * 26, 100), "Q", (sx * 44, 80), (sx * 40, 56)), ms))
+    if "mole" in marks:
+        parts.append('<circle cx="%g" cy="%g" r="4.5" fill="%s"/>' % (h.cx(52), h.cy(86), shade(skin, 0.45)))
+    if "scar" in marks:  # an old cut across the cheek
+        parts.append('<path d="%s" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (
+            h.path("M", (-74, 118), "L", (-56, 92)), shade(skin, 0.6)))
+    if "dimples" in marks:
+        for sx in (-1, 1):
+            parts.append('<path d="%s" %s/>' % (h.path("M", (sx * 50, 76), "q", (sx * 4, -6), (0, -12)), ms))
+    if "chin" in marks:  # a cleft chin
+        parts.append('<path d="%s" %s/>' % (h.path("M", (0, 22), "l", (0, 12)), ms))
     if c.get("stubble"):
         parts.append('<path d="%s" fill="%s" opacity="0.1"/>' % (
             h.path("M", (-96, 110), "C", (-80, 20), (-40, 12), (0, 12), "C", (40, 12), (80, 20), (96, 110),
@@ -482,39 +569,39 @@ def body_svg(c):
 # The speakers.
 
 SPEAKERS = {
-    "Kavel_SkeletonData": dict(key="kavel", skin="#f1c27d", hair="#3b2a20", hair_style="short", shirt="#d95f43",
+    "Kavel_SkeletonData": dict(key="kavel", features=dict(iris="#6a4424", rx=25, ry=15, brow="straight", nose="plain", mouth_w=1.0, marks=("chin",)), skin="#f1c27d", hair="#3b2a20", hair_style="short", shirt="#d95f43",
                                body="shirt", stubble=True),
-    "atefe_SkeletonData": dict(key="atefe", skin="#f5d0a9", hair="#2c1b10", hair_style="scarf", scarf="#8e5ea2",
+    "atefe_SkeletonData": dict(key="atefe", features=dict(iris="#3c2a1a", rx=27, ry=17, ir=12, lid="lashes", brow="arch", brow_w=0.9, brow_h=0.8, nose="button", nose_scale=0.85, eye_dx=39, mouth_w=0.85, mouth_up=4), skin="#f5d0a9", hair="#2c1b10", hair_style="scarf", scarf="#8e5ea2",
                                shirt="#6a3d82", body="scarf", jaw=0.9, face_width=0.95, lashes=True,
                                cheek=0.3, shoulder=170),
-    "esmal_SkeletonData": dict(key="esmal", skin="#e0ac69", hair="#1d1d1d", hair_style="quiff", shirt="#3f8f6b",
+    "esmal_SkeletonData": dict(key="esmal", features=dict(iris="#2a1a10", rx=24, ry=11, ir=10, lid="heavy", brow="angled", nose="pointed", eye_dx=36, eye_y=154, mouth_w=1.05, marks=("scar",)), skin="#e0ac69", hair="#1d1d1d", hair_style="quiff", shirt="#3f8f6b",
                                body="shirt", shoulder=165, neck_up=14, head_scale=(0.93, 1.06), stubble=True),
-    "Javad-palang-final_SkeletonData": dict(key="javad", skin="#d8a46b", hair="#4a3020", hair_style="curly",
+    "Javad-palang-final_SkeletonData": dict(key="javad", features=dict(iris="#3a2412", rx=23, ry=12, ir=10.5, lid="hooded", brow="thick", brow_w=1.15, brow_h=1.2, nose="long", nose_scale=1.15, eye_dx=45, mouth_w=1.15, marks=("crow", "mole", "cheeklines")), skin="#d8a46b", hair="#4a3020", hair_style="curly",
                                             shirt="#e0a030", body="leopard", shoulder=212, neck_w=56,
                                             mustache="#4a3020", mustache_big=True, face_width=1.08, jaw=1.15),
-    "khosro_SkeletonData": dict(key="khosro", skin="#eac086", hair="#6b4a2b", hair_style="sidepart",
+    "khosro_SkeletonData": dict(key="khosro", features=dict(iris="#4a6a3a", brow="plain", nose="broad", mouth_w=1.1, marks=("dimples",)), skin="#eac086", hair="#6b4a2b", hair_style="sidepart",
                                 shirt="#2f6fb0", body="shirt", glasses=True),
-    "payam_SkeletonData": dict(key="payam", skin="#f0c8a0", hair="#2a1a10", hair_style="cap", cap="#c04a7a",
+    "payam_SkeletonData": dict(key="payam", features=dict(iris="#6b7a3a", rx=26, ry=17, ir=12.5, brow="light", nose="upturned", eye_dx=37, eye_y=146, brow_up=4, mouth_w=0.95, marks=("dimples",)), skin="#f0c8a0", hair="#2a1a10", hair_style="cap", cap="#c04a7a",
                                shirt="#e07aa0", body="hoodie", shoulder=172, freckles=True, head_scale=(0.97, 0.97)),
-    "shagerdFarshForoshi_SkeletonData": dict(key="shagerdfarsh", skin="#d9a066", hair="#1a1a1a",
+    "shagerdFarshForoshi_SkeletonData": dict(key="shagerdfarsh", features=dict(iris="#2a1a10", rx=27, ry=18, ir=13, brow="light", nose="button", eye_dx=38, mouth_w=0.9), skin="#d9a066", hair="#1a1a1a",
                                              hair_style="spiky", shirt="#e8dcc0", vest="#9b3d2e", body="vest",
                                              carpet=True, shoulder=160, shoulder_h=170, neck_down=20,
                                              head_scale=(0.95, 0.95)),
-    "Shagerd-istade-final_SkeletonData": dict(key="shagerd", skin="#eec39a", hair="#5a3420", hair_style="fringe",
+    "Shagerd-istade-final_SkeletonData": dict(key="shagerd", features=dict(iris="#7a5a3a", rx=25, ry=16, ir=12, brow="straight", brow_h=0.85, nose="upturned", eye_dx=39, mouth_w=0.92), skin="#eec39a", hair="#5a3420", hair_style="fringe",
                                               shirt="#f6efe0", apron="#4aa0a0", body="apron", shoulder=165,
                                               shoulder_h=175, neck_down=14, head_scale=(0.96, 0.96)),
-    "police-final_SkeletonData": dict(key="police", skin="#e8b98a", hair="#1a1a1a", hair_style="police",
+    "police-final_SkeletonData": dict(key="police", features=dict(iris="#3a3a3a", rx=24, ry=13, lid="heavy", brow="straight", brow_h=1.2, nose="broad", eye_dx=42, mouth_w=1.05, marks=("chin",)), skin="#e8b98a", hair="#1a1a1a", hair_style="police",
                                       cap="#2b4c7e", shirt="#2b4c7e", body="police", shoulder=200, neck_w=50,
                                       stubble=True, jaw=1.1),
-    "reisZendan-final_SkeletonData": dict(key="reiszendan", skin="#d2a07a", hair="#9a9a9a", brow="#bdbdbd",
+    "reisZendan-final_SkeletonData": dict(key="reiszendan", features=dict(iris="#4a4a4a", rx=22, ry=11, ir=10, lid="droop", bags=True, brow="bushy", brow_h=1.2, nose="long", eye_dx=42, mouth_w=1.0, marks=("forehead", "cheeklines")), skin="#d2a07a", hair="#9a9a9a", brow="#bdbdbd",
                                           hair_style="chief", cap="#4d5a3a", shirt="#5a6a44", body="chief",
                                           shoulder=205, neck_w=52, mustache="#a8a8a8", mustache_big=True,
                                           old=True, jaw=1.1),
-    "baradar-kocheke-final_SkeletonData": dict(key="ghasem", skin="#f6d2ad", hair="#5a3a22", hair_style="tuft",
+    "baradar-kocheke-final_SkeletonData": dict(key="ghasem", features=dict(iris="#5a3420", rx=28, ry=19, ir=14, brow="light", brow_w=0.85, nose="button", nose_scale=0.8, eye_dx=38, eye_y=144, mouth_w=0.85), skin="#f6d2ad", hair="#5a3a22", hair_style="tuft",
                                                shirt="#f2c230", body="tshirt", shoulder=140, shoulder_h=140,
                                                neck_down=60, neck_w=36, head_scale=(1.0, 0.98), child=True,
                                                cheek=0.38, face_width=1.04, jaw=0.85),
-    "mashRamezoon_SkeletonData": dict(key="mirza", skin="#e2b48c", hair="#e8e8e8", brow="#f4f4f4",
+    "mashRamezoon_SkeletonData": dict(key="mirza", features=dict(iris="#5a4a3a", rx=23, ry=12, ir=10, lid="droop", bags=True, brow="bushy", brow_w=1.05, nose="broad", nose_scale=1.1, eye_dx=41, marks=("crow", "forehead")), skin="#e2b48c", hair="#e8e8e8", brow="#f4f4f4",
                                       hair_style="araqchin", cap="#f6efe0", shirt="#8a7a5a", apron="#e8dcc0",
                                       body="apron_old", beard="#f2f2f2", mustache="#f4f4f4", old=True,
                                       shoulder=190),
@@ -523,6 +610,14 @@ SPEAKERS = {
 
 def write_parts(c):
     k = c["key"]
+    f = c.get("features", {})
+    for name, body in eye_set(f).items():
+        write_svg("portrait_%s_eye_%s" % (k, name), svg_doc(EYE_W, EYE_H, body))
+    brow = ('<path d="%s" fill="#ffffff" stroke="#8c8c8c" stroke-width="2" stroke-linejoin="round"/>' %
+            BROWS[f.get("brow", "plain")])
+    write_svg("portrait_%s_brow_r" % k, svg_doc(76, 30, brow))
+    write_svg("portrait_%s_brow_l" % k, svg_doc(76, 30, '<g transform="translate(76,0) scale(-1,1)">%s</g>' % brow))
+    write_svg("portrait_%s_nose" % k, svg_doc(44, 48, NOSES[f.get("nose", "plain")]))
     write_svg("portrait_%s_head" % k, head_svg(c))
     write_svg("portrait_%s_hair" % k, hair_svg(c))
     write_svg("portrait_%s_body" % k, body_svg(c))
@@ -558,16 +653,18 @@ def skeleton(c, bruised_variant):
     neck_y = S + 15 + c.get("neck_up", 0) - c.get("neck_down", 0) * 0.25
     hs = c.get("head_scale", (1, 1))
     eye_scale = 1.15 if c.get("child") else 1.0
+    f = c.get("features", {})
+    eye_dx, eye_y = f.get("eye_dx", 40), f.get("eye_y", 150)
     bones = [
         {"name": "root"},
         {"name": "body", "parent": "root", "length": 200},
         {"name": "neck", "parent": "body", "y": round(neck_y, 1), "length": 30},
         {"name": "head", "parent": "neck", "y": 22, "scaleX": hs[0], "scaleY": hs[1], "length": 260},
-        {"name": "eye_l", "parent": "head", "x": -40, "y": 150},
-        {"name": "eye_r", "parent": "head", "x": 40, "y": 150},
-        {"name": "brow_l", "parent": "head", "x": -42, "y": 192},
-        {"name": "brow_r", "parent": "head", "x": 42, "y": 192},
-        {"name": "mouth", "parent": "head", "y": 66},
+        {"name": "eye_l", "parent": "head", "x": -eye_dx, "y": eye_y},
+        {"name": "eye_r", "parent": "head", "x": eye_dx, "y": eye_y},
+        {"name": "brow_l", "parent": "head", "x": -eye_dx - 2, "y": eye_y + 42 + f.get("brow_up", 0)},
+        {"name": "brow_r", "parent": "head", "x": eye_dx + 2, "y": eye_y + 42 + f.get("brow_up", 0)},
+        {"name": "mouth", "parent": "head", "y": 66 + f.get("mouth_up", 0), "scaleX": f.get("mouth_w", 1.0)},
         {"name": "hand", "parent": "body", "x": 58, "y": 128},
     ]
     hc = HEAD.centre()
@@ -594,7 +691,8 @@ def skeleton(c, bruised_variant):
                                                  "y": 100}}, "blush", rgba("#ff7a6a", c.get("cheek", 0.18)))
     if c.get("beard"):
         slot("beard", "head", {"beard": img("portrait_%s_beard" % k, HEAD.w, HEAD.h, hc[0], hc[1])}, "beard")
-    slot("nose", "head", {"nose": img("portrait_nose", 44, 48, 2, 114)}, "nose")
+    nose_scale = f.get("nose_scale", 1.0)
+    slot("nose", "head", {"nose": img("portrait_%s_nose" % k, 44 * nose_scale, 48 * nose_scale, 2, 114)}, "nose")
     mouths = ["neutral", "smile", "laugh", "frown", "angry", "sad", "o", "hmm"]
     slot("mouth", "mouth", {m: img("portrait_mouth_" + m, 120, 76) for m in mouths}, "neutral")
     if c.get("mustache"):
@@ -606,13 +704,13 @@ def skeleton(c, bruised_variant):
     for side in ("l", "r"):
         eyes = {}
         for e in ("open", "closed", "wide", "happy", "side"):
-            eyes[e] = img("portrait_eye_" + e, EYE_W * eye_scale, EYE_H * eye_scale)
-        eyes["angry"] = img("portrait_eye_angry_" + side, EYE_W * eye_scale, EYE_H * eye_scale)
-        eyes["sad"] = img("portrait_eye_sad_" + side, EYE_W * eye_scale, EYE_H * eye_scale)
+            eyes[e] = img("portrait_%s_eye_%s" % (k, e), EYE_W * eye_scale, EYE_H * eye_scale)
+        eyes["angry"] = img("portrait_%s_eye_angry_%s" % (k, side), EYE_W * eye_scale, EYE_H * eye_scale)
+        eyes["sad"] = img("portrait_%s_eye_sad_%s" % (k, side), EYE_W * eye_scale, EYE_H * eye_scale)
         slot("eye_" + side, "eye_" + side, eyes, "open")
     for side, sx in (("l", -1), ("r", 1)):
-        w = 84 if c.get("old") else 72
-        brow = img("portrait_brow_" + side, w, 30, color=brow_col)
+        w = (84 if c.get("old") else 72) * f.get("brow_w", 1.0)
+        brow = img("portrait_%s_brow_%s" % (k, side), w, 30 * f.get("brow_h", 1.0), color=brow_col)
         slot("brow_" + side, "brow_" + side, {"brow": brow}, "brow")
     slot("hair", "head", {"hair": img("portrait_%s_hair" % k, HEAD.w, HEAD.h, hc[0], hc[1])}, "hair")
     if c.get("glasses"):

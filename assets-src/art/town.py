@@ -688,14 +688,115 @@ def room(name, wall, accent, extra):
     world(name, W / 100, H / 100, "\n".join(o), ppu=0.6)
 
 
+def framed(x, y, w, h, kind, wood="#8a5232"):
+    """A picture on the wall in a carved frame, drawn as the street is: ink outlines, flat colours."""
+    i = 14  # the frame's width
+    cx, cw, ch = x + i, w - 2 * i, h - 2 * i
+    clip = "f%d_%d" % (x, y)
+    inner = {
+        # Damavand over green hills
+        "mountain": ('<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="#9fd3f0"/>'
+                     '<path d="M{x},{y6} L{m1},{y3} L{m2},{y5} L{m3},{y2} L{m4},{y6} Z" fill="#8a7aa8"/>'
+                     '<path d="M{m3a},{y2b} L{m3},{y2} L{m3b},{y2b} L{m3c},{y2c} Z" fill="#ffffff"/>'
+                     '<path d="M{x},{y7} C{c1},{y6} {c2},{y8} {xe},{y6} V{ye} H{x} Z" fill="#93b978"/>'),
+        # a champion of the old wrestling house, moustache and all
+        "pahlavan": ('<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="#e8d2a6"/>'
+                     '<path d="M{b1},{ye} C{b1},{y6} {b2},{y6} {b2},{ye} Z" fill="#a83232" stroke="#3b2314" '
+                     'stroke-width="3"/><circle cx="{mx}" cy="{y4}" r="{r}" fill="#d8a46b" stroke="#3b2314" '
+                     'stroke-width="3"/><path d="M{mh1},{y3} C{mh1},{y1} {mh2},{y1} {mh2},{y3} Z" fill="#2a1a10"/>'
+                     '<path d="M{mm1},{y45} Q{mx},{y4} {mm2},{y45} Q{mx},{y44} {mm1},{y45} Z" fill="#2a1a10"/>'),
+        # a glass of tea on its saucer, steaming
+        "tea": ('<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="#2f5f8a"/>'
+                '<ellipse cx="{mx}" cy="{y7}" rx="{r2}" ry="{r3}" fill="#f2d7a0" stroke="#3b2314" stroke-width="3"/>'
+                '<path d="M{g1},{y3} L{g2},{y3} L{g3},{y7} L{g4},{y7} Z" fill="#c0392b" stroke="#3b2314" '
+                'stroke-width="3"/><path d="M{mx},{y2} q8,-10 0,-20 M{s2},{y2} q8,-10 0,-20" fill="none" '
+                'stroke="#ffffff" stroke-width="3" opacity="0.7"/>'),
+        # two brothers on a day out: the tall one and the small one
+        "brothers": ('<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="#f6e2c6"/>'
+                     '<rect x="{x}" y="{y6}" width="{w}" height="{hb}" fill="#93b978"/>'
+                     '<circle cx="{p1}" cy="{y3}" r="{r}" fill="#f1c27d" stroke="#3b2314" stroke-width="2.5"/>'
+                     '<path d="M{p1a},{ye} V{y45} Q{p1},{y4} {p1b},{y45} V{ye} Z" fill="#d95f43" stroke="#3b2314" '
+                     'stroke-width="2.5"/><circle cx="{p2}" cy="{y5}" r="{rs}" fill="#f6d2ad" stroke="#3b2314" '
+                     'stroke-width="2.5"/><path d="M{p2a},{ye} V{y6} Q{p2},{y55} {p2b},{y6} V{ye} Z" fill="#f2c230" '
+                     'stroke="#3b2314" stroke-width="2.5"/>'),
+        # a garden: a cypress by a long pool
+        "garden": ('<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="#bfe3f2"/>'
+                   '<rect x="{x}" y="{y6}" width="{w}" height="{hb}" fill="#93b978"/>'
+                   '<path d="M{mx},{y1} C{c3},{y4} {c3},{y6} {mx},{y7} C{c4},{y6} {c4},{y4} {mx},{y1} Z" fill="#3d7c47" '
+                   'stroke="#3b2314" stroke-width="2.5"/><path d="M{g1},{y8} L{g2},{y8} L{xe},{ye} L{x},{ye} Z" '
+                   'fill="#2f7fa8"/>'),
+    }[kind]
+    f = lambda k: y + i + ch * k / 10.0  # noqa: E731
+    vals = dict(x=cx, y=y + i, w=cw, h=ch, xe=cx + cw, ye=y + i + ch, hb=ch * 0.4,
+                y1=f(1), y2=f(2), y2b=f(3.2), y2c=f(2.6), y3=f(3), y4=f(4), y44=f(4.6), y45=f(4.3), y5=f(5),
+                y55=f(5.6), y6=f(6), y7=f(7), y8=f(8),
+                m1=cx + cw * 0.15, m2=cx + cw * 0.35, m3=cx + cw * 0.6, m4=cx + cw * 1.0, m3a=cx + cw * 0.5,
+                m3b=cx + cw * 0.7, m3c=cx + cw * 0.6, c1=cx + cw * 0.3, c2=cx + cw * 0.7,
+                mx=cx + cw / 2, r=cw * 0.16, rs=cw * 0.11, r2=cw * 0.3, r3=ch * 0.06,
+                b1=cx + cw * 0.18, b2=cx + cw * 0.82, mh1=cx + cw * 0.36, mh2=cx + cw * 0.64,
+                mm1=cx + cw * 0.32, mm2=cx + cw * 0.68, g1=cx + cw * 0.36, g2=cx + cw * 0.64, g3=cx + cw * 0.58,
+                g4=cx + cw * 0.42, s2=cx + cw * 0.6, c3=cx + cw * 0.62, c4=cx + cw * 0.38,
+                p1=cx + cw * 0.38, p1a=cx + cw * 0.24, p1b=cx + cw * 0.52, p2=cx + cw * 0.68, p2a=cx + cw * 0.58,
+                p2b=cx + cw * 0.78)
+    body = inner.format(**{k: round(v, 1) for k, v in vals.items()})
+    return ('<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="6" fill="{wood}" {s}/>'
+            '<defs><clipPath id="{clip}"><rect x="{cx}" y="{cy}" width="{cw}" height="{ch}"/></clipPath></defs>'
+            '<g clip-path="url(#{clip})">{body}</g>'
+            '<rect x="{cx}" y="{cy}" width="{cw}" height="{ch}" fill="none" {s2}/>'
+            '<path d="M{x},{y} l{i},{i} M{xe},{y} l-{i},{i} M{x},{ye} l{i},-{i} M{xe},{ye} l-{i},-{i}" '
+            'stroke="#3b2314" stroke-width="2"/>').format(
+        x=x, y=y, w=w, h=h, wood=wood, s=S(6), clip=clip, cx=cx, cy=y + i, cw=cw, ch=ch, body=body, s2=S(3),
+        i=i, xe=x + w, ye=y + h)
+
+
+def wall_rug(x, y, w, h):
+    """A small carpet hung on the wall, fringed at top and bottom."""
+    o = ['<rect x="%g" y="%g" width="%g" height="%g" fill="#a83232" %s/>' % (x, y, w, h, S(5)),
+         '<rect x="%g" y="%g" width="%g" height="%g" fill="none" stroke="#f2d7a0" stroke-width="6"/>' % (
+             x + 12, y + 12, w - 24, h - 24),
+         '<path d="M%g,%g L%g,%g L%g,%g L%g,%g Z" fill="#2f5f8a" %s/>' % (
+             x + w / 2, y + 30, x + w - 30, y + h / 2, x + w / 2, y + h - 30, x + 30, y + h / 2, S(3)),
+         '<path d="M%g,%g L%g,%g L%g,%g L%g,%g Z" fill="#f2d7a0"/>' % (
+             x + w / 2, y + 56, x + w - 56, y + h / 2, x + w / 2, y + h - 56, x + 56, y + h / 2)]
+    for k in range(int(w // 14)):
+        for yy in (y - 10, y + h):
+            o.append('<path d="M%g,%g v10" stroke="#f2d7a0" stroke-width="3"/>' % (x + 7 + k * 14, yy))
+    return "".join(o)
+
+
+def wall_clock(cx, cy, r=56):
+    return ('<circle cx="%g" cy="%g" r="%g" fill="#8a5232" %s/><circle cx="%g" cy="%g" r="%g" fill="#fff3dc" %s/>'
+            '<path d="M%g,%g V%g M%g,%g L%g,%g" stroke="%s" stroke-width="5" stroke-linecap="round"/>'
+            '%s') % (cx, cy, r, S(5), cx, cy, r - 12, S(3), cx, cy, cy - r * 0.55, cx, cy, cx + r * 0.4, cy + 6, INK,
+                     "".join('<circle cx="%g" cy="%g" r="3.5" fill="%s"/>' % (
+                         cx + (r - 22) * math.sin(a * math.pi / 6), cy - (r - 22) * math.cos(a * math.pi / 6), INK)
+                         for a in range(12)))
+
+
+
 def interiors():
     niches = "".join('<path d="M%g,780 V520 A70,70 0 0 1 %g,520 V780 Z" fill="#e8c89e" stroke="%s" stroke-width="6"/>'
                      % (x, x + 140, INK) for x in (1560, 1780))
-    room("room_home", "#f6e2c6", "#d8b48a", niches)
-    room("room_cafe", "#ecd3b0", "#7a3e2a", "".join(
-        '<rect x="%g" y="200" width="160" height="200" fill="#fff3dc" stroke="%s" stroke-width="8"/>'
-        '<circle cx="%g" cy="280" r="40" fill="%s"/>' % (x, INK, x + 80, c) for x, c in
-        ((300, "#a83232"), (1500, "#2f7fa8"), (1800, "#3d7c47"))))
+    # things in the niches: a vase of narcissus and a stack of books
+    niches += ('<path d="M1610,780 C1596,740 1604,712 1630,706 C1656,712 1664,740 1650,780 Z" fill="#2f7fa8" %s/>'
+               '<path d="M1630,706 V640 M1618,704 L1600,656 M1642,704 L1660,652" stroke="#3d7c47" stroke-width="5"/>'
+               '%s'
+               '<rect x="1812" y="744" width="80" height="18" fill="#a83232" %s/>'
+               '<rect x="1806" y="762" width="92" height="18" fill="#3d7c47" %s/>'
+               '<rect x="1816" y="726" width="72" height="18" fill="#f2b632" %s/>') % (
+        S(4), "".join('<circle cx="%g" cy="%g" r="9" fill="#ffffff" %s/><circle cx="%g" cy="%g" r="4" fill="#f2b632"/>'
+                      % (px, py, S(2.5), px, py) for px, py in ((1630, 636), (1598, 650), (1662, 646))),
+        S(3), S(3), S(3))
+    # around the shelf (which the scene hangs at the wall's middle) and between it and the niches
+    home_walls = (framed(1010, 150, 220, 170, "brothers") + wall_clock(1400, 250) +
+                  framed(1000, 530, 170, 210, "garden") + wall_rug(1230, 520, 240, 240))
+    room("room_home", "#f6e2c6", "#d8b48a", niches + home_walls)
+    cafe_walls = (framed(250, 180, 260, 220, "mountain") + framed(1480, 170, 220, 250, "pahlavan") +
+                  framed(1780, 200, 180, 200, "tea") + wall_rug(760, 150, 260, 360) + wall_clock(1200, 260, 50) +
+                  # a shelf of tea glasses under the pictures
+                  '<rect x="1440" y="480" width="560" height="22" rx="4" fill="#8a5232" %s/>' % S(5) +
+                  "".join(tea_glass(1470 + k * 70, 440, 0.8) for k in range(7)))
+    room("room_cafe", "#ecd3b0", "#7a3e2a", cafe_walls)
     # home things
     world("home_carpet", 9, 1.6, carpet_floor())
     world("home_cushions", 4.4, 1.4, (
@@ -725,8 +826,7 @@ def interiors():
         '<rect x="40" y="40" width="50" height="80" rx="6" fill="#3aa6a0" %s/>'
         '<rect x="100" y="60" width="40" height="60" rx="6" fill="#e0443a" %s/>'
         '<path d="M200,120 C180,80 200,40 240,40 C280,40 300,80 280,120 Z" fill="#e8d2a6" %s/>'
-        '<rect x="340" y="30" width="110" height="90" fill="#fff3dc" %s/><circle cx="395" cy="75" r="26" '
-        'fill="#f2b632"/>') % (S(5), S(4), S(4), S(4), S(5)))
+        '%s') % (S(5), S(4), S(4), S(4), framed(330, 20, 130, 100, "brothers", wood="#c0603a")))
     # cafe things
     world("cafe_bench", 4.6, 1.6, (
         '<rect x="10" y="20" width="440" height="90" fill="#a83232" %s/>'
@@ -871,6 +971,26 @@ def ui():
         '<rect x="8" y="6" width="1744" height="310" rx="46" fill="#fff6e8" %s/>'
         '<rect x="30" y="26" width="1700" height="270" rx="32" fill="none" stroke="#e8c89e" stroke-width="5"/>'
         '%s') % (stroke(8, "#5a2e1a"), tile_band(640, 0, 480, 22))))
+    # The speaker's name plate on the dialogue box's top edge.
+    write_svg("ui_name_plate", svg_doc(320, 84, (
+        '<rect x="6" y="12" width="308" height="66" rx="33" fill="#3b1d10" opacity="0.4"/>'
+        '<rect x="6" y="6" width="308" height="66" rx="33" fill="#5a2e1a" %s/>'
+        '<rect x="18" y="16" width="284" height="46" rx="23" fill="none" stroke="#f2b632" stroke-width="3"/>'
+        '<circle cx="30" cy="39" r="5" fill="#f2b632"/><circle cx="290" cy="39" r="5" fill="#f2b632"/>') % S(5)))
+    # A caller on the phone: the portrait stands in a phone's screen, with a call bar under it.
+    write_svg("ui_call_phone", svg_doc(400, 560, (
+        '<rect x="14" y="12" width="372" height="540" rx="54" fill="#1e1a22" opacity="0.35"/>'
+        '<rect x="10" y="4" width="372" height="540" rx="54" fill="#2b2530" %s/>'
+        '<rect x="30" y="46" width="332" height="480" rx="30" fill="#bfe3f2"/>'
+        '<circle cx="196" cy="90" r="84" fill="#ffffff" opacity="0.35"/>'
+        '<rect x="146" y="20" width="100" height="12" rx="6" fill="#4a4450"/>'
+        '<circle cx="262" cy="26" r="6" fill="#4a4450"/>') % S(6)))
+    write_svg("ui_call_bar", svg_doc(332, 96, (
+        '<rect x="0" y="0" width="332" height="96" rx="0" fill="#2f7d4a" opacity="0.92"/>'
+        '<g transform="translate(250 48) rotate(-20)"><path d="M-18,-14 C-22,-4 -16,10 -4,18 C6,24 16,22 20,16 '
+        'L12,8 C8,10 4,10 0,6 C-4,2 -6,-2 -4,-6 L-10,-16 Z" fill="#ffffff"/></g>'
+        '<circle cx="250" cy="48" r="30" fill="none" stroke="#ffffff" stroke-width="4" opacity="0.6"/>'
+        '<circle cx="250" cy="48" r="40" fill="none" stroke="#ffffff" stroke-width="3" opacity="0.3"/>')))
     write_svg("ui_coin", svg_doc(96, 96, (
         '<circle cx="48" cy="50" r="42" fill="#b8860b"/><circle cx="48" cy="46" r="42" fill="#ffcc33" %s/>'
         '<circle cx="48" cy="46" r="30" fill="none" stroke="#e0a020" stroke-width="5"/>'
@@ -883,6 +1003,24 @@ def ui():
              '<path d="M40,90 Q60,40 120,26" fill="none" stroke="#ffffff" stroke-width="10" opacity="0.5" '
              'stroke-linecap="round"/>') % (S(8), S(7))
     write_svg("ui_arrow_right", svg_doc(260, 260, arrow))
+    # The screen-edge pointers: to the quest (a gold star, as the quest point's) and to the street
+    # deliveries (a parcel), each an arrow with its own mark.
+    star = ('<path d="M0,-46 L13,-15 L46,-14 L20,7 L29,40 L0,21 L-29,40 L-20,7 L-46,-14 L-13,-15 Z" fill="#f2b632" %s/>'
+            % S(5))
+    parcel = ('<rect x="-38" y="-30" width="76" height="62" rx="6" fill="#c98e4a" %s/>'
+              '<path d="M-38,-8 H38 M0,-30 V32" stroke="#8a5232" stroke-width="7"/>'
+              '<path d="M-12,-30 L0,-44 L12,-30" fill="none" stroke="#8a5232" stroke-width="5"/>') % S(5)
+    for kind, mark, ring in (("quest", star, "#f2b632"), ("parcel", parcel, "#3d7c47")):
+        body = ('<circle cx="130" cy="136" r="118" fill="#8a4a2a"/>'
+                '<circle cx="130" cy="130" r="118" fill="#fff3dc" %s/>'
+                '<circle cx="130" cy="130" r="100" fill="none" stroke="%s" stroke-width="10"/>'
+                '<path d="M214,130 L176,92 L176,168 Z" fill="#d95f43" %s/>'
+                '<g transform="translate(112 130)">%s</g>') % (S(8), ring, S(6), mark)
+        write_svg("ui_pointer_%s_right" % kind, svg_doc(260, 260, body))
+        flipped = body.replace('<g transform="translate(112 130)">', '<g transform="translate(260,0) scale(-1,1) '
+                               'translate(112 130)">').replace('<path d="M214,130', '<path transform="translate(260,0) '
+                                                               'scale(-1,1)" d="M214,130')
+        write_svg("ui_pointer_%s_left" % kind, svg_doc(260, 260, flipped))
     write_svg("ui_arrow_left", svg_doc(260, 260, '<g transform="translate(260,0) scale(-1,1)">%s</g>' % arrow.replace(
         'M40,90 Q60,40 120,26', 'M220,90 Q200,40 140,26')))
 

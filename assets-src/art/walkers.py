@@ -32,7 +32,7 @@ WALKERS = {
     "walk_khosro": dict(shirt="#2f6fb0", trousers="#22303f", skin="#eac086", hair="#6b4a2b", style="short",
                         height=2.7, glasses=True),
     "walk_payam": dict(shirt="#e07aa0", trousers="#3a3a52", skin="#f0c8a0", hair="#2a1a10", style="cap",
-                       cap="#c04a7a", height=2.5),
+                       cap="#c04a7a", height=2.5, hoodie=True),
     "walk_shagerdfarsh": dict(shirt="#e8dcc0", vest="#9b3d2e", trousers="#4d3b2a", skin="#d9a066", hair="#1a1a1a",
                               style="spiky", height=2.3, carpet=True),
     "walk_shagerd": dict(shirt="#f6efe0", apron="#4aa0a0", trousers="#3a4a55", skin="#eec39a", hair="#5a3420",
@@ -62,6 +62,42 @@ WALKERS = {
 
 # ----------------------------------------------------------------------------------------------
 # Shared limbs: drawn light and tinted by the attachment colour.
+
+def _nose(path):
+    def draw(h, skin):
+        return '<path d="%s" fill="%s" %%s/>' % (h.path(*path), skin)
+    return draw
+
+
+# Side-view noses that match the portraits' (assets-src/art/portraits.py NOSES), drawn under and over
+# the head outline so they merge with it.
+NOSES = {
+    "plain": lambda h, skin: '<ellipse cx="%g" cy="%g" rx="6.5" ry="6" fill="%s" %%s/>' % (h.cx(34), h.cy(38), skin),
+    "button": lambda h, skin: '<circle cx="%g" cy="%g" r="4.8" fill="%s" %%s/>' % (h.cx(33.5), h.cy(37), skin),
+    "long": _nose(("M", (28, 48), "C", (34, 44), (44, 36), (45, 31), "C", (44, 27), (36, 27), (30, 30), "Z")),
+    "pointed": _nose(("M", (29, 46), "L", (43, 34), "L", (30, 31), "Z")),
+    "upturned": _nose(("M", (29, 45), "C", (33, 42), (40, 38), (40, 36), "C", (40, 32), (34, 31), (30, 32), "Z")),
+    "broad": lambda h, skin: '<ellipse cx="%g" cy="%g" rx="7.5" ry="8" fill="%s" %%s/>' % (h.cx(34), h.cy(37), skin),
+}
+
+
+def portrait_face(key):
+    """A walker's face features taken from the portrait of the same person."""
+    import portraits
+    for c in portraits.SPEAKERS.values():
+        if c["key"] == key:
+            f = dict(c.get("features", {}))
+            eye = "narrow" if f.get("ry", 15) <= 12 else "round" if f.get("ry", 15) >= 17 else None
+            out = {k: f[k] for k in ("nose", "lid", "brow", "bags", "marks") if k in f}
+            if eye:
+                out["eye"] = eye
+            if c.get("freckles"):
+                out["freckles"] = True
+            if c.get("stubble"):
+                out["stubble"] = True
+            return out
+    raise KeyError(key)
+
 
 def limb_svg(length, width, name):
     w2 = width / 2
@@ -157,7 +193,8 @@ def head_svg(c):
     # neck
     p.append('<rect x="%g" y="%g" width="20" height="22" fill="%s" %s/>' % (h.cx(-8), h.cy(20), skin, s))
     # nose under the head outline, then the head, then the nose fill again to merge
-    nose = '<ellipse cx="%g" cy="%g" rx="8" ry="7" fill="%s" %%s/>' % (h.cx(35), h.cy(38), skin)
+    f = c.get("face", {})
+    nose = NOSES[f.get("nose", "plain")](h, skin)
     p.append(nose % s)
     p.append('<circle cx="%g" cy="%g" r="31" fill="%s" %s/>' % (h.cx(4), h.cy(42), skin, s))
     p.append('<path d="%s" fill="%s" %s/>' % (h.path("M", (-10, 18), "C", (4, 8), (24, 8), (30, 22), "L", (16, 30),
@@ -167,13 +204,56 @@ def head_svg(c):
     # ear, eye, brow, mouth, blush
     if c["style"] not in ("chador",):
         p.append('<ellipse cx="%g" cy="%g" rx="6.5" ry="9" fill="%s" %s/>' % (h.cx(-4), h.cy(40), skin, stroke(3.5)))
-    p.append('<ellipse cx="%g" cy="%g" rx="4.2" ry="6" fill="#2a1a10"/><circle cx="%g" cy="%g" r="1.6" '
-             'fill="#ffffff"/>' % (h.cx(21), h.cy(46), h.cx(22.5), h.cy(48)))
+    # the eye, its lid and the brow as the portrait draws them, seen from the side
+    ery = {"narrow": 4.2, "round": 7.5}.get(f.get("eye"), 6)
+    erx = 4.2 if f.get("eye") != "round" else 5
+    p.append('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="#2a1a10"/><circle cx="%g" cy="%g" r="1.6" '
+             'fill="#ffffff"/>' % (h.cx(21), h.cy(46), erx, ery, h.cx(22.5), h.cy(48)))
+    lid = f.get("lid")
+    if lid == "heavy":
+        p.append('<path d="%s" fill="none" %s/>' % (h.path("M", (15, 51), "Q", (21, 54), (27, 50)), stroke(3.5)))
+    elif lid == "lashes":
+        p.append('<path d="%s" fill="none" %s/>' % (h.path("M", (24, 51), "l", (5, 3), "M", (25, 48), "l", (5, 1)),
+                                                    stroke(2.2)))
+    elif lid == "droop":
+        p.append('<path d="%s" fill="none" %s/>' % (h.path("M", (15, 50), "Q", (22, 53), (27, 46)), stroke(3)))
+    elif lid == "hooded":
+        p.append('<path d="%s" fill="none" %s/>' % (h.path("M", (15, 52), "Q", (21, 55), (27, 51)), stroke(2.5)))
+    if f.get("bags") or lid == "hooded":
+        p.append('<path d="%s" fill="none" stroke="%s" stroke-width="2.2" stroke-linecap="round"/>' % (
+            h.path("M", (16, 38), "Q", (21, 36), (26, 39)), shade(skin, 0.66)))
     brow = c.get("brow", hair if hair not in ("#2b2530",) else "#2a1a10")
-    p.append('<path d="%s" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (
-        h.path("M", (14, 57), "Q", (21, 61), (28, 57)), shade(brow, 0.9) if c.get("old") else brow))
-    p.append('<path d="%s" fill="none" stroke="%s" stroke-width="3.5" stroke-linecap="round"/>' % (
-        h.path("M", (18, 24), "Q", (24, 21), (29, 25)), INK))
+    brow = shade(brow, 0.9) if c.get("old") else brow
+    bstyle = f.get("brow", "plain")
+    bw = {"thick": 6.5, "bushy": 6.5, "light": 3, "arch": 3}.get(bstyle, 4)
+    bpath = {"angled": ("M", (13, 60), "L", (28, 55)), "arch": ("M", (14, 57), "Q", (20, 63), (28, 58)),
+             "straight": ("M", (14, 58), "L", (28, 58)), "bushy": ("M", (12, 58), "Q", (20, 63), (30, 57))}.get(
+        bstyle, ("M", (14, 57), "Q", (21, 61), (28, 57)))
+    p.append('<path d="%s" fill="none" stroke="%s" stroke-width="%g" stroke-linecap="round"/>' % (
+        h.path(*bpath), brow, bw))
+    marks = f.get("marks", ())
+    ms = 'fill="none" stroke="%s" stroke-width="2" stroke-linecap="round"' % shade(skin, 0.62)
+    if "crow" in marks:
+        p.append('<path d="%s" %s/>' % (h.path("M", (10, 48), "l", (-5, 2), "M", (10, 44), "l", (-5, -2)), ms))
+    if "forehead" in marks:
+        p.append('<path d="%s" %s/>' % (h.path("M", (18, 66), "Q", (24, 67), (30, 64)), ms))
+    if "cheeklines" in marks:
+        p.append('<path d="%s" %s/>' % (h.path("M", (26, 34), "Q", (22, 30), (22, 24)), ms))
+    if "mole" in marks:
+        p.append('<circle cx="%g" cy="%g" r="2.2" fill="%s"/>' % (h.cx(12), h.cy(28), shade(skin, 0.45)))
+    if "scar" in marks:
+        p.append('<path d="%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round"/>' % (
+            h.path("M", (8, 38), "L", (16, 30)), shade(skin, 0.6)))
+    if "dimples" in marks:
+        p.append('<path d="%s" %s/>' % (h.path("M", (20, 28), "q", (2, -3), (0, -6)), ms))
+    if f.get("freckles"):
+        for dx, dy in ((0, 0), (5, 3), (9, -1)):
+            p.append('<circle cx="%g" cy="%g" r="1.4" fill="%s" opacity="0.7"/>' % (
+                h.cx(14 + dx), h.cy(36 + dy), shade(skin, 0.7)))
+    if f.get("stubble"):
+        p.append('<path d="%s" fill="%s" opacity="0.12"/>' % (
+            h.path("M", (-6, 34), "C", (-4, 10), (14, 4), (32, 12), "C", (36, 18), (34, 26), (30, 30),
+                   "C", (20, 22), (8, 24), (-6, 34), "Z"), hair))
     p.append('<ellipse cx="%g" cy="%g" rx="7" ry="4" fill="#ff7a6a" opacity="0.3"/>' % (h.cx(14), h.cy(32)))
     if c.get("glasses"):
         p.append('<rect x="%g" y="%g" width="18" height="14" rx="5" fill="#dff3ff" fill-opacity="0.3" stroke="#2b2b40" '
@@ -288,6 +368,14 @@ def torso_svg(c):
             t.path("M", (front - 6, 60), "L", (front - 6, bottom)), shade(col, 0.7)))
         for y in (46, 24, 2):
             g.append('<circle cx="%g" cy="%g" r="3" fill="%s"/>' % (t.cx(front - 11), t.cy(y), shade(col, 0.6)))
+    if c.get("hoodie"):
+        # a hoodie as in the portrait: the hood gathered at the back of the neck, a pocket, a string
+        g.append('<path d="%s" fill="%s" %s/>' % (t.path("M", (-w - 2, top + 4), "C", (-w + 2, 60), (-4, 58), (4, top + 4),
+                                                         "Z"), shade(col, 0.82), stroke(3)))
+        g.append('<path d="%s" fill="%s" %s/>' % (t.path("M", (-4, 10), "L", (front + 4, 10), "L", (front + 4, 30),
+                                                         "L", (2, 30), "Z"), shade(col, 0.88), stroke(3)))
+        g.append('<path d="%s" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round"/>' % t.path(
+            "M", (16, 70), "L", (18, 44)))
     if c.get("chador"):
         g.append('<path d="%s" fill="none" stroke="#463c4e" stroke-width="4"/>' % t.path(
             "M", (front - 4, 70), "C", (front + 2, 30), (front - 2, 0), (front, bottom)))
@@ -549,6 +637,12 @@ def car(name, colour, kind):
                      "rotate": keys_rotate((0, 0), (0.3, 0.4), (0.6, 0))}}},
     }
     write_skeleton(name, {"bones": bones, "slots": slots, "attachments": att, "animations": anims})
+
+
+# Story characters' walkers wear the faces of their portraits.
+PORTRAIT_OF = {'walk_kavel': 'kavel', 'walk_kavel_suitcase': 'kavel', 'walk_atefe': 'atefe', 'walk_esmal': 'esmal', 'walk_javad': 'javad', 'walk_khosro': 'khosro', 'walk_payam': 'payam', 'walk_shagerdfarsh': 'shagerdfarsh', 'walk_shagerd': 'shagerd', 'walk_police1': 'police', 'walk_police2': 'reiszendan', 'walk_ghasem': 'ghasem', 'walk_mirza': 'mirza'}
+for _walker, _key in PORTRAIT_OF.items():
+    WALKERS[_walker].setdefault("face", portrait_face(_key))
 
 
 def main():

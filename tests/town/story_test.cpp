@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Menu.h"
+#include "story/DialogueHistory.h"
 #include "engine/skeleton/skeleton_data.h"
 
 TEST_F(TownTest, ANewGameRingsForTheClipsLengthThenPlaysTheOpening) {
@@ -445,4 +446,38 @@ TEST_F(TownTest, TheQuestArrowsHideAtHomeAndDuringDialogues) {
   ASSERT_NE(home, nullptr);
   EXPECT_TRUE(home->activeInHierarchy()) << "the opening is at home";
   EXPECT_FALSE(shown()) << "at home";
+}
+
+TEST_F(TownTest, TheBoxNamesEachSpeakerOnAPlateAtHisSideAndShowsACallerInAPhone) {
+  LoadTown();
+  StepSeconds(Town()->ringingClip.get()->length() + 0.2);
+  ASSERT_TRUE(Dialogue()->isDialogueActive);
+  auto* plate = Dialogue()->speakerPlate.get();
+  auto* name = Dialogue()->speakerName.get();
+  ASSERT_TRUE(plate && name);
+  ASSERT_EQ(Dialogue()->callParts.size(), 2u);
+  auto* phone = Dialogue()->callParts[0].get();
+  ASSERT_TRUE(phone);
+  const auto* opening = StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue");
+  ASSERT_TRUE(opening);
+  // The opening is Atefe's call: Kavel answers in his room, Atefe speaks from the phone.
+  float kavelPlateX = 0, atefePlateX = 0;
+  for (size_t i = 0; i < opening->dialogueDetails.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i));
+    const auto& line = opening->dialogueDetails[i];
+    ASSERT_EQ(ShownLine(), line.dialogueText);
+    EXPECT_TRUE(plate->activeInHierarchy());
+    EXPECT_EQ(name->text, SpeakerName(line.character));
+    EXPECT_EQ(phone->activeInHierarchy(), line.character == Character::Atefe) << "only the caller is in a phone";
+    EXPECT_EQ(line.onPhone, line.character == Character::Atefe);
+    const float x = plate->GetComponent<engine::RectTransform>()->position.x;
+    (line.character == Character::Kavel ? kavelPlateX : atefePlateX) = x;
+    Tap(engine::Vec2{960, 540});
+  }
+  EXPECT_FALSE(Dialogue()->isDialogueActive);
+  EXPECT_FALSE(plate->activeInHierarchy()) << "the plate goes with the box";
+  EXPECT_FALSE(phone->activeInHierarchy());
+  // Kavel speaks from the left, Atefe from the right: each plate stands beside its speaker.
+  EXPECT_LT(kavelPlateX, 960);
+  EXPECT_GT(atefePlateX, 960);
 }

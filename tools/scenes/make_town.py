@@ -398,7 +398,7 @@ def ui():
                               "color": "#3b1f12"}]),
             ]),
             obj("EndQuestText", [rect((0.5, 0), (1200, 120), (0, 30), (0.5, 0)),
-                                 {"type": "RtlText", "text": "داستان به پایان رسید؛ ممنون که همراه کاول بودید",
+                                 {"type": "RtlText", "text": "داستان به پایان رسید؛ ممنون که همراه کاول بودی",
                                   "fontSize": 50, "bold": True, "alignment": "center", "color": "#3b1f12"}],
                 active=False),
             obj("ShopButton", [rect((1, 0), (330, 96), (-30, 156), (1, 0)),
@@ -422,8 +422,9 @@ def ui():
             ]),
         ]),
     ])
+    # Down to the screen's bottom edge, so the feet of the people behind it never show under it.
     dialogue_box = obj("DialogueBox", [
-        rect((0.5, 1), (1760, 330), (0, -30), (0.5, 1)),
+        rect((0.5, 1), (1760, 360), (0, 0), (0.5, 1)),
         {"type": "Animator", "parameters": [{"name": "isOpen"}, {"name": "isClose", "value": True}]},
         {"type": "FlagPanel", "animator": "UI/DialogueBox", "showFlag": "isOpen", "hideFlag": "isClose",
          "hiddenOffset": [0, 800], "startShown": False},
@@ -431,19 +432,34 @@ def ui():
         obj("Box", [rect(stretch=True), {"type": "Image", "image": "ui_dialogue_box"}]),
         # Across the box's inner frame (70 px clear of it) and above the tap hint: a long line
         # in large text takes two rows, not three that would run into the hint.
-        obj("Text", [rect((0.5, 0.5), (1560, 190), (0, -35)),
+        obj("Text", [rect((0.5, 0.5), (1560, 190), (0, -50)),
                      {"type": "RtlText", "text": "", "fontSize": 52, "alignment": "right", "color": "#2b1a10",
                       "lineSpacing": 1.35}]),
         obj("LeftPos", [rect((0, 0), (10, 10), (210, -10))]),
         obj("RightPos", [rect((0, 0), (10, 10), (1550, -10))]),
         obj("PortraitHolder", [rect((0, 0), (420, 520), (210, -10), (0.5, 1))], [
+            # A caller on the phone stands in a phone's screen, a call bar across its foot.
+            obj("CallPhone", [rect((0.5, 1), (400, 560), (0, 40), (0.5, 1)),
+                              {"type": "Image", "image": "ui_call_phone"}], active=False),
             obj("Portrait", [rect(stretch=True),
                              {"type": "SkeletonGraphic", "startingAnimation": "idle-adi", "scale": 1.0}],
                 active=False),
+            obj("CallBar", [rect((0.5, 1), (332, 96), (-4, -6), (0.5, 1)),
+                            {"type": "Image", "image": "ui_call_bar"}], [
+                obj("Text", [rect((0, 0.5), (220, 80), (14, 0), (0, 0.5)),
+                             {"type": "RtlText", "text": "پشت خط", "fontSize": 40, "bold": True,
+                              "alignment": "center", "color": "#ffffff"}]),
+            ], active=False),
         ]),
+        obj("NamePlate", [rect((0, 0), (320, 84), (540, 4), (0.5, 0.5)),
+                          {"type": "Image", "image": "ui_name_plate"}], [
+            obj("Text", [rect((0.5, 0.5), (280, 64), (0, -3)),
+                         {"type": "RtlText", "text": "", "fontSize": 38, "bold": True, "alignment": "center",
+                          "color": "#ffe9a8"}]),
+        ], active=False),
         # Inside the picture's inner frame, which runs some 30 px in from the box's edge.
-        obj("TapHint", [rect((0.5, 1), (600, 50), (0, -48), (0.5, 1)),
-                        {"type": "RtlText", "text": "برای ادامه لمس کنید", "fontSize": 30, "color": "#8a6a50",
+        obj("TapHint", [rect((0.5, 1), (600, 50), (0, -78), (0.5, 1)),
+                        {"type": "RtlText", "text": "برای ادامه لمس کن", "fontSize": 30, "color": "#8a6a50",
                          "alignment": "center", "bold": False}]),
     ])
     quest_panel = obj("QuestPanel", [rect(size=(960, 700)), {"type": "Zemo_QuestPanel",
@@ -479,7 +495,7 @@ def ui():
                        "color": "#ffd27a"}]),
         obj("Thanks", [rect((0.5, 0.39), (1500, 120)),
                        {"type": "Panel", "color": "#2a160cd9", "cornerRadius": 50},
-                       {"type": "RtlText", "text": "ممنون که با کاول و قاسم در این شهر قدم زدید.",
+                       {"type": "RtlText", "text": "ممنون که با کاول و قاسم در این شهر قدم زدی.",
                         "fontSize": 60, "alignment": "center", "color": "#f4e9d8"}]),
     ], active=False)
     setting_rows = []
@@ -521,10 +537,11 @@ def ui():
                                  "rightCircleGameplay": "UI/Pointers/GameplayRight",
                                  "leftCircleGameplay": "UI/Pointers/GameplayLeft",
                                  "maxSize": 1.15, "minSize": 0.65, "maxDistance": 60}], [
-        pointer("QuestRight", "ui_arrow_right", (1, 0.42), (1, 0.5), "#ffd76a"),
-        pointer("QuestLeft", "ui_arrow_left", (0, 0.42), (0, 0.5), "#ffd76a"),
-        pointer("GameplayRight", "ui_arrow_right", (1, 0.6), (1, 0.5), "#9fe08a"),
-        pointer("GameplayLeft", "ui_arrow_left", (0, 0.6), (0, 0.5), "#9fe08a"),
+        # Each with its own mark: a star to the quest, a parcel to the deliveries.
+        pointer("QuestRight", "ui_pointer_quest_right", (1, 0.42), (1, 0.5), "#ffffff"),
+        pointer("QuestLeft", "ui_pointer_quest_left", (0, 0.42), (0, 0.5), "#ffffff"),
+        pointer("GameplayRight", "ui_pointer_parcel_right", (1, 0.6), (1, 0.5), "#ffffff"),
+        pointer("GameplayLeft", "ui_pointer_parcel_left", (0, 0.6), (0, 0.5), "#ffffff"),
     ])
     shagerd_panel, shagerd_active = apprentice_panels("UI", "GameManager")
     tutorial = obj("GameplayTutorial", [rect(size=(1000, 560))], [
@@ -854,6 +871,8 @@ def town():
         {"type": "Zemo_DialogueManager", "animator": "UI/DialogueBox", "animator_UI": "UI/Controls",
          "dialoguePlace": "UI/DialogueBox/Text", "skeletonGraphic": "UI/DialogueBox/PortraitHolder/Portrait",
          "leftPos": "UI/DialogueBox/LeftPos", "rightPos": "UI/DialogueBox/RightPos",
+         "speakerPlate": "UI/DialogueBox/NamePlate", "speakerName": "UI/DialogueBox/NamePlate/Text",
+         "callParts": ["UI/DialogueBox/PortraitHolder/CallPhone", "UI/DialogueBox/PortraitHolder/CallBar"],
          "firstDialogue": ["first_dialogue"], "shagerdDialogueData": ["shagerd_dialogue"],
          "shagerdDialogueData_Buy": ["shagerd_dialogue_buy"],
          "shagerdDialogueData_DontBuy": ["shagerd_dialogue_dontbuy"]},

@@ -4,13 +4,21 @@
 // customer becomes shop/<id>_<mood>_<n>.ogg (mood hi, angry or thanks; n from 1), in the voice the
 // customer's entry gives.
 //
-//   voicegen [--dialogues DIR] [--customers FILE] --out DIR [--jobs N]
+//   voicegen [--dialogues DIR] [--customers FILE] --out DIR [--jobs N] [--spoken FILE]
+//   voicegen --prepare [--spoken FILE]    (prints each line of stdin as it is handed to espeak-ng)
+//
+// Between the written line and espeak-ng stands a text-preparation step: spoken.json (beside this
+// file) holds spoken forms of words and rules for clitics and short colloquial verbs, so the
+// synthesiser says what a Persian speaker says while the line on screen stays as written. Every
+// clip is then trimmed to a short fixed tail of silence and normalised to one loudness (EBU R128
+// integrated loudness, measured with libebur128) under a true-peak ceiling.
 //
 // A clip is regenerated only when it is missing or older than its dialogue or customers file (or
 // than this program, whose voice table may have changed), so a build with nothing changed costs a
 // directory scan. Lines are spoken by up to N espeak-ng processes at once. A customers file with
 // any mistake in it is reported (file and JSON place) and none of its clips are written.
 
+#include <ebur128.h>
 #include <sndfile.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,11 +28,14 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -88,6 +99,8 @@ struct Options {
   fs::path dialogues;
   fs::path customers;
   fs::path out;
+  fs::path spoken = VOICEGEN_SPOKEN_DEFAULT;
+  bool prepare = false;
   unsigned jobs = 0;
 };
 
@@ -122,6 +135,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       const char* v = value("--out");
       if (!v) return false;
       options.out = v;
+    } else if (arg == "--spoken") {
+      const char* v = value("--spoken");
+      if (!v) return false;
+      options.spoken = v;
+    } else if (arg == "--prepare") {
+      options.prepare = true;
     } else if (arg == "--jobs") {
       const char* v = value("--jobs");
       if (!v) return false;
@@ -137,8 +156,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       return false;
     }
   }
+  if (options.prepare) return true;
   if ((options.dialogues.empty() && options.customers.empty()) || options.out.empty()) {
-    std::fprintf(stderr, "usage: voicegen [--dialogues DIR] [--customers FILE] --out DIR [--jobs N]\n");
+    std::fprintf(stderr,
+                 "usage: voicegen [--dialogues DIR] [--customers FILE] --out DIR [--jobs N] [--spoken FILE]\n"
+                 "       voicegen --prepare [--spoken FILE]\n");
     return false;
   }
   if (options.jobs == 0) options.jobs = std::max(1u, std::thread::hardware_concurrency());
@@ -232,6 +254,157 @@ bool IsId(const std::string& id) {
 std::string PointerStep(const std::string& key) {
   std::string out;
   for (char c : key) out += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+  return out;
+}
+
+// ---- What espeak-ng is asked to say --------------------------------------------------------------
+
+constexpr const char* kZwnj = "\xE2\x80\x8C";  // U+200C, the zero-width non-joiner
+
+// The spoken forms and rules of spoken.json.
+struct Spoken {
+  std::map<std::string, std::string> words;  // written word -> what is said
+  std::vector<std::string> clitics;          // single letters glued to the word before a non-joiner
+  std::string copula;                        // a letter that may follow a clitic («ه»: "is")
+  std::vector<std::string> verbPrefixes;     // «می», «نمی»
+  size_t maxStemLetters = 0;
+  std::string verbEnding;
+};
+
+Spoken gSpoken;
+
+// The code points of a UTF-8 text, each as its own string.
+std::vector<std::string> CodePoints(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// Reads spoken.json. Reports `file: /json/place: problem` and returns false on any mistake.
+bool LoadSpoken(const fs::path& file, Spoken& spoken) {
+  nlohmann::json doc;
+  if (!ReadJson(file, doc)) return false;
+  auto fail = [&](const std::string& place, const std::string& problem) {
+    Report(file.string() + ": " + place + ": " + problem);
+    return false;
+  };
+  auto letters = [](const std::string& s) { return CodePoints(s).size(); };
+  if (!doc.is_object()) return fail("/", "expected an object with \"words\", \"clitics\" and \"shortVerbs\"");
+  auto words = doc.find("words");
+  if (words == doc.end() || !words->is_object()) return fail("/words", "expected an object of written: spoken words");
+  for (const auto& [key, value] : words->items()) {
+    if (key == "about") continue;
+    if (!value.is_string() || IsBlank(value.get<std::string>()) || key.find(' ') != std::string::npos)
+      return fail("/words/" + PointerStep(key), "expected one word said as a text");
+    spoken.words[key] = value.get<std::string>();
+  }
+  auto clitics = doc.find("clitics");
+  if (clitics == doc.end() || !clitics->is_object() || !clitics->contains("letters") ||
+      !(*clitics)["letters"].is_array())
+    return fail("/clitics", "expected an object with a \"letters\" list");
+  const auto& list = (*clitics)["letters"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_string() || letters(list[i].get<std::string>()) != 1)
+      return fail("/clitics/letters/" + std::to_string(i), "expected a single letter");
+    spoken.clitics.push_back(list[i].get<std::string>());
+  }
+  if (auto copula = clitics->find("copula"); copula != clitics->end()) {
+    if (!copula->is_string() || letters(copula->get<std::string>()) != 1)
+      return fail("/clitics/copula", "expected a single letter");
+    spoken.copula = copula->get<std::string>();
+  }
+  auto verbs = doc.find("shortVerbs");
+  if (verbs == doc.end() || !verbs->is_object()) return fail("/shortVerbs", "expected an object");
+  auto prefixes = verbs->find("prefixes");
+  if (prefixes == verbs->end() || !prefixes->is_array()) return fail("/shortVerbs/prefixes", "expected a list of texts");
+  for (size_t i = 0; i < prefixes->size(); ++i) {
+    if (!(*prefixes)[i].is_string() || IsBlank((*prefixes)[i].get<std::string>()))
+      return fail("/shortVerbs/prefixes/" + std::to_string(i), "expected a text");
+    spoken.verbPrefixes.push_back((*prefixes)[i].get<std::string>());
+  }
+  auto stem = verbs->find("maxStemLetters");
+  if (stem == verbs->end() || !stem->is_number_integer() || stem->get<long long>() < 1 || stem->get<long long>() > 9)
+    return fail("/shortVerbs/maxStemLetters", "expected a whole number from 1 to 9");
+  spoken.maxStemLetters = static_cast<size_t>(stem->get<long long>());
+  auto ending = verbs->find("ending");
+  if (ending == verbs->end() || !ending->is_string() || letters(ending->get<std::string>()) != 1)
+    return fail("/shortVerbs/ending", "expected a single letter");
+  spoken.verbEnding = ending->get<std::string>();
+  return true;
+}
+
+// Punctuation that may stand before or after a word; it is kept as it is around the spoken word.
+bool IsPunctuation(const std::string& cp) {
+  static const std::set<std::string> kMarks = {"،", "؛", "؟", "!", ".", "…", "«", "»", ":", "\"", "'", "(", ")",
+                                               ",", "?", ";", "-", "–", "—"};
+  return kMarks.count(cp) > 0;
+}
+
+std::string Join(const std::vector<std::string>& parts, size_t from = 0, size_t to = std::string::npos) {
+  std::string out;
+  for (size_t i = from; i < std::min(to, parts.size()); ++i) out += parts[i];
+  return out;
+}
+
+// One word (no spaces, no punctuation) as it is to be said.
+std::string PrepareWord(const std::string& word, const Spoken& spoken) {
+  if (auto it = spoken.words.find(word); it != spoken.words.end()) return it->second;
+  std::vector<std::string> pieces;
+  for (size_t start = 0;;) {
+    const size_t at = word.find(kZwnj, start);
+    pieces.push_back(word.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + std::strlen(kZwnj);
+  }
+  std::string out = pieces[0];
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    const std::string& piece = pieces[i];
+    const std::vector<std::string> cps = CodePoints(piece);
+    const bool clitic = (cps.size() == 1 || (cps.size() == 2 && !spoken.copula.empty() && cps[1] == spoken.copula)) &&
+                        std::find(spoken.clitics.begin(), spoken.clitics.end(), cps[0]) != spoken.clitics.end();
+    const bool shortVerb = i == 1 && !cps.empty() && cps.size() <= spoken.maxStemLetters &&
+                           cps.back() == spoken.verbEnding &&
+                           std::find(spoken.verbPrefixes.begin(), spoken.verbPrefixes.end(), pieces[0]) !=
+                               spoken.verbPrefixes.end();
+    if (clitic) {
+      // «همه‌ش» is said «همش»: the silent «ه» that ended the word goes with the non-joiner.
+      std::vector<std::string> before = CodePoints(out);
+      if (!before.empty() && before.back() == "ه" && before.size() > 1) before.pop_back();
+      out = Join(before) + piece;
+    } else if (shortVerb) {
+      out += piece;
+    } else {
+      out += kZwnj + piece;
+    }
+  }
+  return out;
+}
+
+// A whole line as it is handed to espeak-ng: every word prepared, spaces and punctuation kept.
+std::string PrepareLine(const std::string& line, const Spoken& spoken) {
+  std::string out;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\n' || line[i] == '\r') {
+      out += line[i++];
+      continue;
+    }
+    size_t end = line.find_first_of(" \t\n\r", i);
+    if (end == std::string::npos) end = line.size();
+    const std::vector<std::string> cps = CodePoints(line.substr(i, end - i));
+    size_t first = 0, last = cps.size();
+    while (first < last && IsPunctuation(cps[first])) ++first;
+    while (last > first && IsPunctuation(cps[last - 1])) --last;
+    out += Join(cps, 0, first);
+    if (first < last) out += PrepareWord(Join(cps, first, last), spoken);
+    out += Join(cps, last);
+    i = end;
+  }
   return out;
 }
 
@@ -365,7 +538,8 @@ bool Speak(const Job& job, const fs::path& wav) {
   std::string pitch = std::to_string(job.pitch);
   std::string speed = std::to_string(job.speed);
   std::string wavPath = wav.string();
-  std::vector<std::string> args = {"espeak-ng", "-v", voice, "-p", pitch, "-s", speed, "-w", wavPath, "--", job.text};
+  const std::string said = PrepareLine(job.text, gSpoken);
+  std::vector<std::string> args = {"espeak-ng", "-v", voice, "-p", pitch, "-s", speed, "-w", wavPath, "--", said};
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
@@ -424,7 +598,7 @@ bool WriteOgg(const Job& job, const fs::path& path, const std::vector<float>& sa
   return true;
 }
 
-// Reads the WAV espeak-ng wrote and mixes it down to mono (it is mono already, but stay safe).
+// Reads a clip (the WAV espeak-ng wrote, or a stored clip read back) and mixes it down to mono (it is mono already, but stay safe).
 bool ReadWav(const Job& job, const fs::path& wav, std::vector<float>& mono, int& rate) {
   SF_INFO info{};
   SndFile in(wav, SFM_READ, info);
@@ -444,6 +618,83 @@ bool ReadWav(const Job& job, const fs::path& wav, std::vector<float>& mono, int&
   return true;
 }
 
+// ---- Loudness -------------------------------------------------------------------------------------
+
+constexpr double kTargetLufs = -20.0;   // every voice and customer clip, EBU R128 integrated loudness
+constexpr double kPeakLimitDbtp = -1.0;  // true peak never above this
+constexpr double kPeakMarginDb = 0.3;    // a stored clip keeps this far under it, whatever decodes it
+constexpr double kTailSeconds = 0.12;    // silence kept after the last sound of a line
+constexpr double kSoundFloorDb = -40.0;  // below the clip's peak by this much counts as silence
+constexpr double kMeasureSeconds = 0.5;  // shorter clips are measured padded with silence to this
+
+struct Loudness {
+  double lufs = -HUGE_VAL;
+  double truePeakDb = -HUGE_VAL;
+};
+
+// Integrated loudness and true peak of a mono clip (libebur128). A clip shorter than one gating
+// block is measured with silence after it, which the gate leaves out.
+Loudness Measure(const std::vector<float>& samples, int rate) {
+  Loudness result;
+  ebur128_state* st = ebur128_init(1, static_cast<unsigned long>(rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+  if (!st) return result;
+  ebur128_add_frames_float(st, samples.data(), samples.size());
+  const size_t minimum = static_cast<size_t>(kMeasureSeconds * rate);
+  if (samples.size() < minimum) {
+    std::vector<float> pad(minimum - samples.size(), 0.0f);
+    ebur128_add_frames_float(st, pad.data(), pad.size());
+  }
+  double lufs = 0, peak = 0;
+  if (ebur128_loudness_global(st, &lufs) == EBUR128_SUCCESS) result.lufs = lufs;
+  if (ebur128_true_peak(st, 0, &peak) == EBUR128_SUCCESS && peak > 0) result.truePeakDb = 20.0 * std::log10(peak);
+  ebur128_destroy(&st);
+  return result;
+}
+
+// Cuts the silence after the last sound down to a fixed short tail (or pads up to it), so
+// auto-advance and the next line never wait on nothing.
+void TrimTail(std::vector<float>& samples, int rate) {
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  if (peak <= 0) return;
+  const float floor = peak * static_cast<float>(std::pow(10.0, kSoundFloorDb / 20.0));
+  size_t last = samples.size();
+  while (last > 0 && std::fabs(samples[last - 1]) < floor) --last;
+  samples.resize(last + static_cast<size_t>(kTailSeconds * rate), 0.0f);
+}
+
+// Keeps every sample under `ceiling` (linear) with a smooth gain: the gain a sample needs is
+// spread over a few milliseconds either side, so peaks are pulled down without clicks.
+void Limit(std::vector<float>& samples, int rate, float ceiling) {
+  const size_t n = samples.size();
+  if (n == 0) return;
+  std::vector<float> gain(n, 1.0f);
+  for (size_t i = 0; i < n; ++i) {
+    const float a = std::fabs(samples[i]);
+    if (a > ceiling) gain[i] = ceiling / a;
+  }
+  // 2 ms to reach a peak's gain, 40 ms to let go of it.
+  const float attack = 1.0f / std::max(1.0f, 0.002f * static_cast<float>(rate));
+  const float release = 1.0f / std::max(1.0f, 0.040f * static_cast<float>(rate));
+  for (size_t i = 1; i < n; ++i) gain[i] = std::min(gain[i], gain[i - 1] + release);
+  for (size_t i = n - 1; i-- > 0;) gain[i] = std::min(gain[i], gain[i + 1] + attack);
+  for (size_t i = 0; i < n; ++i) samples[i] *= gain[i];
+}
+
+// Brings a spoken clip to the target loudness with its true peak under `peakDb`.
+void Normalise(std::vector<float>& samples, int rate, double peakDb) {
+  for (int round = 0; round < 6; ++round) {
+    const Loudness now = Measure(samples, rate);
+    if (!std::isfinite(now.lufs)) return;  // nothing audible to bring up
+    const double gainDb = kTargetLufs - now.lufs;
+    if (std::fabs(gainDb) < 0.05 && now.truePeakDb <= peakDb) return;
+    const auto gain = static_cast<float>(std::pow(10.0, gainDb / 20.0));
+    for (float& s : samples) s *= gain;
+    // Sample peaks a little under the true-peak limit, since peaks between samples run higher.
+    Limit(samples, rate, static_cast<float>(std::pow(10.0, (peakDb - 0.5) / 20.0)));
+  }
+}
+
 bool Generate(const Job& job) {
   fs::path dir = job.out.parent_path();
   std::string base = job.out.stem().string();
@@ -452,7 +703,8 @@ bool Generate(const Job& job) {
   std::vector<float> samples;
   int rate = kSilentRate;
   bool ok = true;
-  if (IsBlank(job.text)) {
+  const bool silent = IsBlank(job.text);
+  if (silent) {
     samples.assign(static_cast<size_t>(kSilentRate * kSilentSeconds), 0.0f);
   } else {
     ok = Speak(job, wav) && ReadWav(job, wav, samples, rate);
@@ -460,8 +712,33 @@ bool Generate(const Job& job) {
       Report(Where(job) + ": espeak-ng produced no sound");
       ok = false;
     }
+    if (ok) TrimTail(samples, rate);
   }
-  ok = ok && WriteOgg(job, part, samples, rate);
+  if (silent) {
+    ok = ok && WriteOgg(job, part, samples, rate);
+  } else if (ok) {
+    // The encoder moves peaks a little: the stored clip is measured again, and spoken under a
+    // lower ceiling until it keeps to the limits itself.
+    const std::vector<float> spoken = samples;
+    double peakDb = kPeakLimitDbtp;
+    for (int attempt = 0;; ++attempt) {
+      samples = spoken;
+      Normalise(samples, rate, peakDb);
+      ok = WriteOgg(job, part, samples, rate);
+      if (!ok) break;
+      std::vector<float> stored;
+      int storedRate = 0;
+      if (!ReadWav(job, part, stored, storedRate)) {
+        ok = false;
+        break;
+      }
+      const Loudness got = Measure(stored, storedRate);
+      if ((got.truePeakDb <= kPeakLimitDbtp - kPeakMarginDb && std::fabs(got.lufs - kTargetLufs) <= 0.5) ||
+          attempt == 4)
+        break;
+      peakDb -= 0.5;
+    }
+  }
   std::error_code ec;
   fs::remove(wav, ec);
   if (ok) {
@@ -522,6 +799,11 @@ bool MakeFolder(const fs::path& dir) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
+  if (!LoadSpoken(options.spoken, gSpoken)) return 1;
+  if (options.prepare) {
+    for (std::string line; std::getline(std::cin, line);) std::cout << PrepareLine(line, gSpoken) << '\n';
+    return 0;
+  }
 
   std::vector<fs::path> files;
   if (!options.dialogues.empty() && !ListDialogues(options.dialogues, files)) return 1;
@@ -535,6 +817,8 @@ int main(int argc, char** argv) {
     auto t = fs::last_write_time(self, ec);
     if (!ec) toolTime = t;
   }
+  // A changed table of spoken forms speaks everything again, as a changed program does.
+  if (auto t = fs::last_write_time(options.spoken, ec); !ec) toolTime = std::max(toolTime, t);
 
   bool ok = true;
   std::vector<Job> all;

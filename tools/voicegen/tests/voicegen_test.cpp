@@ -320,3 +320,40 @@ TEST_F(VoicegenTest, AMalformedCustomersFileIsNamedWithTheJsonPlaceAndWritesNoth
 }
 
 }  // namespace
+
+namespace {
+
+// The table of spoken forms is content too: a mistake in it is named with its JSON place, and
+// nothing is spoken with a half-read table.
+TEST_F(VoicegenTest, AMalformedTableOfSpokenFormsIsNamedAndNothingIsSpoken) {
+  WriteText(dialogues() / "talk.json", Dialogue({Line("Kavel", "سلام")}));
+  const std::string good = R"("clitics": { "letters": ["ش"] },
+                              "shortVerbs": { "prefixes": ["می"], "maxStemLetters": 2, "ending": "ه" })";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;
+  } kCases[] = {
+      {"not JSON", "{ \"words\": ", "not valid JSON"},
+      {"words not an object", R"({ "words": [], )" + good + "}", "/words: expected an object"},
+      {"a spoken form not text", R"({ "words": { "رو": 3 }, )" + good + "}", "/words/رو: expected one word"},
+      {"a clitic of two letters", R"({ "words": {}, "clitics": { "letters": ["شون"] },
+          "shortVerbs": { "prefixes": ["می"], "maxStemLetters": 2, "ending": "ه" } })",
+       "/clitics/letters/0: expected a single letter"},
+      {"stem length out of range", R"({ "words": {}, "clitics": { "letters": [] },
+          "shortVerbs": { "prefixes": ["می"], "maxStemLetters": 0, "ending": "ه" } })",
+       "/shortVerbs/maxStemLetters: expected a whole number from 1 to 9"},
+  };
+  const fs::path table = root_ / "spoken.json";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out());
+    WriteText(table, c.text);
+    const Result result = RunWith("--dialogues '" + dialogues().string() + "' --spoken '" + table.string() + "'");
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find(table.string() + ": " + c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(clipPath("talk_0")));
+  }
+}
+
+}  // namespace
