@@ -179,7 +179,9 @@ def coin_pop():
                            {"type": "Animator", "parameters": [{"name": "CoinAppear", "value": False}]},
                            {"type": "CoinPopup", "animator": "Canvas/CoinPop", "rising": "Canvas/CoinPop/Rise",
                             "graphics": ["Canvas/CoinPop/Rise/Coin", "Canvas/CoinPop/Rise/Amount"]}], [
-        obj("Rise", [rect((0.5, 0.5), (260, 120), (0, -40))], [
+        # Over the face, the card's left half: the new order's name on the right half shows 0.7 s
+        # after a serve, while the coin is still rising.
+        obj("Rise", [rect((0.5, 0.5), (260, 120), (-150, -40))], [
             obj("Coin", [rect((1, 0.5), (100, 100), (0, 0), (1, 0.5)),
                          {"type": "Image", "image": "ui_coin", "raycastTarget": False}]),
             obj("Amount", [rect((0, 0.5), (160, 110), (0, 0), (0, 0.5)),

@@ -524,8 +524,8 @@ def ui():
         button("MenuButton", (0.28, 1), (300, 110), "#b5532f", "منو", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("UI", "BackToMenu")]),
     ], active=False)
-    def pointer(name, image, anchor, pivot, colour):
-        return obj(name, [rect(anchor, (150, 150), (0, 0), pivot),
+    def pointer(name, image, anchor, pivot, colour, inward=0):
+        return obj(name, [rect(anchor, (150, 150), (inward, 0), pivot),
                           {"type": "Image", "image": image, "color": colour, "raycastTarget": False}], active=False)
     pointers = obj("Pointers", [rect(stretch=True),
                                 {"type": "Zemo_QuestPointerShower",
@@ -533,10 +533,12 @@ def ui():
                                  "rightCircleGameplay": "UI/Pointers/GameplayRight",
                                  "leftCircleGameplay": "UI/Pointers/GameplayLeft",
                                  "maxSize": 1.15, "minSize": 0.65, "maxDistance": 60}], [
-        pointer("QuestRight", "ui_arrow_right", (1, 0.42), (1, 0.5), "#ffd76a"),
-        pointer("QuestLeft", "ui_arrow_left", (0, 0.42), (0, 0.5), "#ffd76a"),
-        pointer("GameplayRight", "ui_arrow_right", (1, 0.6), (1, 0.5), "#9fe08a"),
-        pointer("GameplayLeft", "ui_arrow_left", (0, 0.6), (0, 0.5), "#9fe08a"),
+        # Both pairs ride in the sky over the roofs, under the «بقالی» button: the shop signs (at most
+        # 4.9 units over the pavement, from about 520 px down) and the walk buttons stay uncovered.
+        pointer("QuestRight", "ui_arrow_right", (1, 0.32), (1, 0.5), "#ffd76a"),
+        pointer("QuestLeft", "ui_arrow_left", (0, 0.32), (0, 0.5), "#ffd76a"),
+        pointer("GameplayRight", "ui_arrow_right", (1, 0.32), (1, 0.5), "#9fe08a", inward=-180),
+        pointer("GameplayLeft", "ui_arrow_left", (0, 0.32), (0, 0.5), "#9fe08a", inward=180),
     ])
     shagerd_panel, shagerd_active = apprentice_panels("UI", "GameManager")
     tutorial = obj("GameplayTutorial", [rect(size=(1000, 560))], [
@@ -623,7 +625,8 @@ def home_view():
         obj("Group", [rect(stretch=True),
                       {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
                        "hiddenOffset": [0, 600]}], [
-            button("GoOutButton", (1, 1), (420, 150), "#3d7c47", "برو بیرون", 62, position=(-50, -60),
+            # Low in the corner, under the samovar's foot (it ends about 880 px down on 16:9).
+            button("GoOutButton", (1, 1), (420, 130), "#3d7c47", "برو بیرون", 58, position=(-50, -34),
                    pivot=(1, 1), on_click=[("GameManager", "FadeToBlackGAME")]),
         ]),
     ])
