@@ -8,17 +8,40 @@
 #include "story/Zemo_DialogueManager.h"
 
 void ShagerdPanel::OpenShagerdPanel() {
+  confirming_ = false;
+  ShowConfirmation(false);
   if (auto* p = shagerdPanel.get()) p->SetActive(true);
 }
 
 void ShagerdPanel::CancelPanel() {
+  if (confirming_) return;  // the hire is made; the panel closes by itself
   if (auto* p = shagerdPanel.get()) p->SetActive(false);
   if (auto* dm = Zemo_DialogueManager::Instance) dm->StartDialogue_Shagerd_DontBuy([] {});
 }
 
+void ShagerdPanel::ShowConfirmation(bool shown) {
+  if (auto* c = confirmation.get()) c->SetActive(shown);
+  if (auto* n = note.get()) n->SetActive(!shown);
+}
+
 void ShagerdPanel::Choose(bool vip) {
-  if (auto* p = shagerdPanel.get()) p->SetActive(false);
+  if (confirming_) return;
   if (auto* m = Zemo_NewShagerdManager::Instance) vip ? m->BuyVIPShagerd() : m->BuyNormalShagerd();
+  // The hire is saved and the chosen card says so; the player sees it before the panel goes.
+  confirming_ = true;
+  ShowConfirmation(true);
+  StartRoutine(CloseAfterConfirmation());
+}
+
+engine::Routine ShagerdPanel::CloseAfterConfirmation() {
+  co_await engine::WaitSeconds(kConfirmSeconds);
+  confirming_ = false;
+  ShowConfirmation(false);
+  if (auto* p = shagerdPanel.get()) p->SetActive(false);
+}
+
+void ShagerdBoy::OnClick() {
+  if (auto* p = point.get(); p && p->gameObject()->activeInHierarchy()) p->OnClick();
 }
 
 void ClickablePoint_Shagerd::OnClick() {

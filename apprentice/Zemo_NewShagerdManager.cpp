@@ -107,7 +107,7 @@ void Zemo_NewShagerdManager::CheckAndAddCoins() {
   if (CurrentShagerd.CollectedCoins <= 0) return;
   if (auto* gm = GameManager::Instance) {
     if (auto* panel = gm->shagerdActivePanel.get()) panel->SetActive(true);
-    if (auto* text = gm->collectedCoinText.get()) text->text = PersianNumber(CurrentShagerd.CollectedCoins, true);
+    if (auto* text = gm->collectedCoinText.get()) text->text = PersianNumber(CurrentShagerd.CollectedCoins);
   }
   AddToWallet();
 }

@@ -70,7 +70,7 @@ void Zemo_ShagerdManager::OnCharacterClick() {
   auto& store = world().store;
   if (auto* p = shagerActivePanel.get()) p->SetActive(true);
   int32_t balance = CoinManager::AddClamped(CoinManager::Coins(store), coinsToCollect);
-  if (auto* t = collectedCoinText.get()) t->text = PersianNumber(coinsToCollect, true);
+  if (auto* t = collectedCoinText.get()) t->text = PersianNumber(coinsToCollect);
   store.SetInt(coinsKey, balance);
   if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
   coinsToCollect = 0;

@@ -11,6 +11,7 @@ void RegisterApprenticeComponents(engine::ComponentRegistry& r) {
   r.Add<ClickablePoint_Shagerd>("ClickablePoint_Shagerd", StartOrder::kDefault);
   r.Add<ShagerdManager>("ShagerdManager", StartOrder::kDefault);
   r.Add<ShagerdPanel>("ShagerdPanel", StartOrder::kDefault);
+  r.Add<ShagerdBoy>("ShagerdBoy", StartOrder::kDefault);
   r.Add<Zemo_ShagerdManager>("Zemo_ShagerdManager", StartOrder::kDefault);
   r.Add<Zemo_ShagerdPurchaseButton>("Zemo_ShagerdPurchaseButton", StartOrder::kDefault);
 }

@@ -36,7 +36,17 @@ class KindCollector final : public FieldVisitor {
       return;
     }
     std::string_view type = registry_.NameOf(r.Type());
-    Add(n, "object path (with " + std::string(type == "?" ? "a component" : "`" + std::string(type) + "`") + ")");
+    // Built by appending: GCC 12's -Wrestrict misreads a literal prefixed to a temporary string.
+    std::string kind = "object path (with ";
+    if (type == "?") {
+      kind += "a component";
+    } else {
+      kind += '`';
+      kind += type;
+      kind += '`';
+    }
+    kind += ')';
+    Add(n, std::move(kind));
   }
   void Field(const char* n, AssetName&, AssetKind kind) override {
     switch (kind) {

@@ -13,7 +13,8 @@ class MarketCustomers : public engine::Component {
     v.Field("head", head);
     v.Field("customerSound", customerSound);
   }
-  void PlaySound(Torvan_CustomersSounds::CustomerState mood) {
-    if (auto* s = customerSound.get()) s->PlaySound(mood);
+  // Speaks a line of the mood, its words in `bubble` (the speaker's card's) while spoken.
+  void PlaySound(Torvan_CustomersSounds::CustomerState mood, SpeechBubble* bubble = nullptr) {
+    if (auto* s = customerSound.get()) s->PlaySound(mood, bubble);
   }
 };

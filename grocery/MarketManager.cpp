@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "grocery/Timer.h"
 #include "grocery/Torvan_CoinManager.h"
+#include "grocery/ShopEffects.h"
 #include "grocery/Torvan_DialoguesManager.h"
 
 namespace {
@@ -87,6 +88,11 @@ void MarketManager::Awake() {
   Instance = this;
   boxTimers.assign(boxes.size(), -1.0f);
   randomTimes.assign(boxes.size(), 0.0f);
+}
+
+SpeechBubble* MarketManager::BubbleAt(size_t box) const {
+  auto* b = box < boxes.size() ? boxes[box].get() : nullptr;
+  return b ? b->bubble.get() : nullptr;
 }
 
 void MarketManager::NewPatience(int index) {
@@ -171,10 +177,10 @@ void MarketManager::Update() {
     if (world().random.Range(0.0f, 1.0f) > 0.5f) {
       ReplaceItemAndCustomer(i);
       if (k < previousCustomers.size())
-        if (auto* c = previousCustomers[k].get()) c->PlaySound(Mood::Hi);
+        if (auto* c = previousCustomers[k].get()) c->PlaySound(Mood::Hi, BubbleAt(k));
     } else if (k < previousCustomers.size()) {
       // The customer complains and waits on; the same test runs on the next frame.
-      if (auto* c = previousCustomers[k].get()) c->PlaySound(Mood::AngryLeft);
+      if (auto* c = previousCustomers[k].get()) c->PlaySound(Mood::AngryLeft, BubbleAt(k));
     }
   }
   if (isTheCorrectItem) StepFlight();
@@ -221,7 +227,12 @@ void MarketManager::ReplaceItemAndCustomer(int index) {
 void MarketManager::OnClickItem(MarketItems* clickedItem) {
   engine::Ref<MarketItems> tapped(clickedItem);
   auto found = std::find(previousItems.begin(), previousItems.end(), tapped);
-  if (!clickedItem || found == previousItems.end()) return;  // nobody wants it: nothing happens
+  if (!clickedItem) return;
+  if (found == previousItems.end()) {
+    // Nobody wants it: no coin, sound or clock changes; the item only shakes, to say so.
+    if (auto* shake = clickedItem->GetComponent<WrongTapShake>()) shake->Shake();
+    return;
+  }
   const auto i = static_cast<size_t>(found - previousItems.begin());
   if (i >= boxes.size()) return;
 
@@ -252,7 +263,7 @@ void MarketManager::OnClickItem(MarketItems* clickedItem) {
   if (auto* one = clickedItem->oneSprite.get()) one->gameObject()->SetActive(true);
   if (auto* coins = Torvan_CoinManager::Instance) coins->AddCoin();
   if (i < previousCustomers.size())
-    if (auto* c = previousCustomers[i].get()) c->PlaySound(Mood::ThanksLeft);
+    if (auto* c = previousCustomers[i].get()) c->PlaySound(Mood::ThanksLeft, BubbleAt(i));
 
   // The served box gets a new order and customer; the draw avoids the two still on display, so
   // the same item may be wanted again at once.

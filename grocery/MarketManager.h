@@ -81,6 +81,7 @@ class MarketManager : public engine::Component {
 
  private:
   void NewPatience(int index);
+  SpeechBubble* BubbleAt(size_t box) const;
   struct Flight {
     engine::Ref<MarketItems> item;
     engine::Ref<MarketBox> box;

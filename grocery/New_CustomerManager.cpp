@@ -6,6 +6,7 @@
 
 #include "engine/world.h"
 #include "grocery/ShopDraws.h"
+#include "grocery/ShopEffects.h"
 #include "grocery/Timer.h"
 #include "grocery/Torvan_CoinManager.h"
 #include "grocery/Torvan_DialoguesManager.h"
@@ -83,7 +84,7 @@ void New_CustomerManager::SelectRandomItemsAndHeads() {
     ShowOrder(i, selectedItems[i]);
     const int head = DrawHead();
     ShowFace(i, head);
-    if (auto* c = CustomerAt(head)) c->PlaySound(Mood::Hi);
+    if (auto* c = CustomerAt(head)) c->PlaySound(Mood::Hi, BubbleAt(i));
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
   }
 }
@@ -91,6 +92,13 @@ void New_CustomerManager::SelectRandomItemsAndHeads() {
 void New_CustomerManager::OnClickItem(Torvan_Items* _clickedItem) {
   if (!_clickedItem) return;
   const std::string tapped = _clickedItem->mainName;
+  const bool wantedNow = std::any_of(selectedItems.begin(), selectedItems.end(),
+                                     [&](const auto& o) { return o && o->mainName == tapped; });
+  if (!wantedNow) {
+    // Nobody wants it: no coin, sound or clock changes; the item only shakes, to say so.
+    if (auto* shake = _clickedItem->GetComponent<WrongTapShake>()) shake->Shake();
+    return;
+  }
   for (size_t i = 0; i < boxes.size() && i < selectedItems.size(); ++i) {
     auto* order = selectedItems[i].get();
     if (!order || order->mainName != tapped) continue;
@@ -117,7 +125,7 @@ void New_CustomerManager::OnClickItem(Torvan_Items* _clickedItem) {
     const int head = DrawHead();
     ShowFace(i, head);
     if (world().random.Range(0.0f, 1.0f) < kGreetingChance)
-      if (auto* c = CustomerAt(head)) c->PlaySound(Mood::Hi);
+      if (auto* c = CustomerAt(head)) c->PlaySound(Mood::Hi, BubbleAt(i));
     if (auto* box = boxes[i].get()) box->OnStartSetCustomerTimer();
   }
 }
@@ -131,12 +139,18 @@ void New_CustomerManager::SetCustomerForEndingTime() {
     ShowOrder(i, selectedItems[i]);
     if (customers.empty()) continue;
     saveRandomHeadIndex = world().random.Range(static_cast<int>(customers.size()));
+    endingBox_ = i;
     ShowFace(i, saveRandomHeadIndex);
   }
 }
 
 void New_CustomerManager::PlayEndingCustomerSound(Torvan_CustomersSounds::CustomerState mood) {
-  if (auto* c = CustomerAt(saveRandomHeadIndex)) c->PlaySound(mood);
+  if (auto* c = CustomerAt(saveRandomHeadIndex)) c->PlaySound(mood, BubbleAt(endingBox_));
+}
+
+SpeechBubble* New_CustomerManager::BubbleAt(size_t box) const {
+  auto* b = box < boxes.size() ? boxes[box].get() : nullptr;
+  return b ? b->bubble.get() : nullptr;
 }
 
 void New_CustomerManager::GameIsOver() {

@@ -42,7 +42,8 @@ class New_CustomerManager : public engine::Component {
   // Starts the shift clock and gives every box a different item and a new customer, who greets.
   void SelectRandomItemsAndHeads();
   // Serves every box that wants an item of the tapped item's name, one coin each. A served box
-  // with no other item left to want stands empty until its next expiry.
+  // with no other item left to want stands empty until its next expiry. An item nobody wants
+  // only shakes.
   void OnClickItem(Torvan_Items* _clickedItem);
   // Gives the expiring box (the one with isEnding set) a new order and customer.
   void SetCustomerForEndingTime();
@@ -57,4 +58,7 @@ class New_CustomerManager : public engine::Component {
   void ShowOrder(size_t box, const engine::Ref<Torvan_Items>& item);
   void ShowFace(size_t box, int customer);
   Torvan_Customer* CustomerAt(int index) const;
+  SpeechBubble* BubbleAt(size_t box) const;
+  // The box last given a new customer on expiry: that customer's complaint shows over it.
+  size_t endingBox_ = 0;
 };

@@ -49,3 +49,42 @@ void FlagPulse::Update() {
     g->color = {base_.r + (pulseColor.r - base_.r) * wave, base_.g + (pulseColor.g - base_.g) * wave,
                 base_.b + (pulseColor.b - base_.b) * wave, base_.a};
 }
+
+void SpeechBubble::Say(const std::string& line) {
+  if (line.empty()) {
+    Clear();
+    return;
+  }
+  if (auto* t = text.get()) t->text = line;
+  gameObject()->SetActive(true);
+}
+
+void SpeechBubble::Clear() { gameObject()->SetActive(false); }
+
+void WrongTapShake::Shake() {
+  if (!shaking_) base_ = transform().localPosition;
+  shaking_ = true;
+  startedAt_ = world().time.time;
+}
+
+void WrongTapShake::Update() {
+  if (!shaking_) return;
+  const double t = world().time.time - startedAt_;
+  if (t >= duration || duration <= 0) {
+    Settle();
+    return;
+  }
+  // A swing that dies away over the shake.
+  const double fade = 1 - t / duration;
+  const auto dx = static_cast<float>(amplitude * fade * std::sin(t * frequency * 2 * 3.14159265358979));
+  transform().localPosition = {base_.x + dx, base_.y, base_.z};
+}
+
+void WrongTapShake::OnDisable() {
+  if (shaking_) Settle();
+}
+
+void WrongTapShake::Settle() {
+  transform().localPosition = base_;
+  shaking_ = false;
+}

@@ -1,6 +1,8 @@
 #pragma once
-// Small on-screen animations of the shop, driven by animator flags: the coin that pops up over a
-// served box ("CoinAppear") and the clock's pulse in the last seconds ("LastSeconds").
+// Small on-screen animations of the shop: the coin that pops up over a served box ("CoinAppear")
+// and the clock's pulse in the last seconds ("LastSeconds"), driven by animator flags; a
+// customer's line written in a speech bubble over the card while it is spoken; and the shake of a
+// shelf item that nobody wants.
 
 #include <string>
 #include <vector>
@@ -59,4 +61,44 @@ class FlagPulse : public engine::Component {
  private:
   engine::Color base_;
   bool on_ = false;
+};
+
+// The words a customer is saying, over their order card: shown by the shop's voice channel
+// (Torvan_DialoguesManager) for as long as the line plays, so a player who cannot hear it reads it.
+class SpeechBubble : public engine::Component {
+ public:
+  engine::Ref<engine::RtlText> text;
+
+  void Fields(engine::FieldVisitor& v) override { v.Field("text", text); }
+  void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override {
+    if (!text) report("/text", "names no text for the bubble's words");
+  }
+  // Writes the line and shows the bubble; an empty line shows nothing.
+  void Say(const std::string& line);
+  void Clear();
+};
+
+// A brief sideways shake of a shelf item, the cue that a tap on it served nobody. Only the item's
+// position moves, and it comes back exactly where it was; a tap during a shake starts it again.
+class WrongTapShake : public engine::Component {
+ public:
+  float duration = 0.3f;   // seconds
+  float amplitude = 0.12f;  // world units
+  float frequency = 12;     // swings a second
+
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("duration", duration);
+    v.Field("amplitude", amplitude);
+    v.Field("frequency", frequency);
+  }
+  void Shake();
+  bool Shaking() const { return shaking_; }
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Settle();
+  engine::Vec3 base_;
+  double startedAt_ = 0;
+  bool shaking_ = false;
 };

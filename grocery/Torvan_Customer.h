@@ -13,7 +13,8 @@ class Torvan_Customer : public engine::Component {
     v.Field("head", head);
     v.Field("sounds", sounds);
   }
-  void PlaySound(Torvan_CustomersSounds::CustomerState mood) {
-    if (auto* s = sounds.get()) s->PlaySound(mood);
+  // Speaks a line of the mood, its words in `bubble` (the speaker's card's) while spoken.
+  void PlaySound(Torvan_CustomersSounds::CustomerState mood, SpeechBubble* bubble = nullptr) {
+    if (auto* s = sounds.get()) s->PlaySound(mood, bubble);
   }
 };

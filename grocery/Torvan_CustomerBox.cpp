@@ -10,6 +10,7 @@ void Torvan_CustomerBox::Fields(engine::FieldVisitor& v) {
   v.Field("maxTime", maxTime);
   v.Field("timerSlider", timerSlider);
   v.Field("fillImage", fillImage);
+  v.Field("bubble", bubble);
   v.Field("startColor", startColor);
   v.Field("midColor", midColor);
   v.Field("endColor", endColor);

@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/widgets.h"
+#include "grocery/ShopEffects.h"
 
 class Torvan_CustomerBox : public engine::Component {
  public:
@@ -13,6 +14,7 @@ class Torvan_CustomerBox : public engine::Component {
   float minTime = 7, maxTime = 12;  // range of the patience, seconds
   engine::Ref<engine::Slider> timerSlider;
   engine::Ref<engine::Graphic> fillImage;  // the bar's fill, recoloured as patience runs out
+  engine::Ref<SpeechBubble> bubble;        // the speech bubble of the customer here; optional
   float remainingTime = 0;
   engine::Color startColor{0, 1, 0, 1};
   engine::Color midColor{1, 0.92156863f, 0.015686275f, 1};

@@ -1,11 +1,13 @@
 #pragma once
 // One kind of customer's voice: a few lines for each mood, spoken through the shop's one voice
-// channel (Torvan_DialoguesManager).
+// channel (Torvan_DialoguesManager), with their words for the speaker's speech bubble.
 
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
+
+class SpeechBubble;
 
 class Torvan_CustomersSounds : public engine::Component {
  public:
@@ -16,6 +18,7 @@ class Torvan_CustomersSounds : public engine::Component {
   struct Dialogue {
     CustomerState customerState = CustomerState::Hi;
     std::vector<engine::AudioClipAsset> audioClips;  // variants of the line; one is picked
+    std::vector<std::string> lines;                  // the words of each variant, in the same order
     float waitingTime = 2;                           // seconds the line may wait in the queue
     bool instant = false;                            // cuts in over whatever is playing
     void Fields(engine::FieldVisitor& v);
@@ -26,9 +29,9 @@ class Torvan_CustomersSounds : public engine::Component {
   void Fields(engine::FieldVisitor& v) override { v.Field("dialogs", dialogs); }
   void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
 
-  // Speaks one line of the first entry for the mood; a mood without an entry, or an entry without
-  // clips, stays silent.
-  void PlaySound(CustomerState mood);
+  // Speaks one line of the first entry for the mood, its words shown in `bubble` (if any) while it
+  // is spoken; a mood without an entry, or an entry without clips, stays silent.
+  void PlaySound(CustomerState mood, SpeechBubble* bubble = nullptr);
 };
 
 template <>
@@ -40,6 +43,7 @@ struct engine::EnumNames<Torvan_CustomersSounds::CustomerState> {
 inline void Torvan_CustomersSounds::Dialogue::Fields(engine::FieldVisitor& v) {
   v.Field("customerState", customerState);
   v.Field("audioClips", audioClips);
+  v.Field("lines", lines);
   v.Field("waitingTime", waitingTime);
   v.Field("instant", instant);
 }

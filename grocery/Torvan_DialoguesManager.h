@@ -1,12 +1,15 @@
 #pragma once
 // The shop's one voice channel: one line at a time. A line that arrives while another plays waits
 // in the queue for at most its waiting time; a line marked instant cuts in and clears the queue.
+// A line's words show in its speaker's speech bubble for exactly as long as it plays.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio.h"
 #include "engine/component.h"
+#include "grocery/ShopEffects.h"
 
 class Torvan_DialoguesManager : public engine::Component {
  public:
@@ -18,6 +21,8 @@ class Torvan_DialoguesManager : public engine::Component {
     std::shared_ptr<const engine::AudioClip> audioClip;
     float maxWaitTime = 0;
     double WhenClipAdd = 0;  // game clock when queued
+    std::string line;                  // the words spoken
+    engine::Ref<SpeechBubble> bubble;  // where they are written while spoken; may be none
   };
 
   engine::Ref<engine::AudioSource> source;
@@ -29,13 +34,18 @@ class Torvan_DialoguesManager : public engine::Component {
     if (Instance == this) Instance = nullptr;
   }
 
-  void Play(std::shared_ptr<const engine::AudioClip> _clip, float _waitTime, bool _PlayNow);
-  void ManagerPlay(std::shared_ptr<const engine::AudioClip> c);
+  void Play(std::shared_ptr<const engine::AudioClip> _clip, float _waitTime, bool _PlayNow,
+            std::string line = {}, SpeechBubble* bubble = nullptr);
+  void ManagerPlay(std::shared_ptr<const engine::AudioClip> c, std::string line = {}, SpeechBubble* bubble = nullptr);
   engine::Routine End(float wait);
   // Empties the queue and stops the line being spoken.
   void ShutDown();
+  // The bubble showing the line being spoken, or null.
+  SpeechBubble* Speaking() const { return speaking_.get(); }
 
  private:
   bool Playing() const;
+  void ClearBubble();
   engine::RoutineHandle end_;
+  engine::Ref<SpeechBubble> speaking_;
 };

@@ -41,6 +41,8 @@ void RegisterGroceryComponents(engine::ComponentRegistry& r) {
   r.Add<Tutorial_Torvan>("Tutorial_Torvan", StartOrder::kDefault);
   r.Add<CoinPopup>("CoinPopup", StartOrder::kDefault);
   r.Add<FlagPulse>("FlagPulse", StartOrder::kDefault);
+  r.Add<SpeechBubble>("SpeechBubble", StartOrder::kDefault);
+  r.Add<WrongTapShake>("WrongTapShake", StartOrder::kDefault);
   // The self-timed order boxes and their three order controllers.
   r.Add<Torvan_Items>("Torvan_Items", StartOrder::kDefault);
   r.Add<Torvan_ItemsManager>("Torvan_ItemsManager", StartOrder::kDefault);

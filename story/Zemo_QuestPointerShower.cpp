@@ -10,6 +10,13 @@
 #include "story/Zemo_QuestPoint.h"
 
 namespace {
+// The delivery target is worth pointing at only while its parcel shows (an order in hand).
+bool ParcelShown(const engine::GameObject& marker) {
+  for (const auto* part : marker.children())
+    if (part->activeSelf()) return true;
+  return marker.children().empty();
+}
+
 void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
   if (auto* i = image.get()) i->gameObject()->SetActive(shown);
 }
@@ -75,7 +82,8 @@ void Zemo_QuestPointerShower::Update() {
   }
   // The street delivery point has its own pair once the delivery game runs.
   auto* gm = GameManager::Instance;
-  if (!StoryIndex::DeliveriesRun(index) || !gm || !gm->gameplayPoint || !gm->gameplayPoint->activeInHierarchy()) {
+  if (!StoryIndex::DeliveriesRun(index) || !gm || !gm->gameplayPoint || !gm->gameplayPoint->activeInHierarchy() ||
+      !ParcelShown(*gm->gameplayPoint)) {
     HideGameplayCircles();
     return;
   }

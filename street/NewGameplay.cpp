@@ -42,6 +42,16 @@ void NewGameplay::Start() {
   if (auto* c = gameplayCapacity.get()) c->ShowCarriedOrders();
 }
 
+void NewGameplay::Update() {
+  auto* marker = Marker();
+  auto* capacity = gameplayCapacity.get();
+  if (!marker || !capacity) return;
+  const int carrying = capacity->AreAllObjectsInactive() ? 0 : 1;
+  if (carrying == parcelShown_) return;
+  parcelShown_ = carrying;
+  for (auto* part : marker->children()) part->SetActive(carrying != 0);
+}
+
 engine::GameObject* NewGameplay::Marker() const {
   auto* gm = GameManager::Instance;
   return gm ? gm->gameplayPoint.get() : nullptr;

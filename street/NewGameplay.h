@@ -40,6 +40,10 @@ class NewGameplay : public engine::Component {
     if (Instance == this) Instance = nullptr;
   }
   void Start() override;
+  // The parcel over the target shows only while an order is in hand: with none there is nothing
+  // to deliver and the crate is the way on. The target stays placed (a tap there still says that
+  // no order is left) and the parcel comes back with the next refill.
+  void Update() override;
 
   void SpawnManager();
   void SpawnAber();
@@ -55,6 +59,7 @@ class NewGameplay : public engine::Component {
  private:
   engine::GameObject* Marker() const;
   engine::Vec3 PlayerPosition() const;
+  int parcelShown_ = -1;  // unknown until the first update
 };
 
 // The order circles: a shown circle is an order in hand, used from the first to the last. The

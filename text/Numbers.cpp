@@ -24,13 +24,13 @@ std::string PersianDigits(const std::string& ascii) {
   return out;
 }
 
-std::string PersianNumber(long long value, bool grouped) {
+std::string PersianNumber(long long value) {
   char ascii[32];
   std::snprintf(ascii, sizeof ascii, "%lld", value);
   const std::string digits = ascii[0] == '-' ? ascii + 1 : ascii;
   std::string out = ascii[0] == '-' ? "-" : "";
   for (size_t i = 0; i < digits.size(); ++i) {
-    if (grouped && i > 0 && (digits.size() - i) % 3 == 0) out += "\u066C";
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += "\u066C";
     AppendDigit(out, digits[i] - '0');
   }
   return out;

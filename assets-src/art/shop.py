@@ -310,9 +310,10 @@ def interior():
             px, SHELF_TOPS[1] + PLANK_H + 14, S(3.5)))
         o.append('<circle cx="%d" cy="%d" r="5" fill="#f2b632" %s/>' % (px + 90, SHELF_TOPS[1] + PLANK_H + 39, S(2)))
     o.append(tile_band(x0 - 16, 1000 - 14, x1 - x0 + 32, 26))
-    # sacks by the walls on the floor, out of the shelf's way
-    o.append(at(80, 1050, 1.0, rice()))
-    o.append(at(1850, 1050, 0.9, dates()))
+    # sacks on the floor in the gaps of the bottom bar (pause button, clock, coins), so none hides
+    # behind a control
+    o.append(at(330, 1050, 1.0, rice()))
+    o.append(at(1400, 1050, 0.9, dates()))
     return svg_doc(W, H, "\n".join(o))
 
 

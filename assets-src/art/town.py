@@ -414,8 +414,9 @@ def home():
          arched_window(470, 200, 110, 150, "#3aa6a0", lit=True),
          '<path d="M70,210 Q115,260 70,340 M160,210 Q115,260 160,340" fill="#e0443a" opacity="0.5"/>',
          flowerpot(115, 362, 1.0), flowerpot(525, 362, 1.0), flowerpot(120, 636, 1.3), flowerpot(520, 636, 1.3),
-         '<rect x="280" y="180" width="80" height="60" rx="8" fill="#f2b632" %s/>' % S(4),
-         '<path d="M300,220 L320,196 L340,220" fill="none" stroke="%s" stroke-width="5"/>' % INK]
+         # a blue tile over the arch, with nothing on it that looks like a control
+         '<rect x="292" y="196" width="56" height="40" rx="6" fill="#2f7fa8" %s/>' % S(4),
+         '<path d="M320,203 L334,216 L320,229 L306,216 Z" fill="#f3dcb8"/>']
     world("home_kavel", W / 100, H / 100, "\n".join(o))
 
 

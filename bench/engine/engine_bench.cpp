@@ -43,7 +43,10 @@ void BM_FrameOfObjects(benchmark::State& state) {
   world.store.OpenInMemory();
   world.CreateObject("Camera")->AddComponent<engine::Camera>();
   for (int i = 0; i < state.range(0); ++i) {
-    auto* o = world.CreateObject("O" + std::to_string(i));
+    // Appended, not "O" + std::to_string(i): GCC 12's -Wrestrict misreads that form.
+    std::string name = "O";
+    name += std::to_string(i);
+    auto* o = world.CreateObject(name);
     o->transform().localPosition = {static_cast<float>(i % 100), static_cast<float>(i / 100), 0};
     o->AddComponent<engine::SpriteRenderer>();
     o->AddComponent<Ticker>();

@@ -38,7 +38,7 @@ class Wallet : public ::testing::Test {
 TEST_F(Wallet, FirstStartGrantsOnceAndShowsTheBalance) {
   auto* first = MakeWallet();
   EXPECT_EQ(first->Coins(), 1000);
-  EXPECT_EQ(Shown(first), "۱۰۰۰");
+  EXPECT_EQ(Shown(first), "۱٬۰۰۰");
   first->DecreaseCoin(300);
   auto* second = MakeWallet();  // a second start, as in another scene
   EXPECT_EQ(second->Coins(), 700);
@@ -84,7 +84,7 @@ TEST_F(Wallet, ABalanceStopsAtTheEndsOfItsRangeInsteadOfWrapping) {
   w->SetCoins(std::numeric_limits<int32_t>::max() - 5);
   w->IncreaseCoin(100);
   EXPECT_EQ(w->Coins(), std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(Shown(w), "۲۱۴۷۴۸۳۶۴۷");
+  EXPECT_EQ(Shown(w), "۲٬۱۴۷٬۴۸۳٬۶۴۷");
   w->SetCoins(std::numeric_limits<int32_t>::min() + 1);
   w->DecreaseCoin(10);
   EXPECT_EQ(w->Coins(), std::numeric_limits<int32_t>::min());

@@ -155,7 +155,11 @@ class BoxesTest : public ::testing::Test {
   std::string Wanted(int box) { return manager->selectedItems[static_cast<size_t>(box)]->mainName; }
   std::string Face(int box) { return boxes[static_cast<size_t>(box)]->Head->image.name; }
   // The customer number of a face ("face3" is customer 3).
-  static std::string Who(const std::string& face) { return "c" + face.substr(4); }
+  static std::string Who(const std::string& face) {
+    std::string who = "c";  // appended: GCC 12's -Wrestrict misreads "c" + a temporary string
+    who += face.substr(4);
+    return who;
+  }
   // What the voice channel speaks now, then what waits, oldest first.
   std::vector<std::string> Voices() {
     std::vector<std::string> out;

@@ -103,7 +103,7 @@ TEST_F(ShagerdRecord, CoinsCountedFromTheStoredMomentCappedByKindAreHandedOverOn
     EXPECT_EQ(Committed(SavedState::kCoins), 1000 + c.expected) << c.since << ": committed at once";
     EXPECT_TRUE(Shown(Path("HandOverPanel")));
     EXPECT_EQ(world->Find(Path("HandOverPanel/Amount"))->GetComponent<engine::RtlText>()->text,
-              PersianNumber(c.expected, true));
+              PersianNumber(c.expected));
     EXPECT_EQ(world->Find(Path("CoinDisplay/CoinText"))->GetComponent<engine::Text>()->text,
               PersianNumber(1000 + c.expected));
     Tap(Path("HandOverPanel/CloseButton"));

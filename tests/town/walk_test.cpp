@@ -320,6 +320,8 @@ TEST_F(TownTest, TheApprenticeIntroducesHimselfIsHiredAndLaterHandsOverHisCoins)
   ASSERT_TRUE(panel->activeSelf()) << "the hiring panel opens 0.3 s after the introduction";
   Step();
   Tap("UI/ShagerdPanel/VIP");
+  EXPECT_TRUE(panel->activeSelf()) << "the hire is confirmed on the panel first";
+  StepSeconds(ShagerdPanel::kConfirmSeconds + 0.1);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(world->store.GetString(SavedState::kShagerdType), "VIP");
   EXPECT_TRUE(world->Find("UI/ShagerdPanel/VIP/Hired")->activeSelf());

@@ -2,23 +2,24 @@
 
 #include <gtest/gtest.h>
 
-TEST(PersianNumber, WritesPersianDigitsGroupedWhenAsked) {
+TEST(PersianNumber, WritesPersianDigitsGroupedByThousands) {
   struct Case {
     long long value;
-    bool grouped;
     const char* shown;
   };
   const Case cases[] = {
-      {0, false, "۰"},
-      {20, false, "۲۰"},
-      {1234567, false, "۱۲۳۴۵۶۷"},
-      {999, true, "۹۹۹"},
-      {1000, true, "۱٬۰۰۰"},
-      {50000, true, "۵۰٬۰۰۰"},
-      {2147483647, true, "۲٬۱۴۷٬۴۸۳٬۶۴۷"},
-      {-1500, true, "-۱٬۵۰۰"},
+      {0, "۰"},
+      {20, "۲۰"},
+      {999, "۹۹۹"},
+      {1000, "۱٬۰۰۰"},
+      {14377, "۱۴٬۳۷۷"},
+      {50000, "۵۰٬۰۰۰"},
+      {1234567, "۱٬۲۳۴٬۵۶۷"},
+      {2147483647, "۲٬۱۴۷٬۴۸۳٬۶۴۷"},
+      {-1500, "-۱٬۵۰۰"},
+      {-2147483648LL, "-۲٬۱۴۷٬۴۸۳٬۶۴۸"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PersianNumber(c.value, c.grouped), c.shown) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(PersianNumber(c.value), c.shown) << c.value;
 }
 
 TEST(PersianDigits, ReplacesOnlyTheDigits) {

@@ -61,6 +61,7 @@ ONE_SIZE = 1.4
 BOX_X = [400, 960, 1520]
 BOX_Y = 175
 BOX_SIZE = (560, 300)
+BUBBLE_SIZE = (540, 76)
 
 BROWN = "#5a2e1a"
 INK = "#3b1f12"
@@ -81,6 +82,7 @@ def shelf_item(k, item_id, farsi):
         {"type": "Collider2D", "size": [ITEM_SIZE * 0.9, ITEM_SIZE * 0.9]},
         {"type": "MarketItems", "mainName": item_id, "farsiName": farsi, "mainSprite": path,
          "oneSprite": path + "/One", "itemPos": path + "/One", "audioClip": "item_" + item_id},
+        {"type": "WrongTapShake"},
     ], [
         obj("One", [{"type": "SpriteRenderer", "image": "item_%s_one" % item_id, "size": [ONE_SIZE, ONE_SIZE],
                      "sortingOrder": 60}], active=False),
@@ -92,11 +94,24 @@ def customer(c):
     for mood, (suffix, wait, instant) in MOODS.items():
         lines = c["lines"].get(mood, [])
         clips = ["shop/%s_%s_%d" % (c["id"], suffix, n + 1) for n in range(len(lines))]
-        dialogs.append({"customerState": mood, "audioClips": clips, "waitingTime": wait, "instant": instant})
+        dialogs.append({"customerState": mood, "audioClips": clips, "lines": lines, "waitingTime": wait,
+                        "instant": instant})
     return obj("Customer_" + c["id"], [
         {"type": "MarketCustomers", "head": "customer_" + c["id"], "customerSound": "Customers/Customer_" + c["id"]},
         {"type": "Torvan_CustomersSounds", "dialogs": dialogs},
     ])
+
+
+def speech_bubble(path):
+    """The customer's words while they speak, just under their card and above the shelves; it takes
+    no taps, so the items under it stay tappable."""
+    return obj("Bubble", [rect((0.5, 1), BUBBLE_SIZE, (0, 12), (0.5, 0)),
+                          {"type": "Panel", "color": "#fff6e8f2", "cornerRadius": 36, "border": INK,
+                           "borderWidth": 4, "raycastTarget": False},
+                          {"type": "SpeechBubble", "text": path + "/Bubble/Text"}], [
+        obj("Text", [rect(stretch=True), {"type": "RtlText", "text": "", "fontSize": 34, "bold": True,
+                                          "alignment": "center", "color": INK}]),
+    ], active=False)
 
 
 def order_box(i):
@@ -104,7 +119,8 @@ def order_box(i):
     w, h = BOX_SIZE
     return obj("Box%d" % i, [
         rect((0.5, 0), BOX_SIZE, (BOX_X[i] - 960, BOX_Y)),
-        {"type": "MarketBox", "itemText": path + "/Item", "Head": path + "/Head", "UI_ImageTransform": path},
+        {"type": "MarketBox", "itemText": path + "/Item", "Head": path + "/Head", "UI_ImageTransform": path,
+         "bubble": path + "/Bubble"},
     ], [
         obj("Card", [rect(stretch=True), {"type": "Image", "image": "shop_card", "raycastTarget": False}]),
         obj("Head", [rect((0, 0), (200, 200), (30, 30), (0, 0)),
@@ -128,6 +144,7 @@ def order_box(i):
                              {"type": "Text", "text": "", "fontSize": 38, "bold": True, "color": "#fff6e8"}]),
             ], active=False),
         ]),
+        speech_bubble(path),
     ])
 
 
@@ -162,7 +179,9 @@ def coin_pop():
                            {"type": "Animator", "parameters": [{"name": "CoinAppear", "value": False}]},
                            {"type": "CoinPopup", "animator": "Canvas/CoinPop", "rising": "Canvas/CoinPop/Rise",
                             "graphics": ["Canvas/CoinPop/Rise/Coin", "Canvas/CoinPop/Rise/Amount"]}], [
-        obj("Rise", [rect((0.5, 0.5), (260, 120), (0, -40))], [
+        # Over the face, the card's left half: the new order's name on the right half shows 0.7 s
+        # after a serve, while the coin is still rising.
+        obj("Rise", [rect((0.5, 0.5), (260, 120), (-150, -40))], [
             obj("Coin", [rect((1, 0.5), (100, 100), (0, 0), (1, 0.5)),
                          {"type": "Image", "image": "ui_coin", "raycastTarget": False}]),
             obj("Amount", [rect((0, 0.5), (160, 110), (0, 0), (0, 0.5)),
@@ -185,7 +204,7 @@ def window(name, size, title, children, active=False, dim="#00000088"):
 def pause_panel():
     rows = []
     for i, (title, kind, name) in enumerate([("صدای موسیقی", "Slider", "MusicSlider"),
-                                             ("جلوه‌ها و صداها", "Slider", "SfxSlider"),
+                                             ("جلوه‌ها و گفت‌وگوها", "Slider", "SfxSlider"),
                                              ("موسیقی", "Toggle", "MusicToggle"),
                                              ("جلوه‌های صوتی", "Toggle", "SfxToggle")]):
         y = 150 + i * 100

@@ -51,7 +51,7 @@ def order_box(i):
     o["components"] = [c for c in o["components"] if c["type"] != "MarketBox"] + [
         {"type": "Torvan_CustomerBox", "itemText": path + "/Item", "Head": path + "/Head",
          "minTime": shop.PATIENCE[0], "maxTime": shop.PATIENCE[1], "timerSlider": path + "/Bar",
-         "fillImage": path + "/Bar/Fill"},
+         "fillImage": path + "/Bar/Fill", "bubble": path + "/Bubble"},
     ]
     return o
 

@@ -97,6 +97,10 @@ def building(name, x, width, height, wall, roof, door="#6b3f24", sign=None, orde
 # the facade's middle) where the work pointer floats and the player is walked to.
 WORK_SHOP = "GroceryShop"
 WORK_POINTER_X = 22.0 + 2.15
+# The apprentice's stall stands just past Mirza's shop: where the player stands at the start, the
+# quest point, the crate and the shop's door it lies either out of view or right of the middle,
+# never under the walk buttons at the bottom left.
+SHAGERD_STALL_X = 27.0
 WORK_BADGE_Y = 3.4        # the pointer's badge floats over the door, under the shop's sign
 
 HOUSE_COLOURS = [("#e8c39e", "#b5532f"), ("#d9e3c5", "#6f8f4e"), ("#f2d7a0", "#a0522d"),
@@ -303,6 +307,8 @@ def movement_buttons(prefix, target, left_down, left_up, right_down, right_up, a
 # and what taking the other kind means (his count starts again from the moment he is hired).
 SHAGERD_CAP_LINE = "ساعتی ۳٬۶۰۰ سکه جمع می‌کند\nو تا %s سکه نگه می‌دارد"
 SHAGERD_CHANGE_LINE = "با عوض کردن شاگرد، سکه‌هایی که هنوز از شاگرد قبلی نگرفته‌ای از دست می‌رود."
+# Shown in the change line's place for a moment after a hire, before the panel closes.
+SHAGERD_HIRED_LINE = "استخدامش کردی! از همین حالا برایت سکه جمع می‌کند."
 
 
 def apprentice_panels(canvas, manager):
@@ -323,7 +329,10 @@ def apprentice_panels(canvas, manager):
                              {"type": "RtlText", "text": "استخدام شده", "fontSize": 34, "bold": True,
                               "alignment": "center", "color": "#3d7c47"}])], active=False),
         ])
-    panel = obj("ShagerdPanel", [rect(size=(960, 800)), {"type": "ShagerdPanel", "shagerdPanel": canvas + "/ShagerdPanel"}], [
+    panel = obj("ShagerdPanel", [rect(size=(960, 800)),
+                                 {"type": "ShagerdPanel", "shagerdPanel": canvas + "/ShagerdPanel",
+                                  "confirmation": canvas + "/ShagerdPanel/Confirmation",
+                                  "note": canvas + "/ShagerdPanel/Note"}], [
         obj("Dim", [rect(size=(4000, 3000)), {"type": "Panel", "color": "#00000088", "cornerRadius": 0}]),
         obj("Window", [rect(stretch=True), {"type": "Image", "image": "ui_panel"}]),
         obj("Title", [rect((0.5, 0), (800, 110), (0, 50), (0.5, 0)),
@@ -334,6 +343,9 @@ def apprentice_panels(canvas, manager):
         obj("Note", [rect((0.5, 1), (860, 60), (0, -172), (0.5, 1)),
                      {"type": "RtlText", "text": SHAGERD_CHANGE_LINE, "fontSize": 30, "alignment": "center",
                       "color": "#5a2e1a"}]),
+        obj("Confirmation", [rect((0.5, 1), (860, 60), (0, -172), (0.5, 1)),
+                             {"type": "RtlText", "text": SHAGERD_HIRED_LINE, "fontSize": 34, "bold": True,
+                              "alignment": "center", "color": "#3d7c47"}], active=False),
         button("CloseButton", (0.5, 1), (300, 110), "#5a2e1a", "بستن", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[(canvas + "/ShagerdPanel", "CancelPanel")]),
     ], active=False)
@@ -528,8 +540,8 @@ def ui():
         button("MenuButton", (0.28, 1), (300, 110), "#b5532f", "منو", 56, position=(0, -52), pivot=(0.5, 1),
                on_click=[("UI", "BackToMenu")]),
     ], active=False)
-    def pointer(name, image, anchor, pivot, colour):
-        return obj(name, [rect(anchor, (150, 150), (0, 0), pivot),
+    def pointer(name, image, anchor, pivot, colour, inward=0):
+        return obj(name, [rect(anchor, (150, 150), (inward, 0), pivot),
                           {"type": "Image", "image": image, "color": colour, "raycastTarget": False}], active=False)
     pointers = obj("Pointers", [rect(stretch=True),
                                 {"type": "Zemo_QuestPointerShower",
@@ -537,11 +549,13 @@ def ui():
                                  "rightCircleGameplay": "UI/Pointers/GameplayRight",
                                  "leftCircleGameplay": "UI/Pointers/GameplayLeft",
                                  "maxSize": 1.15, "minSize": 0.65, "maxDistance": 60}], [
-        # Each with its own mark: a star to the quest, a parcel to the deliveries.
-        pointer("QuestRight", "ui_pointer_quest_right", (1, 0.42), (1, 0.5), "#ffffff"),
-        pointer("QuestLeft", "ui_pointer_quest_left", (0, 0.42), (0, 0.5), "#ffffff"),
-        pointer("GameplayRight", "ui_pointer_parcel_right", (1, 0.6), (1, 0.5), "#ffffff"),
-        pointer("GameplayLeft", "ui_pointer_parcel_left", (0, 0.6), (0, 0.5), "#ffffff"),
+        # Each with its own mark, a star to the quest and a parcel to the deliveries; both pairs ride
+        # in the sky over the roofs, under the «بقالی» button: the shop signs (at most 4.9 units over
+        # the pavement, from about 520 px down) and the walk buttons stay uncovered.
+        pointer("QuestRight", "ui_pointer_quest_right", (1, 0.32), (1, 0.5), "#ffffff"),
+        pointer("QuestLeft", "ui_pointer_quest_left", (0, 0.32), (0, 0.5), "#ffffff"),
+        pointer("GameplayRight", "ui_pointer_parcel_right", (1, 0.32), (1, 0.5), "#ffffff", inward=-180),
+        pointer("GameplayLeft", "ui_pointer_parcel_left", (0, 0.32), (0, 0.5), "#ffffff", inward=180),
     ])
     shagerd_panel, shagerd_active = apprentice_panels("UI", "GameManager")
     tutorial = obj("GameplayTutorial", [rect(size=(1000, 560))], [
@@ -628,7 +642,8 @@ def home_view():
         obj("Group", [rect(stretch=True),
                       {"type": "FlagPanel", "animator": "UI/Controls", "showFlag": "Appear", "hideFlag": "Disappear",
                        "hiddenOffset": [0, 600]}], [
-            button("GoOutButton", (1, 1), (420, 150), "#3d7c47", "برو بیرون", 62, position=(-50, -60),
+            # Low in the corner, under the samovar's foot (it ends about 880 px down on 16:9).
+            button("GoOutButton", (1, 1), (420, 130), "#3d7c47", "برو بیرون", 58, position=(-50, -34),
                    pivot=(1, 1), on_click=[("GameManager", "FadeToBlackGAME")]),
         ]),
     ])
@@ -852,7 +867,7 @@ def town():
          "aberSpawnPos": ["StreetSpots/Stand%d" % i for i in range(len(STAND_X))],
          "homeSpawnPos": ["StreetSpots/Door%d" % i for i in range(len(DOOR_X))]},
         {"type": "ShagerdManager", "shagerdPanel": "UI/ShagerdPanel", "shagerdPoint": "Places/ShagerdPoint",
-         "shagerdPointerPos": [10, GROUND_Y, 0]},
+         "shagerdPointerPos": [SHAGERD_STALL_X, GROUND_Y, 0]},
         {"type": "Zemo_NewShagerdManager", "coinsPerSecond": 1,
          "hiredMarks": ["UI/ShagerdPanel/Normal/Hired", "UI/ShagerdPanel/VIP/Hired"]},
         {"type": "Zemo_QuestManager", "currentQuestIndex": 0, "player": "Player",
@@ -913,7 +928,7 @@ def town():
         obj("ShagerdPoint", [{"type": "Collider2D", "size": [2.4, 4], "offset": [0, 2]},
                              {"type": "ClickablePoint_Shagerd", "stopDistance": 3.2, "shagerdManager": "GameManager"}],
             [picture("Stall", "apprentice_spot", (2.2, 1.7), 12, (0, 0.85))],
-            position=(10, GROUND_Y, 0), active=False),
+            position=(SHAGERD_STALL_X, GROUND_Y, 0), active=False),
         obj("MelvraPoint", [{"type": "Collider2D", "size": [2.5, 3.5], "offset": [0, 1.75]},
                         {"type": "ClickablePoint_Melvra", "stopDistance": 3.2, "manager": "Promo/Melvra", "melvra": "Places/MelvraPoint/Host"}],
             [picture("Board", "promo_board_1", (2.6, 3.4), 12, (0, 1.7)), promo_host("promo_1", 1.9)],
@@ -948,8 +963,11 @@ def town():
     taxi = obj("Taxi", [], [
         picture("Body", "taxi", (5.2, 2.3), 25, (0, 1.15)),
     ], position=(-196, GROUND_Y, 0), active=False)
-    shagerd = obj("Shagerd", [{"type": "Animator", "parameters": [{"name": "walk"}, {"name": "run"}]}],
-                  [person_look("Shagerd")], position=(11.5, GROUND_Y, 0), active=False)
+    # The boy is a way in to his place too: a tap on him walks the player to the stall.
+    shagerd = obj("Shagerd", [{"type": "Animator", "parameters": [{"name": "walk"}, {"name": "run"}]},
+                              {"type": "Collider2D", "size": [1.2, 2.5], "offset": [0, 1.25]},
+                              {"type": "ShagerdBoy", "point": "Places/ShagerdPoint"}],
+                  [person_look("Shagerd")], position=(SHAGERD_STALL_X + 1.4, GROUND_Y, 0), active=False)
     templates = obj("Templates", children=[character_template(n) for n in CHARACTERS if n not in ("Kavel", "Shagerd")],
                     active=False)
     ends = obj("StreetEnds", children=[obj("Left", position=(STREET_LEFT - 2, GROUND_Y, 0)),
