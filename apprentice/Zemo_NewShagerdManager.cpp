@@ -94,8 +94,7 @@ void Zemo_NewShagerdManager::SaveShagerd() {
 
 void Zemo_NewShagerdManager::AddToWallet() {
   auto& store = world().store;
-  CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), CurrentShagerd.CollectedCoins));
-  if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
+  CoinManager::Add(store, CurrentShagerd.CollectedCoins);
   CurrentShagerd.CollectedCoins = 0;
   // The coins handed over are counted up to now: the next count starts here. The new balance and
   // the new moment are committed together, so neither a restart nor a crash can pay them twice.

@@ -69,10 +69,11 @@ void Zemo_ShagerdManager::OnCharacterClick() {
   if (coinsToCollect <= 0) return;
   auto& store = world().store;
   if (auto* p = shagerActivePanel.get()) p->SetActive(true);
-  int32_t balance = CoinManager::AddClamped(CoinManager::Coins(store), coinsToCollect);
   if (auto* t = collectedCoinText.get()) t->text = PersianNumber(coinsToCollect);
-  store.SetInt(coinsKey, balance);
-  if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
+  if (coinsKey == SavedState::kCoins)
+    CoinManager::Add(store, coinsToCollect);
+  else  // a scene may keep this older record's balance under a key of its own
+    store.SetInt(coinsKey, CoinManager::AddClamped(CoinManager::Coins(store), coinsToCollect));
   coinsToCollect = 0;
   owedAtStart_ = 0;
   // Paid up to now: the balance and the new reference moment are committed together.

@@ -25,11 +25,24 @@ int32_t CoinManager::AddClamped(int32_t balance, int64_t amount) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
+int32_t CoinManager::Add(engine::Store& store, int64_t amount) {
+  const int32_t balance = AddClamped(Coins(store), amount);
+  SetCoins(store, balance);
+  if (Instance) Instance->RefreshText();
+  return balance;
+}
+
+bool CoinManager::TryPay(engine::Store& store, int64_t price) {
+  if (Coins(store) < price) return false;
+  Add(store, -price);
+  return true;
+}
+
 int32_t CoinManager::PayUnpaidShift(engine::Store& store) {
   // A save from before shifts were marked has no mark: its last count was paid at its result page.
   if (!store.HasKey(SavedState::kShiftPaid) || SavedState::ReadFlag(store, SavedState::kShiftPaid)) return 0;
   int32_t owed = std::max<int32_t>(0, store.GetInt(SavedState::kGameplayCoins, 0));
-  SetCoins(store, AddClamped(Coins(store), owed));
+  Add(store, owed);
   SavedState::WriteFlag(store, SavedState::kShiftPaid, true);
   store.Save();
   if (owed > 0) engine::Log::Infof("the interrupted shift's %d coins were paid into the wallet", owed);
@@ -52,19 +65,19 @@ void CoinManager::RefreshText() {
 }
 
 void CoinManager::IncreaseCoin(int amount) {
-  SetCoins(AddClamped(Coins(), amount));
+  Add(world().store, amount);
   RefreshText();
 }
 
 void CoinManager::DecreaseCoin(int amount) {
-  SetCoins(AddClamped(Coins(), -static_cast<int64_t>(amount)));
+  Add(world().store, -static_cast<int64_t>(amount));
   RefreshText();
 }
 
 void CoinManager::PurchaseOption(int amount, const std::function<void(bool)>& result) {
-  bool paid = Coins() >= amount;
+  const bool paid = TryPay(world().store, amount);
   if (paid)
-    DecreaseCoin(amount);
+    RefreshText();
   else
     NotEnoughCoin();
   if (result) result(paid);

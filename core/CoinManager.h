@@ -33,7 +33,12 @@ class CoinManager : public engine::Component {
   // its committed count: pays it into the balance and marks it paid, in one commit, so it is
   // never paid twice. Returns the coins paid now (0: nothing was owed).
   static int32_t PayUnpaidShift(engine::Store& store);
-  // Balance plus or minus an amount, kept inside the 32-bit range instead of wrapping round.
+  // Every change of the balance goes through these two, which also refresh the shown balance.
+  // Add: the balance plus (or minus) `amount`, kept inside the 32-bit range; returns the new one.
+  static int32_t Add(engine::Store& store, int64_t amount);
+  // Takes `price` when the balance covers it; otherwise changes nothing and returns false.
+  static bool TryPay(engine::Store& store, int64_t price);
+  // A sum kept inside the 32-bit range instead of wrapping round (balances, shift counts).
   static int32_t AddClamped(int32_t balance, int64_t amount);
 
   int32_t Coins() const;

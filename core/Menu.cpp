@@ -128,8 +128,7 @@ void Menu::FetchGifts_OnCollected(int categoryIndex, int item) {
   auto& store = world().store;
   switch (categoryIndex) {
     case kGiftCoins: {
-      CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), item));
-      if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
+      CoinManager::Add(store, item);
       break;
     }
     case kGiftVipApprentice:

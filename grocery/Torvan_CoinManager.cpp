@@ -30,7 +30,7 @@ void Torvan_CoinManager::AddCoin() {
 bool Torvan_CoinManager::AddToMainCoins() {
   auto& store = world().store;
   if (SavedState::ReadFlag(store, SavedState::kShiftPaid)) return false;
-  CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), GameplayCoins()));
+  CoinManager::Add(store, GameplayCoins());
   SavedState::WriteFlag(store, SavedState::kShiftPaid, true);
   return true;
 }

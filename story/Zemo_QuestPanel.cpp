@@ -18,6 +18,11 @@ bool CurrentQuestPaidFor(const engine::Store& store) {
   return qm && store.HasKey(SavedState::kPaidQuestIndex) &&
          store.GetInt(SavedState::kPaidQuestIndex) == qm->currentQuestIndex;
 }
+
+// The one comparison of the balance with a quest's price: paid for already, or affordable now.
+bool CanTake(const engine::Store& store, const Zemo_QuestData& quest) {
+  return CurrentQuestPaidFor(store) || CoinManager::Coins(store) >= quest.coinRequirement;
+}
 }  // namespace
 
 void Zemo_QuestPanel::ShowQuestWindow(Zemo_QuestData* _quest) {
@@ -31,7 +36,7 @@ void Zemo_QuestPanel::ShowQuestWindow(Zemo_QuestData* _quest) {
       });
     return;
   }
-  if (!CurrentQuestPaidFor(world().store) && CoinManager::Coins(world().store) < _quest->coinRequirement) return;
+  if (!CanTake(world().store, *_quest)) return;
   Show();
 }
 
@@ -50,21 +55,17 @@ void Zemo_QuestPanel::AcceptQuest() {
   auto& store = world().store;
   const bool paidFor = CurrentQuestPaidFor(store);
   if (qm->isGameEnded) qm->ShowQuestPoint(false);
-  if ((paidFor || CoinManager::Coins(store) >= currentQuest->coinRequirement) && gm)
-    if (auto* s = gm->BuyAudioSource.get()) s->Play();
   Zemo_QuestData* q = qm->currentQuest;
   if (!q) return;
-  int price = q->coinRequirement;
-  if (!paidFor && CoinManager::Coins(store) < price) {
+  // The balance meets the price once, in the payment itself.
+  if (!paidFor && !CoinManager::TryPay(store, q->coinRequirement)) {
     HideQuestWindow();
     if (dm) dm->StartDialogue(currentQuest->dontHaveEnoughCoinDialogues, [] {});
     return;
   }
+  if (gm)
+    if (auto* s = gm->BuyAudioSource.get()) s->Play();
   if (!paidFor) {
-    if (auto* wallet = CoinManager::Instance)
-      wallet->DecreaseCoin(price);
-    else
-      CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), -static_cast<int64_t>(price)));
     // The payment and the quest it paid for are committed together: leaving during what follows
     // the purchase neither loses the coins nor charges them again.
     store.SetInt(SavedState::kPaidQuestIndex, qm->currentQuestIndex);

@@ -224,8 +224,7 @@ engine::Routine ClickablePoint_GamePlay::Deliver() {
   co_await engine::NextFrame();
   auto* gm = GameManager::Instance;
   auto& store = world().store;
-  CoinManager::SetCoins(store, CoinManager::AddClamped(CoinManager::Coins(store), kDeliveryReward));
-  if (auto* wallet = CoinManager::Instance) wallet->RefreshText();
+  CoinManager::Add(store, kDeliveryReward);
   if (gm) {
     if (auto* c = gm->coinCanvas.get()) c->SetActive(true);
     if (auto* s = gm->gameplayCoin_Source.get()) s->Play();

@@ -89,3 +89,21 @@ TEST_F(Wallet, ABalanceStopsAtTheEndsOfItsRangeInsteadOfWrapping) {
   w->DecreaseCoin(10);
   EXPECT_EQ(w->Coins(), std::numeric_limits<int32_t>::min());
 }
+
+// Code without a wallet of its own (a delivery, a gift, a quest's price) changes the balance
+// through the store; the balance shown follows when a wallet is on screen, and a payment the
+// balance cannot cover changes nothing.
+TEST_F(Wallet, AddAndTryPayChangeTheStoredBalanceAndTheShownOne) {
+  auto& store = world->store;
+  CoinManager::SetInitialCoin(store, true);  // the first start's grant is behind us
+  CoinManager::SetCoins(store, 100);
+  EXPECT_EQ(CoinManager::Add(store, 50), 150) << "no wallet in the scene";
+  EXPECT_FALSE(CoinManager::TryPay(store, 151));
+  EXPECT_EQ(CoinManager::Coins(store), 150);
+  auto* w = MakeWallet();
+  EXPECT_TRUE(CoinManager::TryPay(store, 150));
+  EXPECT_EQ(Shown(w), PersianNumber(0));
+  CoinManager::Add(store, 1200);
+  EXPECT_EQ(Shown(w), PersianNumber(1200));
+  EXPECT_EQ(CoinManager::Add(store, std::numeric_limits<int64_t>::max() / 2), std::numeric_limits<int32_t>::max());
+}
