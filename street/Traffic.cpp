@@ -27,6 +27,38 @@ int DrawAnotherIndex(engine::World& world, int count, int last) {
   return index;
 }
 
+bool StreetCrossing::Start(StreetMover& mover, float turnFromLeft, float turnFromRight) const {
+  engine::GameObject* moved = mover.Moved();
+  if (!moved || !left_ || !right_) return false;
+  bool left = world_.random.Range(0.0f, 1.0f) <= 0.5f;
+  mover.isSpawningLeft = left;
+  mover.isSpawningRight = !left;
+  mover.gameObject()->SetActive(true);
+  auto& t = moved->transform();
+  t.SetPosition((left ? left_ : right_)->transform().position());
+  t.localRotationY = left ? turnFromLeft : turnFromRight;
+  return true;
+}
+
+StreetCrossing::Step StreetCrossing::Advance(StreetMover& mover, float seconds) const {
+  Step step;
+  engine::GameObject* moved = mover.Moved();
+  if (!moved) return step;
+  const engine::GameObject* target = mover.isSpawningLeft ? right_ : mover.isSpawningRight ? left_ : nullptr;
+  auto& t = moved->transform();
+  if (target) {
+    StepToward(t, target->transform().position(), mover.Speed() * seconds);
+    step.underWay = true;
+  }
+  step.atAnEnd = AtEither(t, left_, right_);
+  return step;
+}
+
+void StreetCrossing::End(StreetMover& mover) {
+  mover.gameObject()->SetActive(false);
+  mover.isSpawningLeft = mover.isSpawningRight = false;
+}
+
 void AberManager::Start() {
   startAt_ = world().time.time + kStartDelay;
   SelectCharacterRandomly();
@@ -46,28 +78,19 @@ void AberManager::SelectCharacterRandomly() {
 }
 
 void AberManager::SpawnCharacter() {
-  auto* a = selectedCharacter.get();
-  if (!a || !a->aberPos || !aberLeftPos || !aberRightPos) return;
-  bool left = world().random.Range(0.0f, 1.0f) <= 0.5f;
-  a->isSpawningLeft = left;
-  a->isSpawningRight = !left;
-  a->gameObject()->SetActive(true);
-  auto& t = a->aberPos->transform();
-  t.SetPosition((left ? aberLeftPos : aberRightPos)->transform().position());
-  t.localRotationY = left ? 0 : 180;
+  // Passers-by are drawn facing right: one from the right end is turned round.
+  if (auto* a = selectedCharacter.get()) StreetCrossing(world(), aberLeftPos.get(), aberRightPos.get()).Start(*a, 0, 180);
 }
 
 void AberManager::Move() {
   auto* a = selectedCharacter.get();
-  if (!a || !a->aberPos) return;
-  const engine::GameObject* target = a->isSpawningLeft ? aberRightPos.get() : a->isSpawningRight ? aberLeftPos.get() : nullptr;
-  if (!target) return;
-  auto& t = a->aberPos->transform();
-  StepToward(t, target->transform().position(), a->aberSpeed * static_cast<float>(world().time.deltaTime));
+  if (!a) return;
+  const auto step =
+      StreetCrossing(world(), aberLeftPos.get(), aberRightPos.get()).Advance(*a, static_cast<float>(world().time.deltaTime));
+  if (!step.underWay) return;
   if (auto* anim = a->animator.get()) anim->SetBool("walk", true);
-  if (AtEither(t, aberLeftPos.get(), aberRightPos.get())) {
-    a->gameObject()->SetActive(false);
-    a->isSpawningLeft = a->isSpawningRight = false;
+  if (step.atAnEnd) {
+    StreetCrossing::End(*a);
     SelectCharacterRandomly();
     SpawnCharacter();
   }
@@ -92,32 +115,20 @@ void CarManager::SelectCarRandomly() {
 void CarManager::SpawnCar() {
   if (isMoving) return;
   auto* c = selectedCar.get();
-  if (!c || !c->carPos || !carLeftPos || !carRightPos) return;
-  bool left = world().random.Range(0.0f, 1.0f) <= 0.5f;
-  c->isSpawningLeft = left;
-  c->isSpawningRight = !left;
-  c->gameObject()->SetActive(true);
-  auto& t = c->carPos->transform();
-  t.SetPosition((left ? carLeftPos : carRightPos)->transform().position());
   // Cars are drawn facing left, so a car from the left end is turned round.
-  t.localRotationY = left ? 180 : 0;
-  isMoving = true;
+  if (c && StreetCrossing(world(), carLeftPos.get(), carRightPos.get()).Start(*c, 180, 0)) isMoving = true;
 }
 
 void CarManager::Move() {
   auto* c = selectedCar.get();
-  if (!c || !c->carPos) return;
-  auto& t = c->carPos->transform();
-  const engine::GameObject* target = c->isSpawningLeft ? carRightPos.get() : c->isSpawningRight ? carLeftPos.get() : nullptr;
+  if (!c) return;
   float dt = static_cast<float>(world().time.deltaTime);
-  if (target) {
-    StepToward(t, target->transform().position(), c->carSpeed * dt);
-    isMoving = true;
-  }
-  if (AtEither(t, carLeftPos.get(), carRightPos.get())) {
+  const auto step = StreetCrossing(world(), carLeftPos.get(), carRightPos.get()).Advance(*c, dt);
+  if (step.underWay) isMoving = true;
+  // A car that has crossed waits at the end, hidden, until the pause is over.
+  if (step.atAnEnd) {
     isMoving = false;
-    c->gameObject()->SetActive(false);
-    c->isSpawningLeft = c->isSpawningRight = false;
+    StreetCrossing::End(*c);
     elapsedTime += dt;
     if (elapsedTime >= delayTime) {
       SelectCarRandomly();
