@@ -28,10 +28,9 @@ std::vector<engine::Ref<T>> Draw(engine::Random& random, const std::vector<engin
   std::vector<engine::Ref<T>> drawn;
   if (pool.empty()) return drawn;
   while (static_cast<int>(drawn.size()) < MarketManager::kDisplayed) {
-    engine::Ref<T> pick = pool[static_cast<size_t>(random.Range(static_cast<int>(pool.size())))];
-    for (int redraw = 0; redraw < MarketManager::kMaxRedraws && Contains(display, pick); ++redraw)
-      pick = pool[static_cast<size_t>(random.Range(static_cast<int>(pool.size())))];
-    drawn.push_back(pick);
+    // Redrawn while on display (within engine::kMostRedraws, so no pool can hang the shift).
+    drawn.push_back(engine::DrawAvoiding([&] { return pool[static_cast<size_t>(random.Range(static_cast<int>(pool.size())))]; },
+                                         [&](const engine::Ref<T>& pick) { return Contains(display, pick); }));
   }
   return drawn;
 }

@@ -21,9 +21,6 @@ class MarketManager : public engine::Component {
   static inline MarketManager* Instance = nullptr;
   // Orders on display at once; every draw is of this many.
   static constexpr int kDisplayed = 3;
-  // A draw that keeps landing on what is on display accepts its pick after this many redraws,
-  // so no pool can hang the shift (the content check refuses pools too small to draw from).
-  static constexpr int kMaxRedraws = 101;
   // Seconds after a change before a box shows its new item and face.
   static constexpr double kShowDelay = 0.7;
   // Seconds after a serve before the coin sound and the coin pop-up.

@@ -61,7 +61,7 @@ void New_CustomerOrderSystem::SelectRandomItem() {
   if (items.empty()) return;
   const int count = static_cast<int>(items.size());
   for (size_t i = 0; i < customerBoxes.size(); ++i) {
-    const int index = shop_draws::AvoidingWhere([&] { return world().random.Range(count); },
+    const int index = engine::DrawAvoiding([&] { return world().random.Range(count); },
                                                 [&](int drawn) {
                                                   const auto& item = items[static_cast<size_t>(drawn)];
                                                   return item == lastItem || item == secondItem || item == thirdItem;

@@ -11,26 +11,16 @@
 
 #include "engine/handle.h"
 #include "engine/log.h"
+#include "engine/random.h"
 
 namespace shop_draws {
 
-// A draw that keeps landing on a recent pick accepts its pick after this many redraws, so a pool
-// no larger than its history cannot hang the shift (the content check refuses such pools).
-inline constexpr int kMaxRedraws = 101;
-
-// `pick()` drawn again while `isRecent` holds for it, at most kMaxRedraws times.
-template <class Pick, class IsRecent>
-auto AvoidingWhere(Pick pick, IsRecent isRecent) {
-  auto drawn = pick();
-  for (int redraw = 0; redraw < kMaxRedraws && isRecent(drawn); ++redraw) drawn = pick();
-  return drawn;
-}
-
-// `pick()` drawn again while it equals one of `recent`, at most kMaxRedraws times.
+// `pick()` drawn again while it equals one of `recent` (at most engine::kMostRedraws times, so a
+// pool no larger than its history cannot hang the shift; the content check refuses such pools).
 template <class Pick, class T>
 T Avoiding(Pick pick, std::initializer_list<T> recent) {
-  return AvoidingWhere(pick,
-                       [&](const T& drawn) { return std::find(recent.begin(), recent.end(), drawn) != recent.end(); });
+  return engine::DrawAvoiding(
+      pick, [&](const T& drawn) { return std::find(recent.begin(), recent.end(), drawn) != recent.end(); });
 }
 
 // Shifts a history by one, newest first: the oldest entry drops and `drawn` becomes the newest.

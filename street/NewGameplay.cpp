@@ -81,14 +81,16 @@ void NewGameplay::SpawnAber() {
     return;
   }
   engine::GameObject* templ = abers[static_cast<size_t>(world().random.Range(static_cast<int>(abers.size())))].get();
-  engine::GameObject* spot = nullptr;
-  for (int draw = 0; draw <= kMaxRedraws; ++draw) {
-    auto* candidate = aberSpawnPos[static_cast<size_t>(world().random.Range(static_cast<int>(aberSpawnPos.size())))].get();
-    if (!candidate || candidate == lastAberSpawnPos.get()) continue;
-    if (engine::Vec3::Distance(candidate->transform().position(), PlayerPosition()) < distanceFromPlayer) continue;
-    spot = candidate;
-    break;
-  }
+  // A spot is redrawn while it is the last one or too close to the player; when every draw
+  // lands on such a spot (every spot may be near him), a house door is used instead.
+  auto unfit = [&](const engine::GameObject* candidate) {
+    return !candidate || candidate == lastAberSpawnPos.get() ||
+           engine::Vec3::Distance(candidate->transform().position(), PlayerPosition()) < distanceFromPlayer;
+  };
+  engine::GameObject* spot = engine::DrawAvoiding(
+      [&] { return aberSpawnPos[static_cast<size_t>(world().random.Range(static_cast<int>(aberSpawnPos.size())))].get(); },
+      unfit);
+  if (unfit(spot)) spot = nullptr;
   if (!templ || !spot) {
     HomePosSpawn();
     return;

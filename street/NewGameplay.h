@@ -16,9 +16,6 @@ class GameplayCapacity;
 class NewGameplay : public engine::Component {
  public:
   static inline NewGameplay* Instance = nullptr;
-  // A passer-by target's spawn position is redrawn at most this many times before a house door
-  // is used instead (every position may be too close to the player).
-  static constexpr int kMaxRedraws = 101;
 
   float aberY = -0.5f;
   float distanceFromPlayer = 8;

@@ -3,7 +3,6 @@
 #include "engine/world.h"
 
 namespace {
-constexpr int kMaxRedraws = 101;
 
 // Moves a transform straight toward a point by at most `step`, stopping on the point.
 void StepToward(engine::Transform& t, engine::Vec3 target, float step) {
@@ -22,9 +21,7 @@ bool AtEither(const engine::Transform& t, const engine::GameObject* a, const eng
 }  // namespace
 
 int DrawAnotherIndex(engine::World& world, int count, int last) {
-  int index = world.random.Range(count);
-  for (int redraw = 0; index == last && redraw < kMaxRedraws; ++redraw) index = world.random.Range(count);
-  return index;
+  return engine::DrawAvoiding([&] { return world.random.Range(count); }, [&](int index) { return index == last; });
 }
 
 bool StreetCrossing::Start(StreetMover& mover, float turnFromLeft, float turnFromRight) const {

@@ -49,7 +49,7 @@ class CarTransform : public StreetMover {
   engine::GameObject* Moved() const override { return carPos.get(); }
 };
 
-// Chooses an index in [0, count) that differs from `last`, drawing again at most 101 times.
+// Chooses an index in [0, count) that differs from `last` (within engine::kMostRedraws redraws).
 int DrawAnotherIndex(engine::World& world, int count, int last);
 
 // The crossing both kinds of mover make, between a left and a right end of the street.
