@@ -8,7 +8,10 @@
 #include "engine/world.h"
 #include "text/Numbers.h"
 
-int32_t CoinManager::Coins(const engine::Store& store) { return store.GetInt(SavedState::kCoins, 0); }
+// The game never makes a negative balance; one read from a hand-edited save counts as none.
+int32_t CoinManager::Coins(const engine::Store& store) {
+  return store.GetIntInRange(SavedState::kCoins, 0, std::numeric_limits<int32_t>::max(), 0);
+}
 void CoinManager::SetCoins(engine::Store& store, int32_t coins) { store.SetInt(SavedState::kCoins, coins); }
 bool CoinManager::initialCoin(const engine::Store& store) { return SavedState::ReadFlag(store, SavedState::kIsFirstTime); }
 void CoinManager::SetInitialCoin(engine::Store& store, bool granted) {
