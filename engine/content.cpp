@@ -161,6 +161,9 @@ bool LooksLikeZip(const std::filesystem::path& file) {
 // unpack ("scenes/Menu.json (method 99)"), read straight from the file: libzip refuses such an
 // archive whole without saying which entry is at fault.
 std::string UnpackableEntries(const std::filesystem::path& file) {
+  // Read whole, so only an archive of a sensible size.
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) > 4 * kMostFileBytes || ec) return "";
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   auto u16 = [&](size_t at) { return at + 2 <= bytes.size() ? static_cast<uint32_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8) : 0u; };

@@ -189,13 +189,17 @@ class JsonReader final : public FieldVisitor {
       if (a.name.empty()) return;
       bool found = false;
       for (const auto& f : AssetCandidates(kind, a.name)) found |= world_.content().Exists(f);
-      if (!found)
+      const std::string file = AssetCandidates(kind, a.name).front();
+      if (!found) {
         Error(Where(name), std::string("missing ") + KindFolder(kind) + " asset \"" + a.name + "\" (" +
-                               world_.content().Where(AssetCandidates(kind, a.name).front()) + ")");
-      else if (kind == AssetKind::Image && world_.CheckingContent())
-        if (auto problem = ImageProblem(world_, AssetCandidates(kind, a.name).front()))
-          Error(Where(name), "image \"" + a.name + "\" cannot be drawn (" +
-                                 world_.content().Where(AssetCandidates(kind, a.name).front()) + "): " + *problem);
+                               world_.content().Where(file) + ")");
+        return;
+      }
+      if (!world_.CheckingContent()) return;
+      // The full check opens what it names, so a start never finds a problem it passed.
+      std::optional<std::string> problem;
+      if (kind == AssetKind::Image && (problem = ImageProblem(world_, file)))
+        Error(Where(name), "image \"" + a.name + "\" cannot be drawn (" + world_.content().Where(file) + "): " + *problem);
     }
   }
   void Field(const char* name, AudioClipAsset& a) override {

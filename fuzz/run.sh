@@ -32,8 +32,11 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON -DKAVEL_TESTS=OFF \
     -DKAVEL_BENCH=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
 fi
-cmake --build "$build" --target kavel_fuzz_targets -j "$jobs" | grep -v '^\[' || true
-cmake --build "$build" --target kavel_fuzz_targets -j "$jobs" >/dev/null
+if ! cmake --build "$build" --target kavel_fuzz_targets -j "$jobs" >"$build/build.log" 2>&1; then
+  tail -n 60 "$build/build.log" >&2
+  echo "fuzz: the fuzz targets do not build (log: $build/build.log)" >&2
+  exit 1
+fi
 
 findings="$build/findings"
 mkdir -p "$findings"
