@@ -3,12 +3,39 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/number_parse.h"
+
 namespace {
 
-bool ParseNumber(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0';
+// How far each flag's number may go: beyond these a value is a typing slip, and converting a
+// larger one to the type it is kept in would be undefined.
+constexpr double kMostFrames = 1e15;       // some 500 000 years at 60 frames a second
+constexpr double kMostSeconds = 1e10;
+constexpr double kMostFps = 1000;
+constexpr double kMostDpi = 10000;
+constexpr double kMostWindowSide = 16384;
+
+std::optional<double> ParseNumber(std::string_view text, double min, double max, bool whole) {
+  if (!whole) return engine::ParseReal(text, min, max);
+  auto n = engine::ParseWhole(text, static_cast<int64_t>(min), static_cast<int64_t>(max));
+  return n ? std::optional<double>(static_cast<double>(*n)) : std::nullopt;
+}
+
+// "WIDTHxHEIGHT" or "L,T,R,B": the parts between the separators, each read as a number.
+std::optional<std::vector<double>> NumberList(const std::string& text, char separator, size_t count, double min,
+                                              double max, bool whole) {
+  std::vector<double> out;
+  size_t from = 0;
+  for (size_t i = 0; i < count; ++i) {
+    size_t to = i + 1 < count ? text.find(separator, from) : text.size();
+    if (to == std::string::npos) return std::nullopt;
+    std::string_view part = std::string_view(text).substr(from, to - from);
+    auto v = ParseNumber(part, min, max, whole);
+    if (!v) return std::nullopt;
+    out.push_back(*v);
+    from = to + 1;
+  }
+  return out;
 }
 
 }  // namespace
@@ -61,13 +88,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       out = args[++i];
       return true;
     };
-    auto number = [&](double& out, bool whole, double min) {
+    auto number = [&](double& out, bool whole, double min, double max) {
       std::string v;
       if (!value(v)) return false;
-      if (!ParseNumber(v, out) || out < min || (whole && out != static_cast<double>(static_cast<uint64_t>(out)))) {
-        error = a + ": \"" + v + "\" is not a valid " + (whole ? "whole number" : "number");
+      auto n = ParseNumber(v, min, max, whole);
+      if (!n) {
+        char range[80];
+        std::snprintf(range, sizeof range, "%.15g to %.15g", min, max);
+        error = a + ": \"" + v + "\" is not a " + (whole ? "whole number" : "number") + " from " + range;
         return false;
       }
+      out = *n;
       return true;
     };
     std::string s;
@@ -79,7 +110,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--mix-sound") {
       o.mixSound = true;
     } else if (a == "--dpi") {
-      if (!number(d, false, 1)) return std::nullopt;
+      if (!number(d, false, 1, kMostDpi)) return std::nullopt;
       o.dpi = d;
     } else if (a == "--fixed-step") {
       o.fixedStep = true;
@@ -99,20 +130,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(s)) return std::nullopt;
       o.assetsDir = s;
     } else if (a == "--frames") {
-      if (!number(d, true, 0)) return std::nullopt;
+      if (!number(d, true, 0, kMostFrames)) return std::nullopt;
       o.frames = static_cast<uint64_t>(d);
     } else if (a == "--seconds") {
-      if (!number(d, false, 0)) return std::nullopt;
+      if (!number(d, false, 0, kMostSeconds)) return std::nullopt;
       o.seconds = d;
     } else if (a == "--fps") {
-      if (!number(d, false, 1)) return std::nullopt;
+      if (!number(d, false, 1, kMostFps)) return std::nullopt;
       o.fps = d;
     } else if (a == "--seed") {
-      if (!number(d, true, 0)) return std::nullopt;
-      if (d > 4294967295.0) {
-        error = "--seed: the seed must fit in 32 bits";
-        return std::nullopt;
-      }
+      if (!number(d, true, 0, 4294967295.0)) return std::nullopt;
       o.seed = static_cast<uint32_t>(d);
     } else if (a == "--clock") {
       if (!value(o.clock)) return std::nullopt;
@@ -135,24 +162,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--window") {
       if (!value(s)) return std::nullopt;
-      unsigned w = 0, h = 0;
-      char x = 0, extra = 0;
-      if (std::sscanf(s.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 320 || h < 180 ||
-          w > 16384 || h > 16384) {
-        error = "--window: \"" + s + "\" is not a size WIDTHxHEIGHT of at least 320x180";
+      auto size = NumberList(s, 'x', 2, 0, kMostWindowSide, true);
+      if (!size || (*size)[0] < 320 || (*size)[1] < 180) {
+        error = "--window: \"" + s + "\" is not a size WIDTHxHEIGHT from 320x180 to 16384x16384";
         return std::nullopt;
       }
-      o.windowWidth = static_cast<int>(w);
-      o.windowHeight = static_cast<int>(h);
+      o.windowWidth = static_cast<int>((*size)[0]);
+      o.windowHeight = static_cast<int>((*size)[1]);
     } else if (a == "--safe-area") {
       if (!value(s)) return std::nullopt;
-      float* v = o.safeArea;
-      char extra = 0;
-      if (std::sscanf(s.c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &extra) != 4 || v[0] < 0 || v[1] < 0 ||
-          v[2] < 0 || v[3] < 0) {
-        error = "--safe-area: \"" + s + "\" is not four pixel counts LEFT,TOP,RIGHT,BOTTOM";
+      auto strips = NumberList(s, ',', 4, 0, kMostWindowSide, false);
+      if (!strips) {
+        error = "--safe-area: \"" + s + "\" is not four pixel counts LEFT,TOP,RIGHT,BOTTOM from 0 to 16384";
         return std::nullopt;
       }
+      for (size_t k = 0; k < 4; ++k) o.safeArea[k] = static_cast<float>((*strips)[k]);
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;

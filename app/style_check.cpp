@@ -1,8 +1,11 @@
 #include "app/style_check.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "text/WrittenStyle.h"
 
@@ -61,22 +64,31 @@ struct Checker {
     }
   }
 
-  // A scene's interface texts, and every dialogue it names.
-  void Walk(const std::string& path, const Json& node, const std::string& place) {
-    if (node.is_object()) {
-      const bool textWidget = node.contains("type") && node["type"].is_string() &&
-                              (node["type"] == "RtlText" || node["type"] == "Text");
-      for (const auto& [key, value] : node.items()) {
-        const std::string at = place + "/" + key;
-        if (textWidget && key == "text" && value.is_string())
-          Check(path, at, value.get<std::string>(), style::TextKind::Interface);
-        else
-          Walk(path, value, at);
+  // A scene's interface texts, and every dialogue it names. Walked with a stack of its own, in the
+  // file's order, so that no nesting depth of a scene can run the check out of stack.
+  void Walk(const std::string& path, const Json& scene) {
+    std::vector<std::pair<const Json*, std::string>> pending{{&scene, ""}};
+    while (!pending.empty()) {
+      auto [node, place] = std::move(pending.back());
+      pending.pop_back();
+      const size_t children = pending.size();
+      if (node->is_object()) {
+        const bool textWidget = node->contains("type") && (*node)["type"].is_string() &&
+                                ((*node)["type"] == "RtlText" || (*node)["type"] == "Text");
+        for (const auto& [key, value] : node->items()) {
+          const std::string at = place + "/" + key;
+          if (textWidget && key == "text" && value.is_string())
+            Check(path, at, value.get<std::string>(), style::TextKind::Interface);
+          else
+            pending.emplace_back(&value, at);
+        }
+      } else if (node->is_array()) {
+        for (size_t i = 0; i < node->size(); ++i) pending.emplace_back(&(*node)[i], place + "/" + std::to_string(i));
+      } else if (node->is_string()) {
+        Dialogue(node->get<std::string>());
       }
-    } else if (node.is_array()) {
-      for (size_t i = 0; i < node.size(); ++i) Walk(path, node[i], place + "/" + std::to_string(i));
-    } else if (node.is_string()) {
-      Dialogue(node.get<std::string>());
+      // Children come off the stack in the order they stand in the file.
+      std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(children), pending.end());
     }
   }
 
@@ -89,7 +101,7 @@ struct Checker {
           if (!name.is_string()) continue;
           const std::string path = "scenes/" + name.get<std::string>() + ".json";
           Json scene;
-          if (ReadJson(content, path, scene)) Walk(path, scene, "");
+          if (ReadJson(content, path, scene)) Walk(path, scene);
         }
   }
 

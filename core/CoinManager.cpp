@@ -9,7 +9,12 @@
 #include "engine/world.h"
 #include "text/Numbers.h"
 
-int32_t CoinManager::Coins(const engine::Store& store) { return store.GetInt(SavedState::kCoins, 0); }
+// Any 32-bit balance reads as it is (the wallet checks no ranges); text or a decimal under the
+// key (a hand-edited save) reads as 0 with a warning.
+int32_t CoinManager::Coins(const engine::Store& store) {
+  return store.GetIntInRange(SavedState::kCoins, std::numeric_limits<int32_t>::min(),
+                             std::numeric_limits<int32_t>::max(), 0);
+}
 void CoinManager::SetCoins(engine::Store& store, int32_t coins) { store.SetInt(SavedState::kCoins, coins); }
 bool CoinManager::initialCoin(const engine::Store& store) { return SavedState::ReadFlag(store, SavedState::kIsFirstTime); }
 void CoinManager::SetInitialCoin(engine::Store& store, bool granted) {

@@ -24,6 +24,11 @@ uint64_t FnvValue(uint64_t h, T v) {
 }
 constexpr uint64_t kFnvStart = 0xcbf29ce484222325ull;
 
+std::string TooLarge(uint64_t size) {
+  return std::to_string(size) + " bytes, larger than the " + std::to_string(kMostFileBytes >> 20) +
+         " MB a content file may be";
+}
+
 std::string Hex(uint64_t a, uint64_t b) {
   char text[40];
   std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(a),
@@ -39,13 +44,26 @@ class FolderContent final : public Content {
     std::error_code ec;
     return std::filesystem::is_regular_file(File(path), ec);
   }
-  bool Read(const std::string& path, std::string& out) const override {
-    std::ifstream in(File(path), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = std::move(text).str();
-    return !in.bad();
+  using Content::Read;
+  bool Read(const std::string& path, std::string& out, std::string* why) const override {
+    const auto file = File(path);
+    auto fail = [&](const std::string& what) {
+      if (why) *why = what;
+      return false;
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return fail("missing");
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return fail("cannot be read: " + ec.message());
+    if (size > kMostFileBytes) return fail(TooLarge(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot be opened");
+    // A file that grew since its size was taken is refused rather than read past the limit.
+    out.assign(static_cast<size_t>(size), '\0');
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    if (static_cast<uintmax_t>(in.gcount()) != size) return fail("cannot be read");
+    if (in.peek() != std::ifstream::traits_type::eof()) return fail("changed while it was read");
+    return true;
   }
   std::string Where(const std::string& path) const override { return File(path).string(); }
   bool IsArchive() const override { return false; }
@@ -81,17 +99,34 @@ class ZipContent final : public Content {
     std::lock_guard lock(mutex_);
     return zip_name_locate(archive_, (prefix_ + path).c_str(), 0) >= 0;
   }
-  bool Read(const std::string& path, std::string& out) const override {
+  using Content::Read;
+  bool Read(const std::string& path, std::string& out, std::string* why) const override {
     std::lock_guard lock(mutex_);
+    auto fail = [&](const std::string& what) {
+      if (why) *why = what;
+      return false;
+    };
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(archive_, (prefix_ + path).c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+    if (zip_stat(archive_, (prefix_ + path).c_str(), 0, &st) != 0) return fail("missing");
+    if (!(st.valid & ZIP_STAT_SIZE)) return fail("the archive does not give its size");
+    // The size is the archive's own claim, read from its directory: checked before anything
+    // is allocated, and the read below stops at it whatever the entry really holds.
+    if (st.size > kMostFileBytes) return fail(TooLarge(st.size));
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+      return fail("stored with compression method " + std::to_string(st.comp_method) +
+                  ", which this build cannot unpack");
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+      return fail("encrypted");
     zip_file_t* f = zip_fopen_index(archive_, st.index, 0);
-    if (!f) return false;
-    out.resize(static_cast<size_t>(st.size));
+    if (!f) return fail(std::string("cannot be opened: ") + zip_strerror(archive_));
+    out.assign(static_cast<size_t>(st.size), '\0');
     zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), st.size);
+    std::string error = got < 0 ? zip_file_strerror(f) : "";
     zip_fclose(f);
-    return got == static_cast<zip_int64_t>(st.size);
+    if (got < 0) return fail("cannot be unpacked: " + error);
+    if (got != static_cast<zip_int64_t>(st.size)) return fail("ends before the size the archive gives");
+    return true;
   }
   std::string Where(const std::string& path) const override { return location().string() + ":" + prefix_ + path; }
   bool IsArchive() const override { return true; }
@@ -120,6 +155,30 @@ bool LooksLikeZip(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   char magic[4] = {};
   return in.read(magic, 4) && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4;
+}
+
+// Entries of an archive's central directory stored with a compression method this build cannot
+// unpack ("scenes/Menu.json (method 99)"), read straight from the file: libzip refuses such an
+// archive whole without saying which entry is at fault.
+std::string UnpackableEntries(const std::filesystem::path& file) {
+  // Read whole, so only an archive of a sensible size.
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) > 4 * kMostFileBytes || ec) return "";
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  auto u16 = [&](size_t at) { return at + 2 <= bytes.size() ? static_cast<uint32_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8) : 0u; };
+  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+  if (end == std::string::npos) return "";
+  std::string found;
+  size_t at = u32(end + 16);
+  for (uint32_t i = 0, n = u16(end + 10); i < n && at + 46 <= bytes.size() && u32(at) == 0x02014b50u; ++i) {
+    const uint32_t method = u16(at + 10), nameLength = u16(at + 28);
+    if (!zip_compression_method_supported(static_cast<zip_int32_t>(method), 0))
+      found += (found.empty() ? "" : ", ") + bytes.substr(at + 46, nameLength) + " (method " + std::to_string(method) + ")";
+    at += 46 + nameLength + u16(at + 30) + u16(at + 32);
+  }
+  return found;
 }
 
 // The folder inside the archive that holds the content: the shortest one with a scene list.
@@ -158,6 +217,8 @@ std::shared_ptr<const Content> Content::Open(const std::filesystem::path& locati
       zip_error_init_with_code(&e, code);
       *error = location.string() + ": cannot be read as a zip archive: " + zip_error_strerror(&e);
       zip_error_fini(&e);
+      if (std::string entries = UnpackableEntries(location); !entries.empty())
+        *error += "; entries stored with a compression method this build cannot unpack: " + entries;
     }
     return nullptr;
   }

@@ -3,11 +3,15 @@
 // music): a folder on disk, or a zip archive laid out the same way (how a phone's application
 // package holds it). Paths inside are relative and use '/': "scenes/Town.json".
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace engine {
+
+// The largest content file read whole (the game's own largest is under 1 MB).
+inline constexpr uint64_t kMostFileBytes = 64ull << 20;
 
 class Content {
  public:
@@ -25,8 +29,12 @@ class Content {
                                                     std::string* error = nullptr);
 
   virtual bool Exists(const std::string& path) const = 0;
-  // The whole file; false when it is missing or cannot be read.
-  virtual bool Read(const std::string& path, std::string& out) const = 0;
+  // The whole file; false when it is missing or cannot be read, and then `why` (when given) says
+  // what is wrong ("missing", "70000000 bytes, larger than ..."; Where() names the file). A file larger than
+  // kMostFileBytes is refused before anything is allocated for it, as is an archive entry that
+  // is stored in a way this build cannot unpack.
+  virtual bool Read(const std::string& path, std::string& out, std::string* why) const = 0;
+  bool Read(const std::string& path, std::string& out) const { return Read(path, out, nullptr); }
   // How messages name a file: "assets/scenes/Town.json", or "kavel.zip:scenes/Town.json".
   virtual std::string Where(const std::string& path) const = 0;
   virtual bool IsArchive() const = 0;

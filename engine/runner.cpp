@@ -11,6 +11,7 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/number_parse.h"
 #include "engine/physics.h"
 #include "engine/scene_loader.h"
 #include "engine/widgets.h"
@@ -18,6 +19,18 @@
 namespace engine {
 
 namespace {
+// Bounds of a script's numbers: far beyond any run, and each converts exactly.
+constexpr double kMostScriptSeconds = 1e10;
+constexpr int64_t kMostScriptFrames = 1000000000000000;
+constexpr int64_t kMostFingers = 100;
+constexpr double kMostScriptPoint = 1e6;
+
+// Written as a number ("12", "-3.5e9"), whether or not it is in range.
+bool LooksNumeric(const std::string& word) {
+  return word.find_first_of("0123456789") != std::string::npos &&
+         word.find_first_not_of("0123456789.eE+-") == std::string::npos;
+}
+
 std::atomic<bool> g_terminate{false};
 extern "C" void OnTerminate(int) { g_terminate = true; }
 }  // namespace
@@ -56,7 +69,18 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, cons
     if (when == "at") s.when = ScriptStep::When::Seconds;
     else if (when == "frame") s.when = ScriptStep::When::Frame;
     else return fail("a step starts with \"at SECONDS\" or \"frame N\"");
-    if (!(words >> s.at) || s.at < 0) return fail("expected a time or frame number after \"" + when + "\"");
+    // Times and frame numbers are bounded, so every one converts to the frame counter exactly.
+    std::string at;
+    words >> at;
+    if (s.when == ScriptStep::When::Seconds) {
+      auto seconds = ParseReal(at, 0, kMostScriptSeconds);
+      if (!seconds) return fail("expected a time in seconds from 0 to 1e10 after \"at\", found \"" + at + "\"");
+      s.at = *seconds;
+    } else {
+      auto frame = ParseWhole(at, 0, kMostScriptFrames);
+      if (!frame) return fail("expected a whole frame number from 0 to 1e15 after \"frame\", found \"" + at + "\"");
+      s.at = static_cast<double>(*frame);
+    }
     if (!(words >> s.action)) return fail("expected an action");
     static const std::vector<std::string> pointerActions = {"tap", "press", "release"};
     static const std::vector<std::string> keyActions = {"key", "keydown", "keyup"};
@@ -73,7 +97,11 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, cons
     rest = trim(rest);
     if (in_list(fingerActions)) {
       std::istringstream f(rest);
-      if (!(f >> s.finger) || s.finger < 1) return fail("\"" + s.action + "\" needs a finger number from 1");
+      std::string finger;
+      f >> finger;
+      auto n = ParseWhole(finger, 1, kMostFingers);
+      if (!n) return fail("\"" + s.action + "\" needs a finger number from 1 to 100");
+      s.finger = static_cast<int>(*n);
       rest.clear();
       std::getline(f, rest);
       rest = trim(rest);
@@ -82,11 +110,16 @@ std::optional<std::vector<ScriptStep>> ParseScript(const std::string& text, cons
     }
     if (in_list(pointerActions) || (in_list(fingerActions) && !rest.empty())) {
       std::istringstream p(rest);
-      float x, y;
-      std::string extra;
-      if (p >> x >> y && !(p >> extra)) {
-        s.point = {x, y};
+      std::string first, second, extra;
+      p >> first >> second;
+      const bool twoWords = !second.empty() && !(p >> extra);
+      auto x = ParseReal(first, -kMostScriptPoint, kMostScriptPoint), y = ParseReal(second, -kMostScriptPoint, kMostScriptPoint);
+      if (twoWords && x && y) {
+        s.point = {static_cast<float>(*x), static_cast<float>(*y)};
         s.hasPoint = true;
+      } else if (twoWords && LooksNumeric(first) && LooksNumeric(second)) {
+        // Two numbers, one of them out of any screen's reach: a slip, not an object's name.
+        return fail("a point's coordinates go from -1e6 to 1e6, found \"" + rest + "\"");
       } else if (!rest.empty()) {
         s.target = rest;
       } else {

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/image_header.h"
 #include "engine/log.h"
+#include "engine/number_parse.h"
 
 namespace engine {
 
@@ -65,6 +67,22 @@ std::vector<std::string> AssetCandidates(AssetKind kind, const std::string& name
 
 std::string Describe(const json& v) { return DescribeJsonValue(v); }
 
+// What is wrong with an image file, checked as far as can be without decoding its pixels; each
+// file is looked at once per world.
+struct CheckedImages {
+  std::map<std::string, std::optional<std::string>> byFile;
+};
+std::optional<std::string> ImageProblem(World& world, const std::string& file) {
+  auto& seen = world.Shared<CheckedImages>().byFile;
+  if (auto it = seen.find(file); it != seen.end()) return it->second;
+  std::string bytes, problem;
+  PngHeader header;
+  std::optional<std::string> result;
+  if (!world.content().Read(file, bytes, &problem) || !CheckPng(bytes, header, problem)) result = problem;
+  seen[file] = result;
+  return result;
+}
+
 // Reads fields from JSON. In the value phase it sets plain values and loads assets; in the
 // reference phase it binds references and event calls. Unknown keys are errors.
 class JsonReader final : public FieldVisitor {
@@ -103,8 +121,9 @@ class JsonReader final : public FieldVisitor {
   }
   void Field(const char* name, float& v) override {
     if (auto* j = Take(name); j && Values()) {
-      if (j->is_number()) v = j->get<float>();
-      else Error(Where(name), "expected a number, found " + Describe(*j));
+      if (!j->is_number()) Error(Where(name), "expected a number, found " + Describe(*j));
+      else if (auto f = FloatFrom(j->get<double>())) v = *f;
+      else Error(Where(name), "number out of range");
     }
   }
   void Field(const char* name, std::string& v) override {
@@ -115,19 +134,23 @@ class JsonReader final : public FieldVisitor {
   }
   void Field(const char* name, Vec2& v) override {
     if (auto* j = Take(name); j && Values()) {
-      if (Numbers(*j, 2, 2)) v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
-      else Error(Where(name), "expected [x, y]");
+      if (!Numbers(*j, 2, 2)) Error(Where(name), "expected [x, y]");
+      else if (!InRange(*j)) Error(Where(name), "number out of range");
+      else v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
     }
   }
   void Field(const char* name, Vec3& v) override {
     if (auto* j = Take(name); j && Values()) {
-      if (Numbers(*j, 2, 3)) v = {(*j)[0].get<float>(), (*j)[1].get<float>(), j->size() > 2 ? (*j)[2].get<float>() : 0};
-      else Error(Where(name), "expected [x, y] or [x, y, z]");
+      if (!Numbers(*j, 2, 3)) Error(Where(name), "expected [x, y] or [x, y, z]");
+      else if (!InRange(*j)) Error(Where(name), "number out of range");
+      else v = {(*j)[0].get<float>(), (*j)[1].get<float>(), j->size() > 2 ? (*j)[2].get<float>() : 0};
     }
   }
   void Field(const char* name, Color& v) override {
     if (auto* j = Take(name); j && Values()) {
-      if (Numbers(*j, 3, 4)) {
+      if (Numbers(*j, 3, 4) && !InRange(*j)) {
+        Error(Where(name), "number out of range");
+      } else if (Numbers(*j, 3, 4)) {
         v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() > 3 ? (*j)[3].get<float>() : 1};
       } else if (j->is_string() && ParseHex(j->get<std::string>(), v)) {
       } else {
@@ -166,9 +189,17 @@ class JsonReader final : public FieldVisitor {
       if (a.name.empty()) return;
       bool found = false;
       for (const auto& f : AssetCandidates(kind, a.name)) found |= world_.content().Exists(f);
-      if (!found)
+      const std::string file = AssetCandidates(kind, a.name).front();
+      if (!found) {
         Error(Where(name), std::string("missing ") + KindFolder(kind) + " asset \"" + a.name + "\" (" +
-                               world_.content().Where(AssetCandidates(kind, a.name).front()) + ")");
+                               world_.content().Where(file) + ")");
+        return;
+      }
+      if (!world_.CheckingContent()) return;
+      // The full check opens what it names, so a start never finds a problem it passed.
+      std::optional<std::string> problem;
+      if (kind == AssetKind::Image && (problem = ImageProblem(world_, file)))
+        Error(Where(name), "image \"" + a.name + "\" cannot be drawn (" + world_.content().Where(file) + "): " + *problem);
     }
   }
   void Field(const char* name, AudioClipAsset& a) override {
@@ -247,6 +278,10 @@ class JsonReader final : public FieldVisitor {
         PersistentCall call{c["target"].get<std::string>(), c["method"].get<std::string>(), std::nullopt, std::nullopt};
         if (withArgument) {
           const json& a = c["argument"];
+          if ((a.is_number() || Numbers(a, 2, 2)) && !InRange(a)) {
+            Error(Where(name) + "/" + std::to_string(i) + "/argument", "number out of range");
+            continue;
+          }
           if (a.is_number()) {
             call.number = a.get<float>();
           } else if (Numbers(a, 2, 2)) {
@@ -323,6 +358,14 @@ class JsonReader final : public FieldVisitor {
       if (!e.is_number()) return false;
     return true;
   }
+  // Every number of a value (one, or a list's) fits a float: larger ones are refused, never
+  // converted.
+  static bool InRange(const json& j) {
+    if (j.is_number()) return FloatFrom(j.get<double>()).has_value();
+    for (const auto& e : j)
+      if (!InRange(e)) return false;
+    return true;
+  }
   static bool ParseHex(const std::string& s, Color& c) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
     auto hex = [&](size_t at, float& out) {
@@ -358,7 +401,11 @@ bool JsonReader::SoundReadable(World& world, const std::string& name, std::strin
   const Content& content = world.content();
   for (const auto& file : AssetCandidates(AssetKind::Sound, name)) {
     std::string bytes, error;
-    if (!content.Read(file, bytes)) continue;
+    if (!content.Exists(file)) continue;
+    if (!content.Read(file, bytes, &error)) {
+      problem = "sound \"" + name + "\" cannot be read (" + content.Where(file) + "): " + error;
+      return false;
+    }
     if (AudioBytesReadable(bytes, &error)) return true;
     problem = "sound \"" + name + "\" cannot be decoded (" + content.Where(file) + "): " + error;
     return false;
@@ -380,7 +427,11 @@ std::shared_ptr<const AudioClip> JsonReader::LoadSound(World& world, const std::
     std::string where = content.Where(file);
     if (auto it = cache.find(where); it != cache.end()) return it->second;
     std::string bytes, error;
-    if (!content.Read(file, bytes)) continue;
+    if (!content.Exists(file)) continue;
+    if (!content.Read(file, bytes, &error)) {
+      problem = "sound \"" + name + "\" cannot be read (" + where + "): " + error;
+      return nullptr;
+    }
     auto clip = LoadAudioClip(std::filesystem::path(file).stem().string(), bytes, &error);
     if (!clip) {
       problem = "sound \"" + name + "\" cannot be decoded (" + where + "): " + error;
@@ -488,10 +539,16 @@ struct Built {
 };
 
 void BuildObject(World& world, const json& j, const std::string& pointer, GameObject* parent, const std::string& file,
-                 std::vector<ContentError>& errors, std::vector<Built>& built) {
+                 std::vector<ContentError>& errors, std::vector<Built>& built, int depth = 1) {
   auto error = [&](const std::string& where, const std::string& what) { errors.push_back({file, where, what}); };
   if (!j.is_object()) {
     error(pointer, "expected an object");
+    return;
+  }
+  if (depth > kMostSceneDepth) {
+    // Objects are built, drawn and destroyed by walking down their children: a tree this deep
+    // would run the walk out of stack.
+    error(pointer, "objects nested more than " + std::to_string(kMostSceneDepth) + " levels deep");
     return;
   }
   std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
@@ -546,7 +603,7 @@ void BuildObject(World& world, const json& j, const std::string& pointer, GameOb
     const json& list = j["children"];
     if (!list.is_array()) error(pointer + "/children", "expected a list");
     for (size_t i = 0; list.is_array() && i < list.size(); ++i)
-      BuildObject(world, list[i], pointer + "/children/" + std::to_string(i), o, file, errors, built);
+      BuildObject(world, list[i], pointer + "/children/" + std::to_string(i), o, file, errors, built, depth + 1);
   }
 }
 
@@ -589,7 +646,8 @@ std::vector<ContentError> ReadRecord(World& world, const json& value, const std:
 
 std::vector<ContentError> ReadRecordFile(World& world, const std::string& file, StructAdapter& record) {
   std::string text, where = world.content().Where(file);
-  if (!world.content().Read(file, text)) return {{where, "/", "the file cannot be read"}};
+  std::string why;
+  if (!world.content().Read(file, text, &why)) return {{where, "/", "the file cannot be read (" + why + ")"}};
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return {{where, "/", "not valid JSON"}};
   return ReadRecord(world, doc, where, "", record);
@@ -605,7 +663,9 @@ std::vector<ContentError> SceneLoader::Load(World& world, const std::string& fil
   std::vector<ContentError> errors;
   std::string fileName = world.content().Where(file);
   std::string text;
-  if (!world.content().Read(file, text)) return {{fileName, "/", "the scene file cannot be read"}};
+  std::string why;
+  if (!world.content().Read(file, text, &why))
+    return {{fileName, "/", "the scene file cannot be read (" + why + ")"}};
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return {{fileName, "/", "not valid JSON"}};
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())

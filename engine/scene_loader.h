@@ -17,6 +17,9 @@
 
 namespace engine {
 
+// How deep objects may nest in a scene file (the game's own scenes go 6 deep).
+inline constexpr int kMostSceneDepth = 64;
+
 class SceneLoader {
  public:
   // Builds the scene's objects into the world (no lifecycle calls yet: the caller wakes the

@@ -1,5 +1,7 @@
 #include "grocery/Torvan_CoinManager.h"
 
+#include <cstdint>
+
 #include <string>
 
 #include "core/CoinManager.h"
@@ -7,7 +9,7 @@
 #include "engine/world.h"
 #include "text/Numbers.h"
 
-int32_t Torvan_CoinManager::GameplayCoins() const { return world().store.GetInt(SavedState::kGameplayCoins, 0); }
+int32_t Torvan_CoinManager::GameplayCoins() const { return world().store.GetIntInRange(SavedState::kGameplayCoins, 0, INT32_MAX, 0); }
 
 void Torvan_CoinManager::SetGameplayCoins(int32_t coins) { world().store.SetInt(SavedState::kGameplayCoins, coins); }
 

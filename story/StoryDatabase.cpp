@@ -1,5 +1,7 @@
 #include "story/StoryDatabase.h"
 
+#include "engine/skeleton/skeleton_data.h"
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -141,10 +143,31 @@ const Zemo_DialogueData* StoryDatabase::Dialogue(engine::World& world, const std
     // here they need only exist.
     line.dialogueClip.name = "voice/" + name + "_" + std::to_string(i);
     const std::string voice = "sounds/" + line.dialogueClip.name + ".ogg";
+    std::string problem;
     if (!content.Exists(voice))
       problems.push_back({file, "/dialogueDetails/" + std::to_string(i),
                           "missing voice \"" + line.dialogueClip.name + "\" (" + content.Where(voice) + ")"});
+    else if (world.CheckingContent() && !engine::SoundAssetReadable(world, line.dialogueClip.name, problem))
+      problems.push_back({file, "/dialogueDetails/" + std::to_string(i), problem});
   }
+  // The full check opens each speaker's portrait too, so a dialogue never finds it missing.
+  if (world.CheckingContent())
+    for (size_t i = 0; i < dialogue->dialogueDetails.size(); ++i) {
+      const char* portrait = PortraitSkeletonName(dialogue->dialogueDetails[i].character);
+      // Each portrait once, at the first line that shows it.
+      if (!portrait || !checkedPortraits_.insert(portrait).second) continue;
+      const std::string skeleton = std::string("skeletons/") + portrait + ".json";
+      std::vector<std::string> skeletonErrors;
+      const std::string at = "/dialogueDetails/" + std::to_string(i) + "/character";
+      auto data = engine::LoadSkeletonData(content, portrait, &skeletonErrors);
+      if (data) engine::CheckSkeletonImages(content, *data, skeletonErrors);
+      if (!data || !skeletonErrors.empty()) {
+        if (skeletonErrors.empty())
+          problems.push_back({file, at, "missing portrait skeleton (" + content.Where(skeleton) + ")"});
+        for (const auto& e : skeletonErrors)
+          problems.push_back({file, at, "portrait skeleton " + content.Where(skeleton) + " is broken: " + e});
+      }
+    }
   errors_.insert(errors_.end(), problems.begin(), problems.end());
   const Zemo_DialogueData* raw = dialogue.get();
   dialogues_[name] = std::move(dialogue);

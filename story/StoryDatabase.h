@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,4 +38,5 @@ class StoryDatabase {
   std::vector<Zemo_QuestData*> order_;
   std::map<std::string, std::unique_ptr<Zemo_DialogueData>> dialogues_;
   std::vector<engine::ContentError> errors_;
+  std::set<std::string> checkedPortraits_;  // portraits the full check has looked at
 };

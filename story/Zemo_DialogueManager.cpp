@@ -37,6 +37,7 @@ void Zemo_DialogueManager::Fields(engine::FieldVisitor& v) {
 
 void Zemo_DialogueManager::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
   auto& db = StoryDatabase::Get(world());
+  const size_t before = db.Errors().size();
   auto check = [&](const char* field, const std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i)
       if (!db.Dialogue(world(), names[i]))
@@ -46,6 +47,8 @@ void Zemo_DialogueManager::CheckContent(const std::function<void(const std::stri
   check("shagerdDialogueData", shagerdDialogueData);
   check("shagerdDialogueData_Buy", shagerdDialogueData_Buy);
   check("shagerdDialogueData_DontBuy", shagerdDialogueData_DontBuy);
+  // Problems of the dialogues first read here (their lines, voices and portraits).
+  for (size_t i = before; i < db.Errors().size(); ++i) report("", db.Errors()[i].Text());
 }
 
 DialogueList Zemo_DialogueManager::Named(const std::vector<std::string>& names) {
@@ -282,7 +285,14 @@ void Zemo_DialogueManager::DisplayCharacter(Character _character, Direction _dir
   if (!loaded) {
     // No portrait rather than the previous speaker's, who would take this line's face.
     portrait->ClearSkeleton();
-    engine::Log::Error("Skeleton Null");
+    // Named by the file it wanted, so the missing or broken asset can be found.
+    if (!skeletonName) {
+      engine::Log::Errorf("Skeleton Null (character %d has no portrait)", static_cast<int>(_character));
+    } else {
+      const std::string file = std::string("skeletons/") + skeletonName + ".json";
+      engine::Log::Errorf("Skeleton Null (%s: %s)", world().content().Where(file).c_str(),
+                          world().content().Exists(file) ? "cannot be loaded" : "missing");
+    }
     return;
   }
   portrait->Initialize(true);

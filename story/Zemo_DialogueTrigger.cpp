@@ -1,5 +1,8 @@
 #include "story/Zemo_DialogueTrigger.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/GameManager.h"
 #include "core/SavedState.h"
 #include "core/StoryIndex.h"
@@ -22,9 +25,12 @@ void StopPlayer() {
 
 void Zemo_DialogueTrigger::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
   auto& db = StoryDatabase::Get(world());
+  const size_t before = db.Errors().size();
   for (size_t i = 0; i < dialogueData.size(); ++i)
     if (!db.Dialogue(world(), dialogueData[i]))
       report("/dialogueData/" + std::to_string(i), "no dialogue \"" + dialogueData[i] + "\"");
+  // Problems of the dialogues first read here (their lines, voices and portraits).
+  for (size_t i = before; i < db.Errors().size(); ++i) report("", db.Errors()[i].Text());
 }
 
 void Zemo_DialogueTrigger::Update() {
@@ -102,7 +108,9 @@ void Zemo_DialogueTriggerManager::SaveState() {
 }
 
 void Zemo_DialogueTriggerManager::LoadState() {
-  if (world().store.HasKey(SavedState::kCurrentIndex)) currentIndex = world().store.GetInt(SavedState::kCurrentIndex);
+  // A saved index past the list (a hand-edited save) is refused where it is read.
+  const int last = static_cast<int>(std::min<size_t>(dialoguesTrigger.size(), INT32_MAX));
+  currentIndex = world().store.GetIntInRange(SavedState::kCurrentIndex, 0, last, currentIndex);
 }
 
 void Zemo_DialogueTriggerManager::Activate(int index) {

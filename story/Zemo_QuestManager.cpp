@@ -1,5 +1,8 @@
 #include "story/Zemo_QuestManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/GameManager.h"
 #include "core/SavedState.h"
 #include "core/SceneNames.h"
@@ -53,6 +56,8 @@ void Zemo_QuestManager::Awake() {
   Instance = this;
   allQuests = StoryDatabase::Get(world()).Quests();
 }
+
+int Zemo_QuestManager::QuestCount() const { return static_cast<int>(std::min<size_t>(allQuests.size(), INT32_MAX)); }
 
 Zemo_QuestData* Zemo_QuestManager::QuestAt(int index) const {
   if (index < 0 || index >= static_cast<int>(allQuests.size())) return nullptr;
@@ -268,15 +273,14 @@ engine::Routine Zemo_QuestManager::ActiveLeftOrRight() {
 void Zemo_QuestManager::ShowActiveDialogueTrigger() {
   auto* tm = Zemo_DialogueTriggerManager::Instance;
   if (!tm) return;
-  int index = world().store.HasKey(SavedState::kCurrentIndex) ? world().store.GetInt(SavedState::kCurrentIndex)
-                                                                : tm->currentIndex;
+  const int triggers = static_cast<int>(std::min<size_t>(tm->dialoguesTrigger.size(), INT32_MAX));
+  int index = world().store.GetIntInRange(SavedState::kCurrentIndex, 0, triggers, tm->currentIndex);
   auto* t = tm->TriggerAt(index);
   if (!t) return;
   // Only while its own quest is current: a trigger left from an earlier quest would complete
   // the current one and skip it. This runs before the quest manager has loaded the index.
   auto& store = world().store;
-  int quest = store.HasKey(SavedState::kCurrentQuestIndex) ? store.GetInt(SavedState::kCurrentQuestIndex)
-                                                             : currentQuestIndex;
+  int quest = store.GetIntInRange(SavedState::kCurrentQuestIndex, 0, QuestCount(), currentQuestIndex);
   t->gameObject()->SetActive(StoryIndex::QuestCompletedBy(index) == quest);
 }
 
@@ -286,8 +290,9 @@ void Zemo_QuestManager::SaveQuestIndex() {
 }
 
 void Zemo_QuestManager::LoadQuestIndex() {
-  if (world().store.HasKey(SavedState::kCurrentQuestIndex))
-    currentQuestIndex = world().store.GetInt(SavedState::kCurrentQuestIndex);
+  // From the first quest to one past the last (the story over); anything else is a hand-edited
+  // save, refused where it is read.
+  currentQuestIndex = world().store.GetIntInRange(SavedState::kCurrentQuestIndex, 0, QuestCount(), currentQuestIndex);
 }
 
 void Zemo_QuestManager::isGameEndedSave() {

@@ -27,6 +27,7 @@ class Zemo_QuestManager : public engine::Component {
   engine::Ref<Zemo_QuestPanel> questPanel;
   engine::Ref<Zemo_QuestPoint> questPoint;
   std::vector<Zemo_QuestData*> allQuests;
+  int QuestCount() const;
   bool isGameEnded = false;
   bool isEpisodeOne_DONE = false;
   Zemo_QuestData* previousQuest = nullptr;

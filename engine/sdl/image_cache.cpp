@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/image_header.h"
 #include "engine/log.h"
 
 namespace engine::sdl {
@@ -32,22 +33,13 @@ TexturePtr MakePlaceholder(SDL_Renderer* renderer) {
 
 std::string FileOf(const std::string& name) { return "images/" + name + ".png"; }
 
-// Width and height from a PNG's header (the IHDR chunk right after the signature).
+// Width and height from a PNG's header, within the size an image may have.
 bool PngHeaderSize(const std::string& bytes, int& width, int& height) {
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin(),
-                                       [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }) ||
-      bytes.compare(12, 4, "IHDR") != 0)
-    return false;
-  auto be32 = [&](size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-  };
-  const uint32_t w = be32(16), h = be32(20);
-  if (w == 0 || h == 0 || w > 1u << 20 || h > 1u << 20) return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
+  PngHeader header;
+  std::string problem;
+  if (!ReadPngHeader(bytes, header, problem)) return false;
+  width = static_cast<int>(header.width);
+  height = static_cast<int>(header.height);
   return true;
 }
 
@@ -97,10 +89,14 @@ ImageCache::ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> co
 SurfacePtr ImageCache::Decode(const std::string& name) {
   if (IsMissing(name)) return nullptr;
   const std::string file = FileOf(name);
-  std::string bytes;
+  std::string bytes, why;
   SurfacePtr argb;
-  if (!content_->Read(file, bytes)) {
-    SDL_SetError("the file is missing or unreadable");
+  PngHeader header;
+  if (!content_->Read(file, bytes, &why)) {
+    SDL_SetError("the file is missing or unreadable (%s)", why.c_str());
+  } else if (!ReadPngHeader(bytes, header, why)) {
+    // Refused from its header, before any pixel memory is taken for it.
+    SDL_SetError("%s", why.c_str());
   } else {
     ++decodes_;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -247,11 +243,11 @@ void ImageCache::DecodeCollected() {
   for (const std::string& name : wanted_) {
     if (sources_.count(name) || IsMissing(name)) continue;
     Job job{name, {}, nullptr};
-    int w = 0, h = 0;
+    PngHeader header;
+    std::string why;
     // The content is read here, on this thread: an archive's reader is not shared across threads.
-    if (!content_->Read(FileOf(name), job.bytes) || !PngHeaderSize(job.bytes, w, h) ||
-        static_cast<int64_t>(w) * h > kLargestPrefetched)
-      continue;
+    // What its header refuses is left to the ordinary path, which names it.
+    if (!content_->Read(FileOf(name), job.bytes) || !ReadPngHeader(job.bytes, header, why)) continue;
     jobs.push_back(std::move(job));
   }
   wanted_.clear();

@@ -71,10 +71,9 @@ class ImageCache {
   // noted (and drawn as nothing), so that a frame listed once tells which images it needs.
   void StartCollecting() { wanted_.clear(), collecting_ = true; }
   // Ends collecting and decodes what was noted, several images at once on threads of their own.
-  // An image that fails here is left to the ordinary path, which names its file when it is drawn;
-  // one whose header claims more than kLargestPrefetched pixels is left to it too.
+  // An image that fails here, or whose header is refused, is left to the ordinary path, which
+  // names its file when it is drawn.
   void DecodeCollected();
-  static constexpr int64_t kLargestPrefetched = 4096 * 4096;
   SDL_Texture* placeholder() const { return placeholder_.get(); }
 
  private:

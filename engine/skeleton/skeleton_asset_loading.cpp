@@ -23,6 +23,7 @@ std::shared_ptr<const SkeletonData> CheckedSkeleton(
   if (name.empty()) return nullptr;
   std::vector<std::string> errors;
   auto data = LoadSkeletonData(component.world().content(), name, &errors);
+  if (data) CheckSkeletonImages(component.world().content(), *data, errors);
   for (const auto& e : errors) report(std::string("/") + field, e);
   return data;
 }

@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/image_header.h"
 #include "engine/log.h"
+#include "engine/number_parse.h"
 
 namespace engine {
 
@@ -91,6 +93,7 @@ class Parser {
       Error("/", "expected an object, found " + Describe(root));
       return false;
     }
+    if (!WithinLimits(root)) return false;
     CheckKeys(root, "", {"bones", "slots", "attachments", "animations"});
     ParseBones(root, out);
     ParseSlots(root, out);
@@ -104,6 +107,44 @@ class Parser {
   void Error(const std::string& pointer, const std::string& problem) {
     errors_.push_back(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + problem);
     ++count_;
+  }
+
+  // The sizes of the lists, before anything is built from them: a skeleton past the limits is
+  // refused whole (finding bones by name is linear, so a huge one would also take minutes).
+  bool WithinLimits(const json& root) {
+    int before = count_;
+    auto limit = [&](const std::string& at, const char* what, size_t count, size_t most) {
+      if (count > most) Error(at, StrFormat("%zu %s, more than the %zu a skeleton may have", count, what, most));
+    };
+    auto size = [](const json& j, const char* key) -> size_t {
+      auto it = j.find(key);
+      return it != j.end() && (it->is_array() || it->is_object()) ? it->size() : 0;
+    };
+    limit("/bones", "bones", size(root, "bones"), SkeletonLimits::kBones);
+    limit("/slots", "slots", size(root, "slots"), SkeletonLimits::kSlots);
+    size_t attachments = 0;
+    if (auto all = root.find("attachments"); all != root.end() && all->is_object())
+      for (auto it = all->begin(); it != all->end(); ++it) {
+        if (!it->is_object()) continue;
+        attachments += it->size();
+        for (auto a = it->begin(); a != it->end(); ++a)
+          if (a->is_object())
+            limit(Step(Step(Step("/attachments", it.key()), a.key()), "points"), "points", size(*a, "points"),
+                  SkeletonLimits::kPolygonPoints);
+      }
+    limit("/attachments", "attachments", attachments, SkeletonLimits::kAttachments);
+    limit("/animations", "animations", size(root, "animations"), SkeletonLimits::kAnimations);
+    size_t keys = 0;
+    if (auto all = root.find("animations"); all != root.end() && all->is_object())
+      for (const auto& anim : *all)
+        for (const char* group : {"bones", "slots"})
+          if (anim.is_object())
+            if (auto g = anim.find(group); g != anim.end() && g->is_object())
+              for (const auto& target : *g)
+                if (target.is_object())
+                  for (const auto& timeline : target) keys += timeline.is_array() ? timeline.size() : 0;
+    limit("/animations", "keys", keys, SkeletonLimits::kKeys);
+    return count_ == before;
   }
 
   void CheckKeys(const json& obj, const std::string& at, std::initializer_list<std::string_view> allowed) {
@@ -134,7 +175,13 @@ class Parser {
   }
   float Number(const json& obj, const std::string& at, const char* key, float fallback) {
     const json* j = Member(obj, at, key, json::value_t::number_float, "a number");
-    return j ? j->get<float>() : fallback;
+    return j ? Real(*j, Step(at, key), fallback) : fallback;
+  }
+  // A number that fits a float; a larger one is refused, never converted.
+  float Real(const json& j, const std::string& at, float fallback) {
+    if (auto f = FloatFrom(j.get<double>())) return *f;
+    Error(at, "number out of range");
+    return fallback;
   }
   // A required number; reports a missing one.
   float Required(const json& obj, const std::string& at, const char* key) {
@@ -152,8 +199,9 @@ class Parser {
     if (it == obj.end()) return c;
     if (it->is_array() && (it->size() == 3 || it->size() == 4) &&
         std::all_of(it->begin(), it->end(), [](const json& e) { return e.is_number(); })) {
-      return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-              it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
+      const std::string cat = Step(at, key);
+      return {Real((*it)[0], cat, 0), Real((*it)[1], cat, 0), Real((*it)[2], cat, 0),
+              it->size() > 3 ? Real((*it)[3], cat, 1) : 1.0f};
     }
     if (it->is_string() && ParseHex(it->get<std::string>(), c)) return c;
     Error(Step(at, key), "expected a colour: [r, g, b, a] in 0..1 or \"#rrggbb\" / \"#rrggbbaa\"");
@@ -161,7 +209,7 @@ class Parser {
   }
   std::optional<Vec2> Point(const json& j, const std::string& at) {
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
-      return Vec2{j[0].get<float>(), j[1].get<float>()};
+      return Vec2{Real(j[0], at, 0), Real(j[1], at, 0)};
     Error(at, "expected a point [x, y], found " + Describe(j));
     return std::nullopt;
   }
@@ -516,6 +564,13 @@ namespace {
 struct Cache {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<const SkeletonData>> byFile;
+  // Files that did not parse, by their text's hash, with their problems: a broken portrait is
+  // parsed once, not at every line its speaker says, and a fixed file is seen at once.
+  struct Broken {
+    uint64_t hash;
+    std::vector<std::string> problems;
+  };
+  std::map<std::string, Broken> broken;
 };
 
 Cache& TheCache() {
@@ -533,11 +588,41 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(const Content& content, con
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
   if (auto it = cache.byFile.find(where); it != cache.byFile.end()) return it->second;
-  std::string text;
-  if (!content.Read(path, text)) return nullptr;
-  auto data = ParseSkeletonData(text, where, errors);
-  if (data) cache.byFile.emplace(where, data);
+  std::string text, why;
+  if (!content.Exists(path)) return nullptr;
+  if (!content.Read(path, text, &why)) {
+    if (errors) errors->push_back(where + ": /: cannot be read (" + why + ")");
+    return nullptr;
+  }
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+  if (auto it = cache.broken.find(where); it != cache.broken.end() && it->second.hash == hash) {
+    if (errors) errors->insert(errors->end(), it->second.problems.begin(), it->second.problems.end());
+    return nullptr;
+  }
+  std::vector<std::string> problems;
+  auto data = ParseSkeletonData(text, where, &problems);
+  if (data) {
+    cache.byFile.emplace(where, data);
+    cache.broken.erase(where);
+  } else {
+    cache.broken[where] = {hash, problems};
+  }
+  if (errors) errors->insert(errors->end(), problems.begin(), problems.end());
   return data;
+}
+
+void CheckSkeletonImages(const Content& content, const SkeletonData& data, std::vector<std::string>& errors) {
+  for (const auto& slot : data.slots)
+    for (const auto& [name, attachment] : slot.attachments) {
+      if (attachment.type != AttachmentType::Image) continue;
+      const std::string file = "images/" + attachment.image + ".png";
+      std::string bytes, problem;
+      PngHeader header;
+      if (!content.Read(file, bytes, &problem) || !CheckPng(bytes, header, problem))
+        errors.push_back(data.file + ": " + Step(Step("/attachments", slot.name), name) + ": image \"" +
+                         attachment.image + "\" cannot be drawn (" + content.Where(file) + "): " + problem);
+    }
 }
 
 std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path& assetsDir, const std::string& name,
@@ -569,6 +654,7 @@ void ClearSkeletonDataCache() {
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
   cache.byFile.clear();
+  cache.broken.clear();
 }
 
 }  // namespace engine

@@ -98,6 +98,17 @@ struct SkeletonData {
   const AnimationData* FindAnimation(std::string_view name) const;
 };
 
+// How large a skeleton may be, checked from the counts of its lists before any is read (the
+// game's own portraits have 16 bones, 16 slots and 117 keys in their largest animation).
+struct SkeletonLimits {
+  static constexpr size_t kBones = 256;
+  static constexpr size_t kSlots = 256;
+  static constexpr size_t kAttachments = 1024;     // over all slots
+  static constexpr size_t kPolygonPoints = 1024;   // of one polygon
+  static constexpr size_t kAnimations = 256;
+  static constexpr size_t kKeys = 65536;           // over all timelines of all animations
+};
+
 // Parses skeleton JSON text. On any problem returns null and appends one line per problem to
 // `errors` (when given) as "file: /json/pointer: problem".
 std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, const std::string& file,
@@ -114,6 +125,9 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(const Content& content, con
 // The same from the content folder or archive at `assetsDir`.
 std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::filesystem::path& assetsDir, const std::string& name,
                                                      std::vector<std::string>* errors);
+// The full content check's look at the images a skeleton's attachments draw: each must be there
+// and be a whole PNG within the size limits. One "file: /attachments/...: problem" line each.
+void CheckSkeletonImages(const Content& content, const SkeletonData& data, std::vector<std::string>& errors);
 // Forgets every cached skeleton, so the next load reads the files again.
 void ClearSkeletonDataCache();
 // Forgets the cached skeletons nothing uses now (a low-memory warning); returns how many went.

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/number_parse.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -404,8 +405,10 @@ Store::ConnectStatus Store::Connect(const fs::path& file, std::string& why) {
     } else if (kind == kKindFloat) {
       if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
         skip("its value is not a number");
+      else if (const double d = sqlite3_column_double(select.get(), 2); std::isinf(d) || FloatFrom(d))
+        loaded.insert_or_assign(std::move(key), static_cast<float>(d));  // infinities stay infinite
       else
-        loaded.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(select.get(), 2)));
+        skip("its value does not fit a float");
     } else if (kind == kKindText) {
       if (type != SQLITE_TEXT)
         skip("its value is not text");
@@ -527,6 +530,22 @@ int32_t Store::GetInt(std::string_view key, int32_t fallback) const {
   const Value* value = Find(key);
   const int32_t* i = value != nullptr ? std::get_if<int32_t>(value) : nullptr;
   return i != nullptr ? *i : fallback;
+}
+
+int32_t Store::GetIntInRange(std::string_view key, int32_t min, int32_t max, int32_t fallback) const {
+  const Value* value = Find(key);
+  if (value == nullptr) return fallback;
+  const int32_t* i = std::get_if<int32_t>(value);
+  if (i != nullptr && *i >= min && *i <= max) return *i;
+  // Said once per key and value: the same bad value is read again every frame some readers run.
+  std::string shown = i != nullptr                     ? std::to_string(*i)
+                      : std::get_if<float>(value) != nullptr ? "the decimal " + std::to_string(*std::get_if<float>(value))
+                                                       : "the text '" + *std::get_if<std::string>(value) + "'";
+  std::string said = std::string(key) + "=" + shown;
+  if (warned_.insert(said).second)
+    Log::Warningf("store: '%.*s' holds %s, not a whole number from %d to %d; read as %d",
+                  static_cast<int>(key.size()), key.data(), shown.c_str(), min, max, fallback);
+  return fallback;
 }
 
 float Store::GetFloat(std::string_view key, float fallback) const {

@@ -59,6 +59,9 @@ class Store {
 
   // Reading a missing key, or a key that holds another kind, returns the fallback.
   int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+  // A whole number the game can only have written within [min, max]: a value outside it, or of
+  // another kind (a hand-edited save), reads as the fallback with one warning naming the key.
+  int32_t GetIntInRange(std::string_view key, int32_t min, int32_t max, int32_t fallback) const;
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
   // A write replaces whatever the key held, of any kind. SetFloat refuses NaN (SQLite would
@@ -124,6 +127,7 @@ class Store {
   Table values_;
   std::set<std::string, std::less<>> dirty_;
   ReadSet read_, readDirty_;
+  mutable std::set<std::string, std::less<>> warned_;  // "key=value" said once by GetIntInRange
 };
 
 }  // namespace engine

@@ -117,7 +117,7 @@ TEST(Content, AWorldLoadsItsScenesFromAnArchive) {
   EXPECT_TRUE(world.IsSceneLoaded("Empty"));
   auto errors = world.LoadSceneNow("Missing");
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].Text(), (dir / "game.zip").string() + ":assets/scenes/Missing.json: /: the scene file cannot be read");
+  EXPECT_EQ(errors[0].Text(), (dir / "game.zip").string() + ":assets/scenes/Missing.json: /: the scene file cannot be read (missing)");
 }
 
 // What a start compares to skip checking content it checked before: any change to a file shows.

@@ -170,8 +170,15 @@ TEST(PhoneScript, FingerAndLifecycleStepsParseAndBadOnesNameTheirLine) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"at 1 fingerdown UI/Walk", "phone.script:1: \"fingerdown\" needs a finger number from 1"},
-      {"\nat 1 fingerdown 0 UI/Walk", "phone.script:2: \"fingerdown\" needs a finger number from 1"},
+      {"at 1 fingerdown UI/Walk", "phone.script:1: \"fingerdown\" needs a finger number from 1 to 100"},
+      {"\nat 1 fingerdown 0 UI/Walk", "phone.script:2: \"fingerdown\" needs a finger number from 1 to 100"},
+      {"at 1 fingerdown 99999999999 UI/Walk", "phone.script:1: \"fingerdown\" needs a finger number from 1 to 100"},
+      // Numbers beyond what their step can hold are refused, never converted.
+      {"frame 1e300 key Left", "phone.script:1: expected a whole frame number from 0 to 1e15 after \"frame\", found \"1e300\""},
+      {"frame 2.5 key Left", "phone.script:1: expected a whole frame number from 0 to 1e15 after \"frame\", found \"2.5\""},
+      {"at nan quit", "phone.script:1: expected a time in seconds from 0 to 1e10 after \"at\", found \"nan\""},
+      {"at 1e400 quit", "phone.script:1: expected a time in seconds from 0 to 1e10 after \"at\", found \"1e400\""},
+      {"at 1 tap 1e300 5", "phone.script:1: a point's coordinates go from -1e6 to 1e6, found \"1e300 5\""},
       {"at 1 fingermove 1", "phone.script:1: \"fingermove\" needs an object path or a point \"X Y\" after the finger"},
       {"at 1 lowmemory now", "phone.script:1: \"lowmemory\" takes nothing more"},
   };

@@ -376,7 +376,8 @@ TEST_F(TownTest, ASpeakerWithoutAPortraitShowsNoneAndLogsOnce) {
   Tap(engine::Vec2{960, 300});
   EXPECT_FALSE(portrait->IsValid()) << "not Mirza's portrait with the new face";
   int nulls = 0;
-  for (const auto& l : log.Lines()) nulls += l.level == engine::LogLevel::Error && l.text == "Skeleton Null";
+  for (const auto& l : log.Lines())
+    nulls += l.level == engine::LogLevel::Error && l.text == "Skeleton Null (character 13 has no portrait)";
   EXPECT_EQ(nulls, 1);
   EXPECT_EQ(ShownLine(), "…") << "the line still shows";
   Tap(engine::Vec2{960, 300});

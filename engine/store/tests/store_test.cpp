@@ -711,3 +711,37 @@ TEST_F(StoreTest, AFailedSaveKeepsReadLinesPendingUntilASaveSucceeds) {
 
 }  // namespace
 }  // namespace engine
+
+// A number read where the game only ever writes a bounded one: outside the bounds, or of another
+// kind, it reads as the fallback, and the warning naming it comes once however often it is read.
+TEST(StoreRanges, OutOfRangeOrOtherKindsReadAsTheFallbackWithOneWarning) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Store&)> write;
+    int32_t read;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {"inside", [](engine::Store& s) { s.SetInt("k", 7); }, 7, ""},
+      {"lowest", [](engine::Store& s) { s.SetInt("k", 0); }, 0, ""},
+      {"highest", [](engine::Store& s) { s.SetInt("k", 40); }, 40, ""},
+      {"missing", [](engine::Store&) {}, -1, ""},
+      {"below", [](engine::Store& s) { s.SetInt("k", std::numeric_limits<int32_t>::min()); }, -1,
+       "store: 'k' holds -2147483648, not a whole number from 0 to 40; read as -1"},
+      {"above", [](engine::Store& s) { s.SetInt("k", 41); }, -1, "store: 'k' holds 41, not a whole number from 0 to 40; read as -1"},
+      {"text", [](engine::Store& s) { s.SetString("k", "12"); }, -1, "store: 'k' holds the text '12', not a whole number"},
+      {"decimal", [](engine::Store& s) { s.SetFloat("k", 2.5f); }, -1, "store: 'k' holds the decimal 2.5"},
+  };
+  for (const auto& c : cases) {
+    engine::Store store;
+    c.write(store);
+    engine::LogCapture log;
+    EXPECT_EQ(store.GetIntInRange("k", 0, 40, -1), c.read) << c.name;
+    EXPECT_EQ(store.GetIntInRange("k", 0, 40, -1), c.read) << c.name;
+    int warnings = 0;
+    for (const auto& l : log.Lines()) warnings += l.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, *c.warning ? 1 : 0) << c.name;
+    if (*c.warning) {
+      EXPECT_TRUE(log.Contains(c.warning)) << c.name << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
+  }
+}
