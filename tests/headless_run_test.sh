@@ -328,6 +328,20 @@ PY
     grep -q -E 'Torvan.json: /objects/0/components/0(/noSuchField)?: unknown field "noSuchField"' "$work/err.txt" \
       || fail "the broken scene is not named: $(cat "$work/err.txt")"
     ;;
+  ca-bundle-checked-at-start)
+    # The certificate bundle the phone passes is read before anything runs: a missing one is named
+    # and nothing starts (no save is made); a readable one plays as usual.
+    set +e
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --ca-bundle "$work/none.pem" --frames 1 2> "$work/err.txt"
+    code=$?
+    set -e
+    [ "$code" = 2 ] || fail "a missing bundle exited with $code, expected 2"
+    grep -q -- "--ca-bundle: cannot read $work/none.pem" "$work/err.txt" || fail "the bundle is not named: $(cat "$work/err.txt")"
+    [ ! -e "$work/d/kavel.db" ] || fail "a save was made by a game that did not start"
+    printf -- '-----BEGIN CERTIFICATE-----\n-----END CERTIFICATE-----\n' > "$work/ca.pem"
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --ca-bundle "$work/ca.pem" --frames 2 \
+      || fail "the game did not start with a readable bundle"
+    ;;
   *)
     fail "unknown case $case_name"
     ;;
