@@ -221,18 +221,22 @@ PY
     phone=(--assets "$assets" --window 2400x1080 --safe-area 130,0,0,0 --dpi 400 --fixed-step --fps 60
            --clock "2026-12-22 10:00:00")
     here="$(dirname "$0")/play"
-    # Until the app has gone to the background N times; then the system kills it outright.
+    # Until the app has gone to the background N times; then the system kills it outright. The
+    # scripts do so within 40 s of game time; the run ends by itself after 120 s of it, so a slow
+    # machine (or an emulated CPU) waits longer and only a game that never goes there fails.
     run_until_background() {  # N LOG kavel-args...
       local n="$1" log="$2"
       shift 2
-      "$kavel" "${phone[@]}" "$@" 2> "$log" &
+      "$kavel" "${phone[@]}" --seconds 120 "$@" 2> "$log" &
       local pid=$!
-      for _ in $(seq 1 1200); do
-        [ "$(grep -c 'went to the background' "$log")" -ge "$n" ] && break
-        kill -0 "$pid" 2>/dev/null || fail "kavel ended before going to the background $n times: $(tail -3 "$log")"
+      until [ "$(grep -c 'went to the background' "$log")" -ge "$n" ]; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+          [ "$(grep -c 'went to the background' "$log")" -ge "$n" ] && break
+          fail "kavel never went to the background $n times in 120 s of game time: $(tail -3 "$log")"
+        fi
         sleep 0.1
       done
-      kill -KILL "$pid"
+      kill -KILL "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
     }
     q() { sqlite3 "$1" "SELECT value FROM prefs WHERE key='$2'"; }

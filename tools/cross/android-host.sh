@@ -31,7 +31,7 @@ cmake --build "$build" -j "$jobs" --target main >"$build/build.log" 2>&1 ||
 lib="$(find "$build" -name libmain.so -type f | head -n 1)"
 [ -n "$lib" ] || { echo "android-host: no libmain.so in $build" >&2; exit 1; }
 fail=0
-nm -D --defined-only "$lib" | grep -qw SDL_main ||
+nm -D --defined-only "$lib" | grep -w SDL_main >/dev/null ||
   { echo "android-host: $lib exports no SDL_main" >&2; fail=1; }
 # Each SDL library it needs must resolve inside this build, never to the system's copy.
 for want in libSDL2-2.0.so libSDL2_image-2.0.so libSDL2_ttf-2.0.so; do
