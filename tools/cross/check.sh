@@ -12,8 +12,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 arch="${1:-}"
 shift || true
 case "$arch" in
-  arm64) triplet=aarch64-linux-gnu qemu=aarch64 ;;
-  armhf) triplet=arm-linux-gnueabihf qemu=arm ;;
+  arm64) triplet=aarch64-linux-gnu qemu=aarch64 elf_machine=AArch64 ;;
+  armhf) triplet=arm-linux-gnueabihf qemu=arm elf_machine=ARM ;;
   *) echo "usage: tools/cross/check.sh arm64|armhf [CTEST_ARGS...]" >&2; exit 2 ;;
 esac
 jobs="${KAVEL_JOBS:-$(nproc)}"
@@ -65,8 +65,8 @@ fi
 say "building for $arch ($jobs jobs)"
 cmake --build "$cross" -j "$jobs" >"$cross/build.log" 2>&1 ||
   { tail -n 40 "$cross/build.log" >&2; say "the $arch build failed" >&2; exit 1; }
-file -L "$cross/kavel" | grep -q "$(case $arch in arm64) echo aarch64 ;; armhf) echo 'ARM, EABI5' ;; esac)" ||
-  { say "$cross/kavel is not an $arch program: $(file -L "$cross/kavel")" >&2; exit 1; }
+machine="$(readelf -h "$cross/kavel" | sed -n 's/^ *Machine: *//p')"
+[ "$machine" = "$elf_machine" ] || { say "$cross/kavel is not an $arch program: $machine" >&2; exit 1; }
 cmake --build "$native" -j "$jobs" --target kavel kavel_assets_zip >"$native/build.log" 2>&1 ||
   { tail -n 40 "$native/build.log" >&2; say "the native build failed" >&2; exit 1; }
 say "built in $((SECONDS - started)) s"

@@ -29,7 +29,9 @@ mkdir -p "$cache"
 work="$(mktemp -d "$cache/.fetch-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 # apt's download sandbox user may not write here; the download needs no privilege.
-(cd "$work" && apt-get source -q -o APT::Sandbox::User=root "$name=$version" >&2)
+fetch() { (cd "$work" && apt-get source -q -o APT::Sandbox::User=root "$name=$version" >&2); }
+# A deb-src line added since apt last read its lists needs them read again.
+fetch || { as_root apt-get update -q -o DPkg::Lock::Timeout=900 >&2 && fetch; }
 tree="$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
 [ -n "$tree" ] || { echo "sources: apt-get source $name=$version unpacked nothing" >&2; exit 1; }
 rm -rf "$dir"
