@@ -10,12 +10,12 @@
 #   tools/cross/android-host.sh [--libc++] [BUILD_DIR]    (KAVEL_JOBS: parallel jobs, default all cores)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-libcxx=0
+libcxx=0 suffix=""
 if [ "${1:-}" = --libc++ ]; then
-  libcxx=1
+  libcxx=1 suffix=-libcxx
   shift
 fi
-build="${1:-$root/build-android-host$([ "$libcxx" = 1 ] && echo -libcxx)}"
+build="${1:-$root/build-android-host$suffix}"
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 compilers=()
 cxxflags=-DSDL_MAIN_NEEDED
@@ -69,4 +69,6 @@ if [ "$libcxx" = 1 ]; then
   ! grep -q 'Shared library: \[libstdc++' <<<"$dynamic" || { echo "android-host: $lib links libstdc++" >&2; fail=1; }
 fi
 [ "$fail" = 0 ] || exit 1
-echo "android-host: $lib built $([ "$libcxx" = 1 ] && echo "with clang and libc++ ")against the in-tree SDL, SDL_image and SDL_ttf"
+with=""
+[ "$libcxx" = 1 ] && with="with clang and libc++ "
+echo "android-host: $lib built ${with}against the in-tree SDL, SDL_image and SDL_ttf"
