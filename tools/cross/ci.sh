@@ -10,6 +10,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
+# Every run starts from a fresh clone: the compiler cache, kept outside it and keyed by what is
+# compiled, spares SDL's and the cross builds' unchanged files a second compile.
+if ! command -v ccache >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=900 --no-install-recommends ccache >/dev/null ||
+    echo "ci: no ccache; everything is compiled afresh" >&2
+fi
+export CCACHE_DIR="${CCACHE_DIR:-/var/cache/kavel/android/ccache}" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-4G}"
 step() {
   local name="$1" start=$SECONDS
   shift
