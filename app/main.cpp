@@ -71,6 +71,14 @@ int main(int argc, char** argv) {
     std::fputs(engine::ComponentCatalog(registry, usage).c_str(), stdout);
     return 0;
   }
+  if (!o.caBundle.empty()) {
+    // Checked here, not at the first gift code: a missing bundle would fail every HTTPS request.
+    if (!std::ifstream(o.caBundle)) {
+      std::fprintf(stderr, "kavel: --ca-bundle: cannot read %s\n", o.caBundle.string().c_str());
+      return 2;
+    }
+    world->http.settings.caBundle = o.caBundle.string();
+  }
 
   // A check-only run makes no data folder.
   auto dataDir = o.dataDir.empty() && !o.checkContent ? engine::DataFolder() : o.dataDir;

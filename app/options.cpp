@@ -48,6 +48,8 @@ const char* UsageText() {
          "  --data-dir DIR        keep the saved game in DIR (default: the player's data folder)\n"
          "  --assets PATH         read the game's content from PATH, a folder or a zip of it\n"
          "                        (default: assets/ beside kavel)\n"
+         "  --ca-bundle FILE      trust the certificate authorities in FILE (PEM) for HTTPS\n"
+         "                        (default: the system's; the Android package passes its own)\n"
          "  --headless            run without a window or sound device (fixed frame time)\n"
          "  --mix-sound           headless: mix the sound nobody hears, as a device would\n"
          "  --frames N            stop after N frames\n"
@@ -129,6 +131,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--assets") {
       if (!value(s)) return std::nullopt;
       o.assetsDir = s;
+    } else if (a == "--ca-bundle") {
+      if (!value(s)) return std::nullopt;
+      o.caBundle = s;
     } else if (a == "--frames") {
       if (!number(d, true, 0, kMostFrames)) return std::nullopt;
       o.frames = static_cast<uint64_t>(d);

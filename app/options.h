@@ -16,6 +16,7 @@ struct Options {
   bool listComponents = false;
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
+  std::filesystem::path caBundle;  // --ca-bundle; empty: the system's certificate authorities
   std::optional<uint64_t> frames;
   std::optional<double> seconds;
   std::optional<double> fps;

@@ -30,6 +30,10 @@ struct HttpSettings {
   // is still a redirect after them is an error.
   long maxRedirects = 3;
   bool verifyTls = true;
+  // A PEM file of the certificate authorities trusted for HTTPS. Empty: libcurl's own default,
+  // the system's bundle (a desktop has one; Android has none libcurl can read, so the app ships
+  // one and passes its path).
+  std::string caBundle;
 };
 
 class HttpClient {

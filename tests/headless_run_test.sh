@@ -276,18 +276,22 @@ PY
     phone=(--assets "$assets" --window 2400x1080 --safe-area 130,0,0,0 --dpi 400 --fixed-step --fps 60
            --seed 5489 --clock "2026-12-22 10:00:00")
     here="$(dirname "$0")/play"
-    # Until the app has gone to the background N times; then the system kills it outright.
+    # Until the app has gone to the background N times; then the system kills it outright. The
+    # scripts do so within 40 s of game time; the run ends by itself after 120 s of it, so a slow
+    # machine (or an emulated CPU) waits longer and only a game that never goes there fails.
     run_until_background() {  # N LOG kavel-args...
       local n="$1" log="$2"
       shift 2
-      "$kavel" "${phone[@]}" "$@" 2> "$log" &
+      "$kavel" "${phone[@]}" --seconds 120 "$@" 2> "$log" &
       local pid=$!
-      for _ in $(seq 1 1200); do
-        [ "$(grep -c 'went to the background' "$log")" -ge "$n" ] && break
-        kill -0 "$pid" 2>/dev/null || fail "kavel ended before going to the background $n times: $(tail -3 "$log")"
+      until [ "$(grep -c 'went to the background' "$log")" -ge "$n" ]; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+          [ "$(grep -c 'went to the background' "$log")" -ge "$n" ] && break
+          fail "kavel never went to the background $n times in 120 s of game time: $(tail -3 "$log")"
+        fi
         sleep 0.1
       done
-      kill -KILL "$pid"
+      kill -KILL "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
     }
     q() { sqlite3 "$1" "SELECT value FROM prefs WHERE key='$2'"; }
@@ -391,6 +395,20 @@ PY
     [ "$code" = 2 ] || fail "the game started on content broken since the last check (exit $code)"
     grep -q -E 'Torvan.json: /objects/0/components/0(/noSuchField)?: unknown field "noSuchField"' "$work/err.txt" \
       || fail "the broken scene is not named: $(cat "$work/err.txt")"
+    ;;
+  ca-bundle-checked-at-start)
+    # The certificate bundle the phone passes is read before anything runs: a missing one is named
+    # and nothing starts (no save is made); a readable one plays as usual.
+    set +e
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --ca-bundle "$work/none.pem" --frames 1 2> "$work/err.txt"
+    code=$?
+    set -e
+    [ "$code" = 2 ] || fail "a missing bundle exited with $code, expected 2"
+    grep -q -- "--ca-bundle: cannot read $work/none.pem" "$work/err.txt" || fail "the bundle is not named: $(cat "$work/err.txt")"
+    [ ! -e "$work/d/kavel.db" ] || fail "a save was made by a game that did not start"
+    printf -- '-----BEGIN CERTIFICATE-----\n-----END CERTIFICATE-----\n' > "$work/ca.pem"
+    "$kavel" --headless --assets "$assets" --data-dir "$work/d" --ca-bundle "$work/ca.pem" --frames 2 \
+      || fail "the game did not start with a readable bundle"
     ;;
   *)
     fail "unknown case $case_name"

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libfribidi-dev libunibreak-dev libsqlite3-dev sqlite3
+  libfribidi-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev libsndfile1-dev libebur128-dev libzip-dev
   nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -54,6 +54,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
   // those are skipped), and Android's back button should reach the game as a key.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // A resizable window would otherwise let SDL on Android ask for every orientation, overriding
+  // the activity's landscape-only setting: the game is drawn for landscape and turns only between
+  // its two sides.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   // With no display: there is no screen saver to hold off, and the window's pixels should stay
   // a plain surface in memory. Otherwise SDL opens a D-Bus connection and a GL driver for
   // nothing, and both libraries keep globals that leak checkers report at exit.

@@ -68,6 +68,8 @@ TEST_F(Platform, OpensAKavelWindowOfTheDefaultSize) {
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
   EXPECT_NE(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_RESIZABLE, 0u);
+  // Resizable, yet on a phone only ever turned between the two landscape sides.
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_ORIENTATIONS), "LandscapeLeft LandscapeRight");
   EXPECT_FLOAT_EQ(p->inputFit().scale, 1280.0f / 1920.0f);
   p->StopSound();
 }
