@@ -26,7 +26,7 @@ started=$SECONDS
 # The libraries the game and its tests link, for ARCH. Installing them also brings this
 # machine's copies to the same versions, as multiarch requires.
 libs=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfribidi-dev libsqlite3-dev libcurl4-openssl-dev
-      libsndfile1-dev libzip-dev libcpp-httplib-dev libgtest-dev libgmock-dev)
+      libsndfile1-dev libebur128-dev libzip-dev libcpp-httplib-dev libgtest-dev libgmock-dev)
 want=("crossbuild-essential-$arch" qemu-user-static binfmt-support)
 for l in "${libs[@]}"; do want+=("$l:$arch"); done
 missing=()
