@@ -212,3 +212,25 @@ void HttpClient::Poll() {
 size_t HttpClient::Pending() const { return jobs_.size(); }
 
 }  // namespace engine
+
+// For the page's tests: one form post through a client of its own, with the answer handed to the
+// page's Module.kavelHttpAnswer(ok, status, body, error) from kavel_web_http_poll().
+namespace {
+engine::HttpClient& ProbeClient() {
+  static engine::HttpClient client;
+  return client;
+}
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int kavel_web_http_post(const char* url, const char* email, int maxBytes,
+                                                       int totalSeconds) {
+  auto& client = ProbeClient();
+  client.settings.maxBodyBytes = static_cast<size_t>(maxBytes);
+  client.settings.totalTimeoutSeconds = totalSeconds;
+  return client.PostForm(url, {{"email", email}}, [](const engine::HttpResult& r) {
+    EM_ASM({ Module["kavelHttpAnswer"]($0, $1, UTF8ToString($2), UTF8ToString($3)); }, r.ok ? 1 : 0,
+           static_cast<int>(r.status), r.body.c_str(), r.error.c_str());
+  });
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kavel_web_http_poll() { ProbeClient().Poll(); }

@@ -62,11 +62,14 @@ async function readFile(page, path) {
 }
 
 async function dumpNow(page) {
-  await page.evaluate(() => {
-    const path = "/run/now.json";
+  const written = await page.evaluate(() => {
     window.Module.FS.mkdirTree("/run");
-    window.Module.ccall("kavel_web_dump", "number", ["string"], [path]);
+    return window.Module.ccall("kavel_web_dump", "number", ["string"], ["/run/now.json"]);
   });
+  if (!written) {
+    const log = await page.evaluate(() => window.kavelLog.slice(-5).join(" | "));
+    throw new Error("the game wrote no dump (not running?): " + log);
+  }
   return JSON.parse(String(await readFile(page, "/run/now.json")));
 }
 
@@ -92,6 +95,9 @@ function comparePngs(a, b) {
 }
 
 const SAVE = "/libsdl/Kavel/kavel/kavel.db";
+// KAVEL_WEB_TEST_ONLY=touch,gifts,screens runs only those parts (the reload needs the quests).
+const only = (process.env.KAVEL_WEB_TEST_ONLY || "").split(",").filter(Boolean);
+const want = (part) => only.length === 0 || only.includes(part);
 const script = readFileSync(join(here, "..", "tests", "play", "first_quests.script"), "utf8");
 const common = ["--fixed-step", "--seed", "7", "--clock", "2026-12-22 10:00:00"];
 
@@ -104,8 +110,10 @@ const browser = await chromium.launch({
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, hasTouch: true });
 
+  let page, now;
+  if (want("quests")) {
   console.log("web: the seeded first-quests script, as on the desktop");
-  let page = await openGame(context, address, {
+  page = await openGame(context, address, {
     args: [...common, "--script", "/run/first_quests.script", "--seconds", "225", "--dump", "/run/dump.json"],
     files: { "/run/first_quests.script": script },
     waitForVoices: true, noServiceWorker: true,
@@ -130,7 +138,7 @@ try {
   page = await openGame(context, address, { args: ["--fixed-step", "--seconds", "600"], noServiceWorker: true });
   await waitFor(page, () => window.Module && window.Module.calledRun, "the reloaded game to start");
   await page.waitForTimeout(500);
-  let now = await dumpNow(page);
+  now = await dumpNow(page);
   check(now.store.CurrentQuestIndex === 6 && now.store.Coins === 100,
         "after the reload the save holds quest 6 and 100 coins (" + now.store.CurrentQuestIndex + ", " + now.store.Coins + ")");
   const second = await openGame(context, address, { args: ["--fixed-step", "--seconds", "5"], noServiceWorker: true });
@@ -139,7 +147,9 @@ try {
   check(await second.evaluate(() => !(window.Module && window.Module.calledRun)), "the second tab does not start the game");
   await second.close();
   await page.close();
+  }
 
+  if (want("touch")) {
   console.log("web: fingers, a rotation and a page hide");
   page = await openGame(context, address, { args: ["--scene", "Menu"], noServiceWorker: true });
   await waitFor(page, () => window.Module && window.Module.calledRun, "the menu");
@@ -150,6 +160,9 @@ try {
   });
   const play = await where(page, "MenuCanvas/PlayButton");
   check(play !== null, "the play button is on the page");
+  if (!play) throw new Error("the menu is not on the page: " + (await page.evaluate(() => window.kavelLog.slice(-5).join(" | "))));
+  const inEpisodes = (d) => d.visibleTexts.some((t) => t.path.includes("EpisodeSection"));
+  check(!inEpisodes(await dumpNow(page)), "the menu starts without the episodes");
   // A second finger rests elsewhere while the first one taps the button.
   await touch("touchStart", [[20, 20]]);
   await touch("touchStart", [[20, 20], play]);
@@ -160,18 +173,18 @@ try {
   await waitFor(page, async () => true, "a frame");
   await page.waitForTimeout(800);
   now = await dumpNow(page);
-  const episodes = JSON.stringify(now.visibleTexts).length;
-  check(await where(page, "MenuCanvas/EpisodeSection/EpisodeOneButton") !== null,
-        "a tap with a second finger down opens the episodes");
+  check(inEpisodes(now), "a tap with a second finger down opens the episodes");
   // Turned to portrait: the hint covers the page and the game's screen takes the new shape.
   await page.setViewportSize({ width: 720, height: 1280 });
   await page.waitForTimeout(500);
   check(await page.isVisible("#rotate"), "in portrait the page asks to turn the phone");
+  const portrait = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  check(portrait[0] === 720 && portrait[1] === 1280, "the canvas follows the turn (" + portrait.join("x") + ")");
   const tall = await dumpNow(page);
   await page.setViewportSize({ width: 1280, height: 720 });
   await page.waitForTimeout(500);
   check(!(await page.isVisible("#rotate")), "in landscape the hint is gone");
-  check(episodes > 0 && tall.loadedScenes.join() === now.loadedScenes.join(), "the turn keeps the game where it was");
+  check(tall.loadedScenes.join() === now.loadedScenes.join() && inEpisodes(tall), "the turn keeps the game where it was");
   // Hidden: the game goes to the background (saved, silent, paused) and comes back.
   const savedBefore = await page.evaluate(() => window.kavelSaved || 0);
   await page.evaluate(() => {
@@ -191,7 +204,58 @@ try {
   now = await dumpNow(page);
   check(now.inBackground === false, "shown again, the game plays on");
   await page.close();
+  }
 
+  if (want("gifts")) {
+  console.log("web: the gift client through fetch(), against a service on 127.0.0.1 that answers CORS");
+  const { createServer } = await import("node:http");
+  const seen = [];
+  const gifts = createServer((req, res) => {
+    let body = "";
+    req.on("data", (d) => { body += d; });
+    req.on("end", () => {
+      seen.push({ path: req.url, type: req.headers["content-type"], body });
+      const cors = req.url === "/nocors" ? {} : { "Access-Control-Allow-Origin": req.headers.origin || "*" };
+      if (req.url === "/slow") return;  // never answers
+      if (req.url === "/missing") { res.writeHead(404, "Not Found", cors); res.end("no"); return; }
+      res.writeHead(200, { ...cors, "Content-Type": "application/json" });
+      res.end(req.url === "/big" ? "x".repeat(5000) : '{"gifts":[]}');
+    });
+  });
+  await new Promise((r) => gifts.listen(0, "127.0.0.1", r));
+  const service = "http://127.0.0.1:" + gifts.address().port;
+  page = await openGame(context, address, { args: ["--scene", "Menu"], noServiceWorker: true });
+  await waitFor(page, () => window.Module && window.Module.calledRun, "the game to start");
+  const post = (url, maxBytes = 65536, seconds = 5) => page.evaluate(async ([u, m, t]) => {
+    const M = window.Module;
+    const answer = new Promise((resolve) => { M.kavelHttpAnswer = (ok, status, body, error) => resolve({ ok, status, body, error }); });
+    M.ccall("kavel_web_http_post", "number", ["string", "string", "number", "number"], [u, "*1404", m, t]);
+    const poll = setInterval(() => M._kavel_web_http_poll(), 20);
+    const r = await answer;
+    clearInterval(poll);
+    return r;
+  }, [url, maxBytes, seconds]);
+  const cases = [
+    ["an answer", service + "/gifts", 65536, (r) => r.ok === 1 && r.status === 200 && r.body === '{"gifts":[]}'],
+    ["a missing page", service + "/missing", 65536, (r) => !r.ok && r.error === "HTTP/1.1 404 Not Found"],
+    ["an answer over the limit", service + "/big", 1000, (r) => !r.ok && r.error === "the answer is larger than 1000 bytes"],
+    ["a service that does not answer", service + "/slow", 65536, (r) => !r.ok && r.error === "Operation timed out after 1000 milliseconds", 1],
+    ["a service without CORS", service + "/nocors", 65536, (r) => !r.ok && r.error.startsWith("Failed to connect to 127.0.0.1:")],
+    ["a closed port", "http://127.0.0.1:1/gifts", 65536, (r) => !r.ok && r.error.startsWith("Failed to connect to 127.0.0.1:1")],
+    ["an address that is not HTTP", "ftp://127.0.0.1/gifts", 65536, (r) => !r.ok && /not supported/.test(r.error)],
+  ];
+  for (const [what, url, max, ok, seconds] of cases) {
+    const r = await post(url, max, seconds || 5);
+    check(ok(r), what + ": " + JSON.stringify(r).slice(0, 120));
+  }
+  const first = seen.find((x) => x.path === "/gifts");
+  check(first && first.body === "email=%2A1404" && first.type === "application/x-www-form-urlencoded",
+        "the request is the desktop's form post (" + (first && first.body) + ")");
+  await page.close();
+  gifts.close();
+  }
+
+  if (want("screens")) {
   console.log("web: the menu and the town look as on the desktop");
   for (const [name, extra] of [["menu", ["--scene", "Menu", "--seconds", "2"]], ["town", ["--scene", "GamePlay", "--seconds", "3"]]]) {
     const shot = await openGame(context, address, {
@@ -205,6 +269,7 @@ try {
     check(d.mean < 3 && d.share < 0.02,
           `the ${name} differs from the desktop's by ${d.mean.toFixed(2)} on average, ${(d.share * 100).toFixed(2)}% of pixels`);
     await shot.close();
+  }
   }
 } catch (e) {
   console.log("  FAIL " + e.message);

@@ -367,12 +367,16 @@ namespace {
 SdlPlatform* webPlatform = nullptr;  // the page's calls below reach the running front end here
 }  // namespace
 
+// web/shell/kavel-library.js: brings in the JavaScript helpers SDL's audio needs.
+extern "C" void kavel_link_audio_helpers();
+
 int SdlPlatform::RunFrames(const std::function<bool()>& frame, const std::function<int()>& finish) {
   struct Loop {
     std::function<bool()> frame;
     std::function<int()> finish;
   };
   webPlatform = this;
+  kavel_link_audio_helpers();
   auto* loop = new Loop{frame, finish};
   emscripten_set_main_loop_arg(
       [](void* data) {
