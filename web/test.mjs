@@ -151,7 +151,9 @@ try {
 
   if (want("touch")) {
   console.log("web: fingers, a rotation and a page hide");
-  page = await openGame(context, address, { args: ["--scene", "Menu"], noServiceWorker: true });
+  // A save of its own inside the IndexedDB folder: a new game, whose first grant waits in the
+  // store for the next commit (the trip to the background below).
+  page = await openGame(context, address, { args: ["--scene", "Menu", "--data-dir", "/libsdl/touch"], noServiceWorker: true });
   await waitFor(page, () => window.Module && window.Module.calledRun, "the menu");
   await page.waitForTimeout(1000);
   const cdp = await context.newCDPSession(page);
@@ -203,6 +205,11 @@ try {
   await page.waitForTimeout(300);
   now = await dumpNow(page);
   check(now.inBackground === false, "shown again, the game plays on");
+  // The browser's back button is the phone's back key: it closes the episodes panel.
+  await page.evaluate(() => history.back());
+  await page.waitForTimeout(800);
+  now = await dumpNow(page);
+  check(!inEpisodes(now) && now.loadedScenes.includes("Menu"), "the browser's back closes the episodes and stays on the page");
   await page.close();
   }
 
