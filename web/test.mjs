@@ -37,8 +37,9 @@ async function serve() {
   return { server, address };
 }
 
-// Waits for `test` in the page, giving up after `seconds` of the page's own game time
-// (window.kavelGameTime) or when the page stops moving; `what` names the wait in the failure.
+// Waits for `test` in the page; `what` names the wait in the failure. The limits are generous
+// wall-clock bounds against a hung page (a slow machine only waits longer): what is compared is
+// played in fixed steps of game time, never timed.
 async function waitFor(page, test, what, arg, limitSeconds = 600) {
   const started = Date.now();
   for (;;) {
@@ -95,7 +96,7 @@ function comparePngs(a, b) {
 }
 
 const SAVE = "/libsdl/Kavel/kavel/kavel.db";
-// KAVEL_WEB_TEST_ONLY=touch,gifts,screens runs only those parts (the reload needs the quests).
+// KAVEL_WEB_TEST_ONLY=touch,gifts,screens,offline runs only those parts (the reload needs the quests).
 const only = (process.env.KAVEL_WEB_TEST_ONLY || "").split(",").filter(Boolean);
 const want = (part) => only.length === 0 || only.includes(part);
 const script = readFileSync(join(here, "..", "tests", "play", "first_quests.script"), "utf8");
@@ -277,6 +278,23 @@ try {
           `the ${name} differs from the desktop's by ${d.mean.toFixed(2)} on average, ${(d.share * 100).toFixed(2)}% of pixels`);
     await shot.close();
   }
+  }
+
+  if (want("offline")) {
+  console.log("web: installed once, the game starts offline");
+  const fresh = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  let visit = await fresh.newPage();
+  await visit.goto(address);
+  const ready = await visit.evaluate(async () => !!(await navigator.serviceWorker.ready).active);
+  check(ready, "the service worker is installed on the first visit");
+  await waitFor(visit, () => window.Module && window.Module.calledRun, "the first visit to start");
+  await visit.close();
+  await fresh.setOffline(true);
+  visit = await fresh.newPage();
+  await visit.goto(address);
+  await waitFor(visit, () => window.Module && window.Module.calledRun, "the game to start offline", undefined, 120);
+  check(true, "with the network gone the page and the game come from the cache");
+  await fresh.close();
   }
 } catch (e) {
   console.log("  FAIL " + e.message);
