@@ -62,6 +62,11 @@ class HttpClient {
   // The request itself, blocking unless cancelled (a worker runs it); public for tests of the
   // error texts.
   struct CancelToken;
+#ifdef __EMSCRIPTEN__
+  // In the browser (engine/http_web.cpp): the page hands a request's answer over here, and
+  // Poll() passes it on at the next frame.
+  void Answered(int request, HttpResult result);
+#endif
   static HttpResult PostFormNow(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                                 const HttpSettings& settings, CancelToken* cancel = nullptr);
 
@@ -75,6 +80,9 @@ class HttpClient {
     std::shared_ptr<CancelToken> cancel;
   };
   int nextId_ = 0;
+#ifdef __EMSCRIPTEN__
+  int slot_ = -1;  // this client's place in the list the page's answers are matched against
+#endif
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<Job>> jobs_;
 };

@@ -4,6 +4,7 @@
 // and scripted input. Both implement this short list.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,14 @@ class Platform {
   // The program ends right after this front end goes: what only slows the exit down may be left
   // for the end of the process to release. Nothing by default.
   virtual void PrepareForExit() {}
+  // Runs `frame` until it answers false, then `finish`, and returns what `finish` returns. A
+  // front end whose host owns the loop (the browser's animation frames) runs one frame per turn
+  // of the host's loop instead, and never returns: `finish` is then the program's end.
+  virtual int RunFrames(const std::function<bool()>& frame, const std::function<int()>& finish) {
+    while (frame()) {
+    }
+    return finish();
+  }
 };
 
 // What the program asks of its front end (from the command line).

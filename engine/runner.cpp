@@ -276,27 +276,38 @@ nlohmann::json DumpWorld(const World& world) {
 }
 
 int RunLoop(World& world, Platform& platform, const RunOptions& options) {
-  ScriptPlayer script(options.script);
-  std::vector<InputEvent> events, scripted;
-  double runTime = 0;
-  uint64_t frame = 0;
-  for (;;) {
-    if (options.frames && frame >= *options.frames) break;
-    if (options.seconds && runTime + 1e-9 >= *options.seconds) break;
-    if (world.quitRequested || TerminationRequested()) break;
-    if (options.player && options.player->Finished()) break;
+  // The loop's state lives on the heap: a front end whose host owns the loop returns to it
+  // between frames.
+  struct State {
+    ScriptPlayer script;
+    std::vector<InputEvent> events, scripted;
+    double runTime = 0;
+    uint64_t frame = 0;
+  };
+  auto state = std::make_shared<State>(State{ScriptPlayer(options.script), {}, {}, 0, 0});
+  auto frame = [&world, &platform, options, state]() {
+    State& s = *state;
+    if (options.frames && s.frame >= *options.frames) return false;
+    if (options.seconds && s.runTime + 1e-9 >= *options.seconds) return false;
+    if (world.quitRequested || TerminationRequested()) return false;
+    if (options.player && options.player->Finished()) return false;
     double dt = platform.FrameSeconds();
-    events.clear();
-    platform.PollEvents(events);
-    scripted.clear();
-    script.EventsFor(world, runTime, frame + 1, scripted);
-    if (options.player) options.player->EventsFor(world, runTime, frame + 1, scripted);
-    platform.Inject(scripted, events);
-    world.Frame(dt, events);
+    s.events.clear();
+    platform.PollEvents(s.events);
+    s.scripted.clear();
+    s.script.EventsFor(world, s.runTime, s.frame + 1, s.scripted);
+    if (options.player) options.player->EventsFor(world, s.runTime, s.frame + 1, s.scripted);
+    platform.Inject(s.scripted, s.events);
+    world.Frame(dt, s.events);
     platform.Present(world);
-    runTime += dt;
-    ++frame;
-  }
+    s.runTime += dt;
+    ++s.frame;
+    return true;
+  };
+  return platform.RunFrames(frame, [&world, &platform, options] { return FinishRun(world, platform, options); });
+}
+
+int FinishRun(World& world, Platform& platform, const RunOptions& options) {
   world.Quit();
   int code = 0;
   if (!options.screenshot.empty() && !platform.SaveScreenshot(world, options.screenshot)) {

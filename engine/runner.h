@@ -57,6 +57,9 @@ struct RunOptions {
 // Runs until a stop condition, a quit request or one of the signals below; then quits the world (store
 // committed), writes the screenshot and the dump. Returns the process exit code.
 int RunLoop(World& world, Platform& platform, const RunOptions& options);
+// The end of a run: quits the world (store committed), writes the screenshot and the dump.
+// Returns the process exit code.
+int FinishRun(World& world, Platform& platform, const RunOptions& options);
 
 // Feeds script steps as input events, frame by frame.
 class ScriptPlayer {

@@ -62,4 +62,5 @@ def main():
     if not any(any(rows[y][mid * bpp:mid * bpp + 3]) for y in range(height)):
         raise SystemExit(f"{path}: nothing is drawn in the middle of the screen")
 
-main()
+if __name__ == "__main__":
+    main()

@@ -9,6 +9,16 @@
 #include "engine/memory.h"
 #include "engine/world.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runner.h"
+#endif
+
 namespace engine::sdl {
 
 namespace {
@@ -110,6 +120,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
     p->period_ = 1.0 / kFallbackFps;
   else if (!vsync)
     p->period_ = 1.0 / kFallbackFps;
+#ifdef __EMSCRIPTEN__
+  // The browser's animation frames pace the loop; a wait here would stop the page.
+  if (!options.fixedStep) p->period_ = 0;
+#endif
   Log::Infof("drawing with the %s renderer%s", info.name ? info.name : "?", vsync ? " (vsync)" : "");
 
   // A device plays in real time; with fixed steps the frames drive the mixer instead, so voices
@@ -343,6 +357,50 @@ bool SdlPlatform::SaveScreenshot(World& world, const std::filesystem::path& file
   return true;
 }
 
+void SdlPlatform::SetSafeArea(const SafeInsets& safe) {
+  input_.SetSafeInsets(safe);
+  // Input is in window units, drawing in output pixels (more of them on a dense screen).
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+  const float k = w > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+  drawer_->SetSafeInsets({safe.left * k, safe.top * k, safe.right * k, safe.bottom * k});
+  drawer_->Invalidate();
+  UpdateScreen();
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+SdlPlatform* webPlatform = nullptr;  // the page's calls below reach the running front end here
+}  // namespace
+
+// web/shell/kavel-library.js: brings in the JavaScript helpers SDL's audio needs.
+extern "C" void kavel_link_audio_helpers();
+
+int SdlPlatform::RunFrames(const std::function<bool()>& frame, const std::function<int()>& finish) {
+  struct Loop {
+    std::function<bool()> frame;
+    std::function<int()> finish;
+  };
+  webPlatform = this;
+  kavel_link_audio_helpers();
+  auto* loop = new Loop{frame, finish};
+  emscripten_set_main_loop_arg(
+      [](void* data) {
+        auto* l = static_cast<Loop*>(data);
+        if (l->frame()) return;
+        emscripten_cancel_main_loop();
+        int code = l->finish();
+        delete l;
+        EM_ASM({ if (Module["kavelEnded"]) Module["kavelEnded"]($0); }, code);
+      },
+      loop, 0, 0);
+  if (fixedStep_) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  // main() ends here for the page; the world and this front end stay for the loop.
+  emscripten_exit_with_live_runtime();
+}
+#endif
+
 void SdlPlatform::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warningf("cannot switch fullscreen: %s", SDL_GetError());
@@ -355,3 +413,57 @@ void SdlPlatform::SetFullscreen(bool fullscreen) {
 }
 
 }  // namespace engine::sdl
+
+#ifdef __EMSCRIPTEN__
+// What the page (web/shell/kavel-page.js) tells the game.
+extern "C" {
+
+// The page left the screen (hidden, page hide) or came back: the lifecycle's background and
+// foreground, through the same events a phone sends.
+EMSCRIPTEN_KEEPALIVE void kavel_web_background(int hidden) {
+  SDL_Event e{};
+  e.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_WILLENTERFOREGROUND;
+  SDL_PushEvent(&e);
+  e.type = hidden ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&e);
+}
+
+// The browser's back gesture or button: the phone's back key.
+EMSCRIPTEN_KEEPALIVE void kavel_web_back() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+
+// For the page's tests: the world's dump (as --dump writes it) into `file`, and where an object
+// is on the page (CSS pixels; false when it is not on the screen).
+EMSCRIPTEN_KEEPALIVE int kavel_web_dump(const char* file) {
+  if (!engine::sdl::webPlatform || !engine::sdl::webPlatform->world()) return 0;
+  std::ofstream out(file);
+  out << engine::DumpWorld(*engine::sdl::webPlatform->world()).dump(2, ' ', false,
+                                                                    nlohmann::json::error_handler_t::replace);
+  return out ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int kavel_web_where(const char* path, float* xy) {
+  auto* p = engine::sdl::webPlatform;
+  if (!p || !p->world()) return 0;
+  auto at = engine::ScreenPointOf(*p->world(), path);
+  if (!at) return 0;
+  engine::Vec2 w = engine::sdl::ReferenceToWindow(p->inputFit(), *at);
+  xy[0] = w.x;
+  xy[1] = w.y;
+  return 1;
+}
+
+// The CSS environment insets (safe-area-inset-*), in CSS pixels.
+EMSCRIPTEN_KEEPALIVE void kavel_web_safe_area(float left, float top, float right, float bottom) {
+  if (engine::sdl::webPlatform) engine::sdl::webPlatform->SetSafeArea({left, top, right, bottom});
+}
+}
+#endif

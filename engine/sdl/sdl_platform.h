@@ -75,7 +75,17 @@ class SdlPlatform final : public Platform {
   // outlives its main function, so there the device is closed as usual.
   void PrepareForExit() override;
 
+  // The strips kept free of the picture, as the system reports them now (a browser's CSS
+  // environment insets follow rotation).
+  void SetSafeArea(const SafeInsets& safe);
+#ifdef __EMSCRIPTEN__
+  // In the browser the page owns the loop: one frame per animation frame (or, with fixed steps,
+  // as fast as the page can turn), and the run's end calls the page's Module.kavelEnded(code).
+  int RunFrames(const std::function<bool()>& frame, const std::function<int()>& finish) override;
+#endif
+
   SDL_Window* window() const { return window_.get(); }
+  World* world() const { return world_; }
   SDL_Renderer* renderer() const { return renderer_.get(); }
   FrameDrawer& drawer() { return *drawer_; }
   const ScreenFit& inputFit() const { return input_.fit(); }

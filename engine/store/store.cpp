@@ -19,6 +19,10 @@
 #include "engine/log.h"
 #include "engine/number_parse.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -507,6 +511,11 @@ bool Store::Save() {
   if (rc != SQLITE_OK) return fail(rc);
   dirty_.clear();
   readDirty_.clear();
+#ifdef __EMSCRIPTEN__
+  // In the browser the file lives in memory and the page copies it to IndexedDB after each
+  // commit (web/shell/kavel-page.js).
+  EM_ASM({ if (Module["kavelCommitted"]) Module["kavelCommitted"](); });
+#endif
   return true;
 }
 
