@@ -37,7 +37,8 @@ class MarketManager : public engine::Component {
   std::vector<engine::Ref<MarketCustomers>> customers;
   std::vector<engine::Ref<MarketBox>> boxes;
 
-  // The shift's state: what each box wants and who stands there, in box order.
+  // The shift's state: what each box wants and who stands there, in box order. "previous" is the
+  // design's word: these are the display of now, not of before.
   std::vector<engine::Ref<MarketItems>> previousItems;
   std::vector<engine::Ref<MarketCustomers>> previousCustomers;
   std::vector<float> boxTimers;    // seconds of the current customer's wait, from -1
@@ -66,6 +67,8 @@ class MarketManager : public engine::Component {
   void ReplaceItemAndCustomer(int index);
   std::vector<engine::Ref<MarketItems>> GetNewRandomItems();
   std::vector<engine::Ref<MarketCustomers>> GetNewRandomCustomers();
+  // Show the display as it is when their wait ends (a later change may have come since): `shown`,
+  // the list asked for, is kept in the signature and not read.
   engine::Routine ShowItems(std::vector<engine::Ref<MarketItems>> shown);
   engine::Routine ShowCustomers(std::vector<engine::Ref<MarketCustomers>> shown);
   engine::Routine Play_GetCoinsClip();
