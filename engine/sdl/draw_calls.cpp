@@ -280,18 +280,28 @@ void DrawCalls::DrawDamaged(const SDL_Rect& d) {
   }
 }
 
+DrawCalls::Command DrawCalls::Begin(Command::Kind kind, SDL_Texture* texture) const {
+  Command c;
+  c.kind = kind;
+  c.texture = texture;
+  if (texture) {
+    SDL_GetTextureColorMod(texture, &c.color.r, &c.color.g, &c.color.b);
+    SDL_GetTextureAlphaMod(texture, &c.color.a);
+    SDL_GetTextureBlendMode(texture, &c.blend);
+  } else {
+    SDL_GetRenderDrawColor(renderer_, &c.color.r, &c.color.g, &c.color.b, &c.color.a);
+    SDL_GetRenderDrawBlendMode(renderer_, &c.blend);
+  }
+  return c;
+}
+
 void DrawCalls::Copy(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect* cover) {
   if (!Keep(dst, false)) return;
   if (!listing_) {
     SDL_RenderCopy(renderer_, texture, nullptr, &dst);
     return;
   }
-  Command c;
-  c.kind = Command::Kind::Copy;
-  c.texture = texture;
-  SDL_GetTextureColorMod(texture, &c.color.r, &c.color.g, &c.color.b);
-  SDL_GetTextureAlphaMod(texture, &c.color.a);
-  SDL_GetTextureBlendMode(texture, &c.blend);
+  Command c = Begin(Command::Kind::Copy, texture);
   c.dst = dst;
   c.bounds = dst;
   int tw = 0, th = 0;
@@ -312,12 +322,7 @@ void DrawCalls::CopyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_RendererFl
       SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, flip);
     return;
   }
-  Command c;
-  c.kind = flip == SDL_FLIP_NONE ? Command::Kind::CopyF : Command::Kind::CopyEx;
-  c.texture = texture;
-  SDL_GetTextureColorMod(texture, &c.color.r, &c.color.g, &c.color.b);
-  SDL_GetTextureAlphaMod(texture, &c.color.a);
-  SDL_GetTextureBlendMode(texture, &c.blend);
+  Command c = Begin(flip == SDL_FLIP_NONE ? Command::Kind::CopyF : Command::Kind::CopyEx, texture);
   c.dstF = dst;
   c.flip = flip;
   c.bounds = bounds;
@@ -340,17 +345,7 @@ void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int v
     SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
     return;
   }
-  Command c;
-  c.kind = Command::Kind::Geometry;
-  c.texture = texture;
-  if (texture) {
-    SDL_GetTextureColorMod(texture, &c.color.r, &c.color.g, &c.color.b);
-    SDL_GetTextureAlphaMod(texture, &c.color.a);
-    SDL_GetTextureBlendMode(texture, &c.blend);
-  } else {
-    SDL_GetRenderDrawColor(renderer_, &c.color.r, &c.color.g, &c.color.b, &c.color.a);
-    SDL_GetRenderDrawBlendMode(renderer_, &c.blend);
-  }
+  Command c = Begin(Command::Kind::Geometry, texture);
   c.first = listedVertices_.size();
   c.count = static_cast<size_t>(vertexCount);
   listedVertices_.insert(listedVertices_.end(), vertices, vertices + vertexCount);
@@ -370,11 +365,8 @@ void DrawCalls::FillRects(const SDL_Rect* rects, int count, bool wholeOutput) {
     SDL_RenderFillRects(renderer_, rects, count);
     return;
   }
-  Command c;
-  c.kind = Command::Kind::FillRects;
+  Command c = Begin(Command::Kind::FillRects, nullptr);
   c.wholeOutput = wholeOutput;
-  SDL_GetRenderDrawColor(renderer_, &c.color.r, &c.color.g, &c.color.b, &c.color.a);
-  SDL_GetRenderDrawBlendMode(renderer_, &c.blend);
   c.first = listedRects_.size();
   c.count = static_cast<size_t>(count);
   listedRects_.insert(listedRects_.end(), rects, rects + count);
@@ -390,10 +382,7 @@ void DrawCalls::FillRectF(const SDL_FRect& rect) {
     SDL_RenderFillRectF(renderer_, &rect);
     return;
   }
-  Command c;
-  c.kind = Command::Kind::FillRectF;
-  SDL_GetRenderDrawColor(renderer_, &c.color.r, &c.color.g, &c.color.b, &c.color.a);
-  SDL_GetRenderDrawBlendMode(renderer_, &c.blend);
+  Command c = Begin(Command::Kind::FillRectF, nullptr);
   c.dstF = rect;
   c.bounds = bounds;
   c.piecewise = true;

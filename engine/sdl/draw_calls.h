@@ -86,6 +86,9 @@ class DrawCalls {
     bool piecewise = false;
     uint64_t hash = 0;
   };
+  // A command of this kind drawing `texture` (null: a fill), with the colour, alpha and blending
+  // it is drawn with now: the texture's, or the renderer's draw colour for a fill.
+  Command Begin(Command::Kind kind, SDL_Texture* texture) const;
   void List(Command c);
   void Replay(const Command& c);
   // The rectangles where this frame's list differs from the last one's.

@@ -61,11 +61,14 @@ bool FrameDrawer::Draw(World& world) {
   calls_.SetOutput(w, h, fit_.scale > 0 ? RoundRect(fit_.area) : SDL_Rect{0, 0, 0, 0});
   calls_.SetOcclusion(occlusion_);
   const SDL_Rect whole{0, 0, w, h};
-  // The first frame of a scene that has just come in needs most of its images at once.
-  std::vector<int> scenes;
-  for (const auto& scene : world.LoadedScenes()) scenes.push_back(scene.handle);
-  if (scenes != scenesDrawn_) {
-    scenesDrawn_ = std::move(scenes);
+  // The first frame of a scene that has just come in needs most of its images at once. (Compared
+  // in place: a frame of the same scenes allocates nothing for it.)
+  const auto& loaded = world.LoadedScenes();
+  const bool sameScenes = std::equal(loaded.begin(), loaded.end(), scenesDrawn_.begin(), scenesDrawn_.end(),
+                                     [](const SceneInfo& scene, int handle) { return scene.handle == handle; });
+  if (!sameScenes) {
+    scenesDrawn_.clear();
+    for (const auto& scene : loaded) scenesDrawn_.push_back(scene.handle);
     if (decodeAhead_ && fit_.scale > 0) DecodeWhatTheFrameShows(world);
   }
   if (!software_ || !onlyChanges_) {
