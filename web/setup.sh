@@ -1,24 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the web build and its test need and the desktop build does not: Debian's
-# emscripten (with dpkg-dev to unpack source packages), Debian's Chromium for the test, and a
-# deb-src line of its own so that apt-get source finds Debian's source packages.
+# emscripten (with dpkg-dev to unpack source packages), Debian's Chromium for the test, and apt
+# told of Debian's source packages (tools/debian-source-packages.sh) so that apt-get source works.
 set -euo pipefail
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
-sources=/etc/apt/sources.list.d/kavel-web-src.sources
 updated=0
-if [ ! -f "$sources" ]; then
-  echo "web/setup: adding Debian's source packages to apt ($sources)" >&2
-  as_root tee "$sources" >/dev/null <<'SRC'
-# Debian's source packages: the web build compiles each library from them (web/deps.sh).
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-  as_root apt-get update -q -o DPkg::Lock::Timeout=900 >/dev/null
-  updated=1
-fi
+# apt reads its lists again when it is told of the source packages.
+grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/ || updated=1
+"$(dirname "${BASH_SOURCE[0]}")/../tools/debian-source-packages.sh"
 missing=()
 for p in emscripten dpkg-dev chromium nodejs librsvg2-bin; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

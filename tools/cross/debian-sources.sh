@@ -2,7 +2,7 @@
 # Unpacks Debian's source package NAME at VERSION into the cache and prints the tree's path:
 #   tools/cross/debian-sources.sh NAME VERSION
 # The tree is kept (under $KAVEL_CACHE_ROOT, default /var/cache/kavel/android/src) keyed by name
-# and version, so it is fetched once per machine. Adds a deb-src line of its own when apt has none.
+# and version, so it is fetched once per machine. apt is told of Debian's source packages first.
 set -euo pipefail
 name="$1" version="$2"
 cache="${KAVEL_CACHE_ROOT:-/var/cache/kavel/android}/src"
@@ -12,18 +12,7 @@ if [ -f "$dir/.unpacked" ]; then
   exit 0
 fi
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
-if ! grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  echo "sources: adding Debian's source packages to apt" >&2
-  as_root tee /etc/apt/sources.list.d/kavel-android-src.sources >/dev/null <<'SRC'
-# Debian's source packages: the Android build's host check compiles SDL2, SDL2_image and SDL2_ttf from them.
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-  as_root apt-get update -q -o DPkg::Lock::Timeout=900 >&2
-fi
+"$(dirname "${BASH_SOURCE[0]}")/../debian-source-packages.sh"
 command -v dpkg-source >/dev/null || as_root apt-get install -y -q -o DPkg::Lock::Timeout=900 --no-install-recommends dpkg-dev >&2
 mkdir -p "$cache"
 work="$(mktemp -d "$cache/.fetch-XXXXXX")"
