@@ -39,8 +39,9 @@ class ApprenticePlace : public TownTest {
 };
 
 // On 16:9, a 19.5:9 phone and a 4:3 tablet, with the player standing at the start, at the quest
-// point, at the crate, at the shop's door and at the stall itself, the stall and the boy lie clear
-// of both walk buttons, and where the stall is in view a tap on it walks the player there.
+// point, at the crate, at the shop's door and at the stall itself, the stall, the boy and the
+// delivery crate beside them lie clear of both walk buttons, and where the stall is in view and
+// the player not at it already, a tap on it walks the player there.
 TEST_F(ApprenticePlace, TheStallAndTheBoyStayClearOfTheWalkButtonsAndATapOnTheStallLeadsThere) {
   struct Shape {
     const char* name;
@@ -72,12 +73,16 @@ TEST_F(ApprenticePlace, TheStallAndTheBoyStayClearOfTheWalkButtonsAndATapOnTheSt
       StepSeconds(3);  // the camera settles on the player
       const engine::Rect stall = OnScreen(StallX(), -5.74f, 2.2f, 1.7f);
       const engine::Rect lad = OnScreen(boy->transform().position().x, -5.74f, 1.2f, 2.5f);
+      const engine::Rect crate = OnScreen(world->Find("Places/RefreshPoint")->transform().position().x, -5.74f, 2.4f, 3.3f);
       for (const auto& b : buttons) {
         EXPECT_FALSE(Overlap(stall, b)) << "the stall lies under a walk button";
         EXPECT_FALSE(Overlap(lad, b)) << "the boy lies under a walk button";
+        EXPECT_FALSE(Overlap(crate, b)) << "the delivery crate lies under a walk button";
       }
       if (!world->screen.Contains(stall.Center())) continue;
       EXPECT_EQ(world->HitTestWidgets(stall.Center()), nullptr) << "a control covers the stall";
+      // Standing at the crate the player is at the stall already: there is no walk to see.
+      if (std::abs(Player()->transform().position().x - StallX()) <= stop) continue;
       Tap(stall.Center());
       EXPECT_TRUE(point->isMoving || Dialogue()->isDialogueActive) << "a tap on the stall walks to it";
       point->isMoving = false;

@@ -101,6 +101,11 @@ WORK_POINTER_X = 22.0 + 2.15
 # quest point, the crate and the shop's door it lies either out of view or right of the middle,
 # never under the walk buttons at the bottom left.
 SHAGERD_STALL_X = 27.0
+# The delivery crate stands in the gap between Kavel's home and the next house, near where every
+# day starts: beside Mirza's shop it lay under the walk buttons whenever the player stood at the
+# shop's door or the stall, in front of the shop the shop's own tap area took its taps, and past
+# the stall the stall lay under the buttons for a player at the crate.
+REFRESH_CRATE_X = 5.5
 WORK_BADGE_Y = 3.4        # the pointer's badge floats over the door, under the shop's sign
 
 HOUSE_COLOURS = [("#e8c39e", "#b5532f"), ("#d9e3c5", "#6f8f4e"), ("#f2d7a0", "#a0522d"),
@@ -859,7 +864,7 @@ def town():
          "suitcasePlayer": "PlayerChamedan"},
         {"type": "GameplayManager", "gameplayPoint": "Places/GameplayPoint",
          "gameplayPointRefreshPoint": "Places/RefreshPoint", "gameplayTutorial": "UI/GameplayTutorial",
-         "gameplayPointerPos": [15, GROUND_Y, 0], "gameplayPointerRefreshCircle": [16, GROUND_Y, 0]},
+         "gameplayPointerPos": [15, GROUND_Y, 0], "gameplayPointerRefreshCircle": [REFRESH_CRATE_X, GROUND_Y, 0]},
         {"type": "NewGameplay", "aberY": GROUND_Y, "distanceFromPlayer": 8,
          "refreshOrders_ASource": "Audio/Effects/Whoosh", "clickEmptyOrder_ASource": "Audio/Effects/Click",
          "clickablePoint": "Places/GameplayPoint", "gameplayCapacity": "UI/Controls/Top/Capacity",
@@ -958,7 +963,7 @@ def town():
             sprite_part("Parcel2", "roundedRect", (0.6, 0.5), "#d9a066", 15, (0.35, 1.25), cornerRadius=0.08),
             sprite_part("Parcel3", "roundedRect", (0.6, 0.5), "#c68642", 15, (-0.05, 1.75), cornerRadius=0.08),
             sprite_part("Tag", "circle", (0.9, 0.9), "#9fe08a99", 16, (0, 2.8)),
-        ], position=(16, GROUND_Y, 0), active=False),
+        ], position=(REFRESH_CRATE_X, GROUND_Y, 0), active=False),
     ])
     taxi = obj("Taxi", [], [
         picture("Body", "taxi", (5.2, 2.3), 25, (0, 1.15)),
