@@ -569,7 +569,7 @@ def ui():
                       {"type": "RtlText", "text": "سفارش‌های محله", "fontSize": 60, "bold": True,
                        "alignment": "center", "color": "#5a2e1a"}]),
         obj("Text", [rect((0.5, 0.5), (860, 260), (0, 10)),
-                     {"type": "RtlText", "text": "از جعبهٔ کنار بقالی سفارش بردار و به خانه‌ها و رهگذرهایی که "
+                     {"type": "RtlText", "text": "از جعبهٔ کنار خانه‌ات سفارش بردار و به خانه‌ها و رهگذرهایی که "
                                                  "نشانهٔ بسته بالای سرشان است برسان. هر سفارش ۲۰ سکه!",
                       "fontSize": 40, "alignment": "center", "color": "#3b1f12", "lineSpacing": 1.4}]),
         button("OkButton", (0.5, 1), (300, 110), "#3d7c47", "باشه", 56, position=(0, -30), pivot=(0.5, 1),
