@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "grocery/ShopDraws.h"
 #include "grocery/Torvan_Customer.h"
 #include "grocery/Torvan_CustomerBox.h"
 #include "grocery/Torvan_Items.h"
@@ -26,8 +27,8 @@ class New_CustomerManager : public engine::Component {
 
   // The order of each box, in box order.
   std::vector<engine::Ref<Torvan_Items>> selectedItems;
-  // The last four customer indices drawn, newest first.
-  int lastHead = 0, secondHead = 0, thirdHead = 0, fourthHead = 0;
+  // The last four customer indices drawn (the design's lastHead ... fourthHead), newest first.
+  shop_draws::RecentDraws<int, 4> recentHeads;
   // The customer last drawn for an expiring box.
   int saveRandomHeadIndex = 0;
 
