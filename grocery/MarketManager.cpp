@@ -9,7 +9,6 @@
 #include "grocery/Timer.h"
 #include "grocery/Torvan_CoinManager.h"
 #include "grocery/ShopEffects.h"
-#include "grocery/Torvan_DialoguesManager.h"
 
 namespace {
 
@@ -85,6 +84,7 @@ void MarketManager::CheckContent(const std::function<void(const std::string&, co
 
 void MarketManager::Awake() {
   Instance = this;
+  Claim();
   boxTimers.assign(boxes.size(), -1.0f);
   randomTimes.assign(boxes.size(), 0.0f);
 }
@@ -289,8 +289,4 @@ engine::Routine MarketManager::Play_GetCoinsClip() {
 engine::Routine MarketManager::PlayGetCoinAnim() {
   co_await engine::WaitSeconds(kCoinDelay);
   if (auto* a = animatorCoin.get()) a->SetBool("CoinAppear", true);
-}
-
-void MarketManager::GameIsOver() {
-  if (auto* d = Torvan_DialoguesManager::Instance) d->ShutDown();
 }

@@ -13,10 +13,11 @@
 #include "grocery/MarketBox.h"
 #include "grocery/MarketCustomers.h"
 #include "grocery/MarketItems.h"
+#include "grocery/OrderController.h"
 
 class Timer;
 
-class MarketManager : public engine::Component {
+class MarketManager : public engine::Component, public OrderController {
  public:
   static inline MarketManager* Instance = nullptr;
   // Orders on display at once; every draw is of this many.
@@ -52,6 +53,7 @@ class MarketManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
+    Release();
   }
   // The shift opens: the clock starts counting, once, and the orders are dealt.
   void Start() override;
@@ -73,8 +75,7 @@ class MarketManager : public engine::Component {
   engine::Routine ShowCustomers(std::vector<engine::Ref<MarketCustomers>> shown);
   engine::Routine Play_GetCoinsClip();
   engine::Routine PlayGetCoinAnim();
-  // The shift is over: the customers fall silent.
-  void GameIsOver();
+  Timer* Clock() const override { return timer.get(); }
 
   // Patience bar colours, by the time left of a patience T.
   static engine::Color BarColour(double remaining, double T);

@@ -9,7 +9,6 @@
 #include "grocery/ShopEffects.h"
 #include "grocery/Timer.h"
 #include "grocery/Torvan_CoinManager.h"
-#include "grocery/Torvan_DialoguesManager.h"
 
 namespace {
 using Mood = Torvan_CustomersSounds::CustomerState;
@@ -148,8 +147,4 @@ void New_CustomerManager::PlayEndingCustomerSound(Torvan_CustomersSounds::Custom
 SpeechBubble* New_CustomerManager::BubbleAt(size_t box) const {
   auto* b = box < boxes.size() ? boxes[box].get() : nullptr;
   return b ? b->bubble.get() : nullptr;
-}
-
-void New_CustomerManager::GameIsOver() {
-  if (auto* d = Torvan_DialoguesManager::Instance) d->ShutDown();
 }
