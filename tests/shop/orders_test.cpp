@@ -19,7 +19,7 @@ struct ShopSetUp {
 };
 
 const ShopSetUp kSetUps[] = {
-    {"Torvan", [] { return MarketManager::Instance->previousItems[0]->gameObject()->name(); },
+    {"Torvan", [] { return MarketManager::Instance->wantedItems[0]->gameObject()->name(); },
      [](engine::World& w) { w.FindFirst<MarketCustomers>()->PlaySound(Torvan_CustomersSounds::CustomerState::Hi); }},
     {"TorvanBoxes", [] { return New_CustomerManager::Instance->selectedItems[0]->gameObject()->name(); },
      [](engine::World& w) { w.FindFirst<Torvan_Customer>()->PlaySound(Torvan_CustomersSounds::CustomerState::Hi); }},
