@@ -58,8 +58,9 @@ void New_CustomerOrderSystem::SelectRandomItem() {
   const int count = static_cast<int>(items.size());
   for (size_t i = 0; i < customerBoxes.size(); ++i) {
     // Drawn by index, since a box keeps the index of its order; judged by the item it names.
-    const int index = engine::DrawAvoiding([&] { return world().random.Range(count); },
-                                           [&](int drawn) { return recentItems.Holds(items[static_cast<size_t>(drawn)]); });
+    const int index =
+        engine::DrawAvoiding([&] { return world().random.Range(count); },
+                             [&](int drawn) { return recentItems.Holds(items[static_cast<size_t>(drawn)]); });
     recentItems.Remember(items[static_cast<size_t>(index)]);
     ShowOrder(i, index);
   }

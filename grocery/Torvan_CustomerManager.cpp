@@ -28,8 +28,8 @@ void Torvan_CustomerManager::CheckOrderItem(Torvan_Items* _item) {
 void Torvan_CustomerManager::ActiveCustomerAndOrder() {
   if (customersBox.empty()) return;
   const int count = static_cast<int>(customersBox.size());
-  const int index =
-      engine::DrawAvoiding([&] { return world().random.Range(count); }, [&](int box) { return box == lastRandomCustomerIndex; });
+  const int index = engine::DrawAvoiding([&] { return world().random.Range(count); },
+                                         [&](int box) { return box == lastRandomCustomerIndex; });
   lastRandomCustomerIndex = index;
   auto* box = customersBox[static_cast<size_t>(index)].get();
   const engine::ImageAsset face = RandomHeadsSelection();
