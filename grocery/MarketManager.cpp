@@ -271,8 +271,9 @@ void MarketManager::OnClickItem(MarketItems* clickedItem) {
   auto newCustomers = GetNewRandomCustomers();
   if (!newItems.empty()) wantedItems.insert(wantedItems.begin() + static_cast<std::ptrdiff_t>(i), newItems.front());
   if (!newCustomers.empty())
-    waitingCustomers.insert(waitingCustomers.begin() + static_cast<std::ptrdiff_t>(std::min(i, waitingCustomers.size())),
-                             newCustomers.front());
+    waitingCustomers.insert(
+        waitingCustomers.begin() + static_cast<std::ptrdiff_t>(std::min(i, waitingCustomers.size())),
+        newCustomers.front());
   StartRoutine(ShowItems());
   StartRoutine(ShowCustomers());
   NewPatience(static_cast<int>(i));
