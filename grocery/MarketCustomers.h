@@ -1,20 +1,9 @@
 #pragma once
-// One kind of customer: a face and a voice.
+// One kind of customer at the counter's set-up; its scenes name the voice "customerSound".
 
-#include "engine/component.h"
-#include "grocery/Torvan_CustomersSounds.h"
+#include "grocery/ShopCustomer.h"
 
-class MarketCustomers : public engine::Component {
+class MarketCustomers : public ShopCustomer {
  public:
-  engine::ImageAsset head;
-  engine::Ref<Torvan_CustomersSounds> customerSound;
-
-  void Fields(engine::FieldVisitor& v) override {
-    v.Field("head", head);
-    v.Field("customerSound", customerSound);
-  }
-  // Speaks a line of the mood, its words in `bubble` (the speaker's card's) while spoken.
-  void PlaySound(Torvan_CustomersSounds::CustomerState mood, SpeechBubble* bubble = nullptr) {
-    if (auto* s = customerSound.get()) s->PlaySound(mood, bubble);
-  }
+  MarketCustomers() : ShopCustomer("customerSound") {}
 };

@@ -9,7 +9,6 @@
 #include "grocery/Timer.h"
 #include "grocery/Torvan_CoinManager.h"
 #include "grocery/ShopEffects.h"
-#include "grocery/Torvan_DialoguesManager.h"
 
 namespace {
 
@@ -85,6 +84,7 @@ void MarketManager::CheckContent(const std::function<void(const std::string&, co
 
 void MarketManager::Awake() {
   Instance = this;
+  Claim();
   boxTimers.assign(boxes.size(), -1.0f);
   randomTimes.assign(boxes.size(), 0.0f);
 }
@@ -117,39 +117,39 @@ void MarketManager::ShelfItemStarted() {
 void MarketManager::DisplayNewItemsAndCustomers() {
   auto newItems = GetNewRandomItems();
   auto newCustomers = GetNewRandomCustomers();
-  StartRoutine(ShowItems(newItems));
-  StartRoutine(ShowCustomers(newCustomers));
-  previousItems = std::move(newItems);
-  previousCustomers = std::move(newCustomers);
+  StartRoutine(ShowItems());
+  StartRoutine(ShowCustomers());
+  wantedItems = std::move(newItems);
+  waitingCustomers = std::move(newCustomers);
   for (int i = 0; i < BoxCount(); ++i) NewPatience(i);
 }
 
 std::vector<engine::Ref<MarketItems>> MarketManager::GetNewRandomItems() {
-  return Draw(world().random, items, previousItems);
+  return Draw(world().random, items, wantedItems);
 }
 
 std::vector<engine::Ref<MarketCustomers>> MarketManager::GetNewRandomCustomers() {
-  return Draw(world().random, customers, previousCustomers);
+  return Draw(world().random, customers, waitingCustomers);
 }
 
-engine::Routine MarketManager::ShowItems(std::vector<engine::Ref<MarketItems>> /*shown*/) {
+engine::Routine MarketManager::ShowItems() {
   co_await engine::WaitSeconds(kShowDelay);
   // What shows is the display at the end of the wait: a later change may have come since.
   for (size_t i = 0; i < boxes.size(); ++i) {
     auto* box = boxes[i].get();
     auto* text = box ? box->itemText.get() : nullptr;
     if (!text) continue;
-    auto* item = i < previousItems.size() ? previousItems[i].get() : nullptr;
+    auto* item = i < wantedItems.size() ? wantedItems[i].get() : nullptr;
     text->text = item ? item->farsiName : std::string();
   }
 }
 
-engine::Routine MarketManager::ShowCustomers(std::vector<engine::Ref<MarketCustomers>> /*shown*/) {
+engine::Routine MarketManager::ShowCustomers() {
   co_await engine::WaitSeconds(kShowDelay);
-  for (size_t i = 0; i < boxes.size() && i < previousCustomers.size(); ++i) {
+  for (size_t i = 0; i < boxes.size() && i < waitingCustomers.size(); ++i) {
     auto* box = boxes[i].get();
     auto* head = box ? box->Head.get() : nullptr;
-    if (auto* customer = previousCustomers[i].get(); head && customer) head->image = customer->head;
+    if (auto* customer = waitingCustomers[i].get(); head && customer) head->image = customer->head;
   }
 }
 
@@ -175,14 +175,14 @@ void MarketManager::Update() {
     if (remaining > 0) continue;
     if (world().random.Range(0.0f, 1.0f) > 0.5f) {
       ReplaceItemAndCustomer(i);
-      if (k < previousCustomers.size())
-        if (auto* c = previousCustomers[k].get()) c->PlaySound(Mood::Hi, BubbleAt(k));
-    } else if (k < previousCustomers.size()) {
+      if (k < waitingCustomers.size())
+        if (auto* c = waitingCustomers[k].get()) c->PlaySound(Mood::Hi, BubbleAt(k));
+    } else if (k < waitingCustomers.size()) {
       // The customer complains and waits on; the same test runs on the next frame.
-      if (auto* c = previousCustomers[k].get()) c->PlaySound(Mood::AngryLeft, BubbleAt(k));
+      if (auto* c = waitingCustomers[k].get()) c->PlaySound(Mood::AngryLeft, BubbleAt(k));
     }
   }
-  if (isTheCorrectItem) StepFlight();
+  StepFlight();  // nothing to do until a serve starts a flight
 }
 
 void MarketManager::StepFlight() {
@@ -216,23 +216,23 @@ void MarketManager::ReplaceItemAndCustomer(int index) {
   auto k = static_cast<size_t>(index);
   auto newItems = GetNewRandomItems();
   auto newCustomers = GetNewRandomCustomers();
-  if (k < previousItems.size() && !newItems.empty()) previousItems[k] = newItems.front();
-  if (k < previousCustomers.size() && !newCustomers.empty()) previousCustomers[k] = newCustomers.front();
-  StartRoutine(ShowItems(previousItems));
-  StartRoutine(ShowCustomers(previousCustomers));
+  if (k < wantedItems.size() && !newItems.empty()) wantedItems[k] = newItems.front();
+  if (k < waitingCustomers.size() && !newCustomers.empty()) waitingCustomers[k] = newCustomers.front();
+  StartRoutine(ShowItems());
+  StartRoutine(ShowCustomers());
   NewPatience(index);
 }
 
 void MarketManager::OnClickItem(MarketItems* clickedItem) {
   engine::Ref<MarketItems> tapped(clickedItem);
-  auto found = std::find(previousItems.begin(), previousItems.end(), tapped);
+  auto found = std::find(wantedItems.begin(), wantedItems.end(), tapped);
   if (!clickedItem) return;
-  if (found == previousItems.end()) {
+  if (found == wantedItems.end()) {
     // Nobody wants it: no coin, sound or clock changes; the item only shakes, to say so.
     if (auto* shake = clickedItem->GetComponent<WrongTapShake>()) shake->Shake();
     return;
   }
-  const auto i = static_cast<size_t>(found - previousItems.begin());
+  const auto i = static_cast<size_t>(found - wantedItems.begin());
   if (i >= boxes.size()) return;
 
   if (auto* s = items_audioSource.get()) {
@@ -240,7 +240,6 @@ void MarketManager::OnClickItem(MarketItems* clickedItem) {
     s->Play();
   }
   _clickedItem = tapped;
-  isTheCorrectItem = true;
   _relatedBox = boxes[i];
   // An item served again while its copy is still flying starts a new flight from the shelf.
   std::erase_if(flights_, [&](const Flight& f) { return f.item == tapped; });
@@ -261,21 +260,22 @@ void MarketManager::OnClickItem(MarketItems* clickedItem) {
   }
   if (auto* one = clickedItem->oneSprite.get()) one->gameObject()->SetActive(true);
   if (auto* coins = Torvan_CoinManager::Instance) coins->AddCoin();
-  if (i < previousCustomers.size())
-    if (auto* c = previousCustomers[i].get()) c->PlaySound(Mood::ThanksLeft, BubbleAt(i));
+  if (i < waitingCustomers.size())
+    if (auto* c = waitingCustomers[i].get()) c->PlaySound(Mood::ThanksLeft, BubbleAt(i));
 
   // The served box gets a new order and customer; the draw avoids the two still on display, so
   // the same item may be wanted again at once.
-  previousItems.erase(previousItems.begin() + static_cast<std::ptrdiff_t>(i));
-  if (i < previousCustomers.size()) previousCustomers.erase(previousCustomers.begin() + static_cast<std::ptrdiff_t>(i));
+  wantedItems.erase(wantedItems.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i < waitingCustomers.size()) waitingCustomers.erase(waitingCustomers.begin() + static_cast<std::ptrdiff_t>(i));
   auto newItems = GetNewRandomItems();
   auto newCustomers = GetNewRandomCustomers();
-  if (!newItems.empty()) previousItems.insert(previousItems.begin() + static_cast<std::ptrdiff_t>(i), newItems.front());
+  if (!newItems.empty()) wantedItems.insert(wantedItems.begin() + static_cast<std::ptrdiff_t>(i), newItems.front());
   if (!newCustomers.empty())
-    previousCustomers.insert(previousCustomers.begin() + static_cast<std::ptrdiff_t>(std::min(i, previousCustomers.size())),
-                             newCustomers.front());
-  StartRoutine(ShowItems(previousItems));
-  StartRoutine(ShowCustomers(previousCustomers));
+    waitingCustomers.insert(
+        waitingCustomers.begin() + static_cast<std::ptrdiff_t>(std::min(i, waitingCustomers.size())),
+        newCustomers.front());
+  StartRoutine(ShowItems());
+  StartRoutine(ShowCustomers());
   NewPatience(static_cast<int>(i));
   // Set again 0.65 s from now, so every serve replays the pop-up at the served box.
   if (auto* a = animatorCoin.get()) a->SetBool("CoinAppear", false);
@@ -289,8 +289,4 @@ engine::Routine MarketManager::Play_GetCoinsClip() {
 engine::Routine MarketManager::PlayGetCoinAnim() {
   co_await engine::WaitSeconds(kCoinDelay);
   if (auto* a = animatorCoin.get()) a->SetBool("CoinAppear", true);
-}
-
-void MarketManager::GameIsOver() {
-  if (auto* d = Torvan_DialoguesManager::Instance) d->ShutDown();
 }

@@ -13,10 +13,11 @@
 #include "grocery/MarketBox.h"
 #include "grocery/MarketCustomers.h"
 #include "grocery/MarketItems.h"
+#include "grocery/OrderController.h"
 
 class Timer;
 
-class MarketManager : public engine::Component {
+class MarketManager : public engine::Component, public OrderController {
  public:
   static inline MarketManager* Instance = nullptr;
   // Orders on display at once; every draw is of this many.
@@ -37,13 +38,12 @@ class MarketManager : public engine::Component {
   std::vector<engine::Ref<MarketCustomers>> customers;
   std::vector<engine::Ref<MarketBox>> boxes;
 
-  // The shift's state: what each box wants and who stands there, in box order. "previous" is the
-  // design's word: these are the display of now, not of before.
-  std::vector<engine::Ref<MarketItems>> previousItems;
-  std::vector<engine::Ref<MarketCustomers>> previousCustomers;
+  // The shift's state, in box order: what each box wants now and who stands there now. Each box
+  // shows its entry kShowDelay after a change.
+  std::vector<engine::Ref<MarketItems>> wantedItems;
+  std::vector<engine::Ref<MarketCustomers>> waitingCustomers;
   std::vector<float> boxTimers;    // seconds of the current customer's wait, from -1
   std::vector<float> randomTimes;  // the current customer's patience
-  bool isTheCorrectItem = false;   // a serve has happened: the flight step runs
   engine::Ref<MarketItems> _clickedItem;
   engine::Ref<MarketBox> _relatedBox;
 
@@ -52,6 +52,7 @@ class MarketManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
+    Release();
   }
   // The shift opens: the clock starts counting, once, and the orders are dealt.
   void Start() override;
@@ -67,14 +68,15 @@ class MarketManager : public engine::Component {
   void ReplaceItemAndCustomer(int index);
   std::vector<engine::Ref<MarketItems>> GetNewRandomItems();
   std::vector<engine::Ref<MarketCustomers>> GetNewRandomCustomers();
-  // Show the display as it is when their wait ends (a later change may have come since): `shown`,
-  // the list asked for, is kept in the signature and not read.
-  engine::Routine ShowItems(std::vector<engine::Ref<MarketItems>> shown);
-  engine::Routine ShowCustomers(std::vector<engine::Ref<MarketCustomers>> shown);
+  // After kShowDelay, every box shows what it wants and who stands there at that moment: a change
+  // made during the wait shows too, and a later routine shows the same or newer.
+  engine::Routine ShowItems();
+  engine::Routine ShowCustomers();
   engine::Routine Play_GetCoinsClip();
   engine::Routine PlayGetCoinAnim();
-  // The shift is over: the customers fall silent.
-  void GameIsOver();
+  // A served item's copy is still flying to its box.
+  bool FlightUnderWay() const { return !flights_.empty(); }
+  Timer* Clock() const override { return timer.get(); }
 
   // Patience bar colours, by the time left of a patience T.
   static engine::Color BarColour(double remaining, double T);

@@ -9,7 +9,6 @@
 #include "grocery/ShopEffects.h"
 #include "grocery/Timer.h"
 #include "grocery/Torvan_CoinManager.h"
-#include "grocery/Torvan_DialoguesManager.h"
 
 namespace {
 using Mood = Torvan_CustomersSounds::CustomerState;
@@ -46,7 +45,7 @@ void New_CustomerManager::Start() {
   selectedItems.assign(boxes.size(), nullptr);
   SelectRandomItemsAndHeads();
   // The history starts again at customer 0 once the first orders are out.
-  lastHead = secondHead = thirdHead = fourthHead = 0;
+  recentHeads.Clear(0);
 }
 
 Torvan_Customer* New_CustomerManager::CustomerAt(int index) const {
@@ -57,10 +56,7 @@ Torvan_Customer* New_CustomerManager::CustomerAt(int index) const {
 int New_CustomerManager::DrawHead() {
   if (customers.empty()) return -1;
   const int count = static_cast<int>(customers.size());
-  int drawn =
-      shop_draws::Avoiding([&] { return world().random.Range(count); }, {lastHead, secondHead, thirdHead, fourthHead});
-  shop_draws::Remember(drawn, lastHead, secondHead, thirdHead, fourthHead);
-  return drawn;
+  return recentHeads.Draw([&] { return world().random.Range(count); });
 }
 
 void New_CustomerManager::ShowOrder(size_t box, const engine::Ref<Torvan_Items>& item) {
@@ -151,8 +147,4 @@ void New_CustomerManager::PlayEndingCustomerSound(Torvan_CustomersSounds::Custom
 SpeechBubble* New_CustomerManager::BubbleAt(size_t box) const {
   auto* b = box < boxes.size() ? boxes[box].get() : nullptr;
   return b ? b->bubble.get() : nullptr;
-}
-
-void New_CustomerManager::GameIsOver() {
-  if (auto* d = Torvan_DialoguesManager::Instance) d->ShutDown();
 }

@@ -1,19 +1,21 @@
 #pragma once
 // The full order controller over self-timed boxes: it starts the shift clock, fills every box with
 // a different item and a customer who greets, pays a coin for every box a tap serves, and gives an
-// expiring box a new order and customer. The shift clock and the pause menu end the shift through
-// it in a shop without MarketManager.
+// expiring box a new order and customer. The shift clock and the pause menu reach it as the shop's
+// OrderController.
 
 #include <vector>
 
 #include "engine/component.h"
+#include "grocery/OrderController.h"
+#include "grocery/ShopDraws.h"
 #include "grocery/Torvan_Customer.h"
 #include "grocery/Torvan_CustomerBox.h"
 #include "grocery/Torvan_Items.h"
 
 class Timer;
 
-class New_CustomerManager : public engine::Component {
+class New_CustomerManager : public engine::Component, public OrderController {
  public:
   static inline New_CustomerManager* Instance = nullptr;
   // Chance that a customer drawn after a serve greets.
@@ -26,16 +28,20 @@ class New_CustomerManager : public engine::Component {
 
   // The order of each box, in box order.
   std::vector<engine::Ref<Torvan_Items>> selectedItems;
-  // The last four customer indices drawn, newest first.
-  int lastHead = 0, secondHead = 0, thirdHead = 0, fourthHead = 0;
+  // The last four customer indices drawn (the design's lastHead ... fourthHead), newest first.
+  shop_draws::RecentDraws<int, 4> recentHeads;
   // The customer last drawn for an expiring box.
   int saveRandomHeadIndex = 0;
 
   void Fields(engine::FieldVisitor& v) override;
   void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
-  void Awake() override { Instance = this; }
+  void Awake() override {
+    Instance = this;
+    Claim();
+  }
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
+    Release();
   }
   void Start() override;
 
@@ -49,8 +55,7 @@ class New_CustomerManager : public engine::Component {
   void SetCustomerForEndingTime();
   // The customer last drawn for an expiring box speaks.
   void PlayEndingCustomerSound(Torvan_CustomersSounds::CustomerState mood);
-  // The shift is over: the customers fall silent.
-  void GameIsOver();
+  Timer* Clock() const override { return timer.get(); }
 
  private:
   // A customer index avoiding the last four drawn; the history moves on. -1 with no customers.

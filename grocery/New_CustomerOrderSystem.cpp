@@ -49,11 +49,7 @@ void New_CustomerOrderSystem::SelectRandomHead() {
   if (heads.empty()) return;
   const int count = static_cast<int>(heads.size());
   for (size_t i = 0; i < customerBoxes.size(); ++i) {
-    engine::ImageAsset face =
-        shop_draws::Avoiding([&] { return heads[static_cast<size_t>(world().random.Range(count))]; },
-                             {lastHead, secondHead, thirdHead, fourthHead});
-    shop_draws::Remember(face, lastHead, secondHead, thirdHead, fourthHead);
-    ShowFace(i, face);
+    ShowFace(i, recentHeads.Draw([&] { return heads[static_cast<size_t>(world().random.Range(count))]; }));
   }
 }
 
@@ -61,12 +57,11 @@ void New_CustomerOrderSystem::SelectRandomItem() {
   if (items.empty()) return;
   const int count = static_cast<int>(items.size());
   for (size_t i = 0; i < customerBoxes.size(); ++i) {
-    const int index = engine::DrawAvoiding([&] { return world().random.Range(count); },
-                                                [&](int drawn) {
-                                                  const auto& item = items[static_cast<size_t>(drawn)];
-                                                  return item == lastItem || item == secondItem || item == thirdItem;
-                                                });
-    shop_draws::Remember(items[static_cast<size_t>(index)], lastItem, secondItem, thirdItem);
+    // Drawn by index, since a box keeps the index of its order; judged by the item it names.
+    const int index =
+        engine::DrawAvoiding([&] { return world().random.Range(count); },
+                             [&](int drawn) { return recentItems.Holds(items[static_cast<size_t>(drawn)]); });
+    recentItems.Remember(items[static_cast<size_t>(index)]);
     ShowOrder(i, index);
   }
 }

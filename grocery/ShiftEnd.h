@@ -1,6 +1,6 @@
 #pragma once
-// What the shift clock and the pause menu reach in whichever order set-up the shop scene has:
-// MarketManager, or else New_CustomerManager over self-timed boxes.
+// What the shift clock and the pause menu reach in whichever order set-up the shop scene has,
+// through its OrderController.
 
 namespace engine {
 class World;

@@ -1,11 +1,10 @@
 #pragma once
-// Draws of the self-timed order boxes' controllers: picks that avoid the last few draws, and the
-// short histories that remember them.
+// Draws of the self-timed order boxes' controllers: the short histories of the last few picks
+// that a draw avoids, and the content checks of the pools they draw from.
 
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,21 +14,37 @@
 
 namespace shop_draws {
 
-// `pick()` drawn again while it equals one of `recent` (at most engine::kMostRedraws times, so a
-// pool no larger than its history cannot hang the shift; the content check refuses such pools).
-template <class Pick, class T>
-T Avoiding(Pick pick, std::initializer_list<T> recent) {
-  return engine::DrawAvoiding(
-      pick, [&](const T& drawn) { return std::find(recent.begin(), recent.end(), drawn) != recent.end(); });
-}
+// The last N picks of a draw, newest first, and draws that avoid them: the customers' faces that
+// came last, so the same few do not keep coming back, or the orders last opened.
+template <class T, size_t N>
+class RecentDraws {
+ public:
+  // Every place holds `start` until N picks have come, so `start` is avoided too until then.
+  explicit RecentDraws(const T& start = T{}) { Clear(start); }
+  void Clear(const T& start = T{}) { entries_.fill(start); }
 
-// Shifts a history by one, newest first: the oldest entry drops and `drawn` becomes the newest.
-template <class T, class... Older>
-void Remember(const T& drawn, T& newest, Older&... older) {
-  std::array<T*, 1 + sizeof...(Older)> entries{&newest, &older...};
-  for (size_t i = entries.size() - 1; i > 0; --i) *entries[i] = *entries[i - 1];
-  *entries[0] = drawn;
-}
+  bool Holds(const T& pick) const { return std::find(entries_.begin(), entries_.end(), pick) != entries_.end(); }
+  // The i-th pick back, 0 the newest.
+  const T& operator[](size_t i) const { return entries_[i]; }
+
+  // `pick()` drawn again while it is one of the last N (at most engine::kMostRedraws times, so a
+  // pool no larger than the history cannot hang the shift; the content check refuses such pools),
+  // then remembered as the newest.
+  template <class Pick>
+  T Draw(Pick pick) {
+    T drawn = engine::DrawAvoiding(pick, [this](const T& p) { return Holds(p); });
+    Remember(drawn);
+    return drawn;
+  }
+  // The oldest pick drops and `drawn` becomes the newest.
+  void Remember(const T& drawn) {
+    std::move_backward(entries_.begin(), entries_.end() - 1, entries_.end());
+    entries_[0] = drawn;
+  }
+
+ private:
+  std::array<T, N> entries_;
+};
 
 using Report = std::function<void(const std::string&, const std::string&)>;
 

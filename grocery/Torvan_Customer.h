@@ -1,20 +1,9 @@
 #pragma once
-// One kind of customer at a self-timed order box: a face and a voice.
+// One kind of customer at a self-timed order box; its scenes name the voice "sounds".
 
-#include "engine/component.h"
-#include "grocery/Torvan_CustomersSounds.h"
+#include "grocery/ShopCustomer.h"
 
-class Torvan_Customer : public engine::Component {
+class Torvan_Customer : public ShopCustomer {
  public:
-  engine::ImageAsset head;
-  engine::Ref<Torvan_CustomersSounds> sounds;
-
-  void Fields(engine::FieldVisitor& v) override {
-    v.Field("head", head);
-    v.Field("sounds", sounds);
-  }
-  // Speaks a line of the mood, its words in `bubble` (the speaker's card's) while spoken.
-  void PlaySound(Torvan_CustomersSounds::CustomerState mood, SpeechBubble* bubble = nullptr) {
-    if (auto* s = sounds.get()) s->PlaySound(mood, bubble);
-  }
+  Torvan_Customer() : ShopCustomer("sounds") {}
 };

@@ -18,7 +18,7 @@ void Torvan_CustomerManager::CheckContent(const std::function<void(const std::st
   shop_draws::CheckEntries(report, "/customersBox", customersBox);
 }
 
-void Torvan_CustomerManager::Start() { lastHead = secondHead = thirdHead = fourthHead = {}; }
+void Torvan_CustomerManager::Start() { recentHeads.Clear(); }
 
 void Torvan_CustomerManager::CheckOrderItem(Torvan_Items* _item) {
   // Before the first order opens only a check with no item matches.
@@ -28,7 +28,8 @@ void Torvan_CustomerManager::CheckOrderItem(Torvan_Items* _item) {
 void Torvan_CustomerManager::ActiveCustomerAndOrder() {
   if (customersBox.empty()) return;
   const int count = static_cast<int>(customersBox.size());
-  const int index = shop_draws::Avoiding([&] { return world().random.Range(count); }, {lastRandomCustomerIndex});
+  const int index = engine::DrawAvoiding([&] { return world().random.Range(count); },
+                                         [&](int box) { return box == lastRandomCustomerIndex; });
   lastRandomCustomerIndex = index;
   auto* box = customersBox[static_cast<size_t>(index)].get();
   const engine::ImageAsset face = RandomHeadsSelection();
@@ -40,11 +41,7 @@ void Torvan_CustomerManager::ActiveCustomerAndOrder() {
 engine::ImageAsset Torvan_CustomerManager::RandomHeadsSelection() {
   if (heads.empty()) return {};
   const int count = static_cast<int>(heads.size());
-  engine::ImageAsset face =
-      shop_draws::Avoiding([&] { return heads[static_cast<size_t>(world().random.Range(count))]; },
-                           {lastHead, secondHead, thirdHead, fourthHead});
-  shop_draws::Remember(face, lastHead, secondHead, thirdHead, fourthHead);
-  return face;
+  return recentHeads.Draw([&] { return heads[static_cast<size_t>(world().random.Range(count))]; });
 }
 
 void Torvan_CustomerManager::SelectRandomItem() {
@@ -53,8 +50,5 @@ void Torvan_CustomerManager::SelectRandomItem() {
   if (shop->items.empty()) return;
   const auto& pool = shop->items;
   const int count = static_cast<int>(pool.size());
-  engine::Ref<Torvan_Items> drawn = shop_draws::Avoiding(
-      [&] { return pool[static_cast<size_t>(world().random.Range(count))]; }, {lastItem, secondItem, thirditem});
-  shop_draws::Remember(drawn, lastItem, secondItem, thirditem);
-  _selectedItem = drawn;
+  _selectedItem = recentItems.Draw([&] { return pool[static_cast<size_t>(world().random.Range(count))]; });
 }

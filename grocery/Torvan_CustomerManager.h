@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "grocery/ShopDraws.h"
 #include "grocery/Torvan_CustomerBox.h"
 #include "grocery/Torvan_Items.h"
 
@@ -18,8 +19,10 @@ class Torvan_CustomerManager : public engine::Component {
   std::vector<engine::ImageAsset> heads;
 
   engine::Ref<Torvan_Items> _selectedItem;  // the one open order; none until the first opens
-  engine::ImageAsset lastHead, secondHead, thirdHead, fourthHead;
-  engine::Ref<Torvan_Items> lastItem, secondItem, thirditem;
+  // The last four faces and three orders drawn (the design's lastHead ... fourthHead and
+  // lastItem ... thirditem), newest first.
+  shop_draws::RecentDraws<engine::ImageAsset, 4> recentHeads;
+  shop_draws::RecentDraws<engine::Ref<Torvan_Items>, 3> recentItems;
 
   void Fields(engine::FieldVisitor& v) override;
   void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;

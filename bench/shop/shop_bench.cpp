@@ -31,8 +31,8 @@ struct Shop {
   // One frame of play; every 20th serves the first box, as a quick player would.
   void Frame() {
     auto* market = MarketManager::Instance;
-    if (frames++ % 20 == 0 && market && !market->previousItems.empty())
-      market->OnClickItem(market->previousItems.front().get());
+    if (frames++ % 20 == 0 && market && !market->wantedItems.empty())
+      market->OnClickItem(market->wantedItems.front().get());
     // A shift runs out after two minutes; keep it going for as long as the bench runs.
     world->Frame(1.0 / 60, {});
   }

@@ -77,6 +77,22 @@ TEST_F(BoxesTest, AServeGreetsWithTheNewCustomerAboutTwoTimesInThree) {
   EXPECT_NEAR(static_cast<double>(greeted) / serves, 0.65, 0.06);
 }
 
+TEST_F(BoxesTest, EveryServedBoxGetsACustomerNoneOfTheLastFourDrawn) {
+  BuildShop();
+  // The history starts again at customer 0 once the first orders are out, so the first four serves
+  // avoid face0 as well.
+  std::vector<std::string> drawn{"face0", "face0", "face0", "face0"};
+  for (int n = 0; n < 200; ++n) {
+    const int box = n % kBoxes;
+    TapItem(ShelfItem(Wanted(box)));
+    const std::string face = Face(box);
+    for (size_t back = 1; back <= 4; ++back)
+      ASSERT_NE(face, drawn[drawn.size() - back]) << "serve " << n << ": the face drawn " << back << " before";
+    drawn.push_back(face);
+  }
+  EXPECT_EQ(ShiftCoins(), 200 * 10);
+}
+
 TEST_F(BoxesTest, AnExpiredBoxWaitsTheSamePatienceAgainAndItsNewCustomerComplains) {
   BuildShop(120, 2, 6);
   boxes[1]->remainingTime = boxes[2]->remainingTime = 1e6;  // only box 0 runs out

@@ -13,8 +13,8 @@ TEST_F(ShopTest, AShiftDrawnOnlyWhereItChangedLooksAsDrawnWhole) {
   ASSERT_EQ(frames.Differences(*world), 0) << "the first frame";
   for (int i = 0; i < 90; ++i) {
     // Every 20th frame serves the first order's item, as a quick player would.
-    if (i % 20 == 0 && Market() && !Market()->previousItems.empty())
-      Market()->OnClickItem(Market()->previousItems.front().get());
+    if (i % 20 == 0 && Market() && !Market()->wantedItems.empty())
+      Market()->OnClickItem(Market()->wantedItems.front().get());
     Step();
     ASSERT_EQ(frames.Differences(*world), 0) << "frame " << i;
   }

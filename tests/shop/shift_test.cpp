@@ -18,8 +18,8 @@ const Color kGreen{0, 1, 0, 1}, kYellow{1, 0.92156863f, 0.015686275f, 1}, kRed{1
 TEST_F(ShopTest, TheShiftOpensWithThreeOrdersShownAfterADelayAndTheClockRunning) {
   OpenShop();
   ASSERT_NE(Market(), nullptr);
-  EXPECT_EQ(Market()->previousItems.size(), 3u);
-  EXPECT_EQ(Market()->previousCustomers.size(), 3u);
+  EXPECT_EQ(Market()->wantedItems.size(), 3u);
+  EXPECT_EQ(Market()->waitingCustomers.size(), 3u);
   EXPECT_TRUE(Clock()->isCounting);
   EXPECT_EQ(ShiftCoins(), 0);
   EXPECT_EQ(BoxText(0), "");
@@ -34,17 +34,17 @@ TEST_F(ShopTest, TheShiftOpensWithThreeOrdersShownAfterADelayAndTheClockRunning)
 TEST_F(ShopTest, ATapOnAnItemNobodyWantsChangesNothingAndPlaysNothing) {
   OpenShop();
   StepSeconds(1);
-  auto before = Market()->previousItems;
-  auto customers = Market()->previousCustomers;
+  auto before = Market()->wantedItems;
+  auto customers = Market()->waitingCustomers;
   float timer0 = Market()->boxTimers[0];
   MarketItems* item = Unwanted();
   ASSERT_NE(item, nullptr);
   TapItem(item);
   EXPECT_EQ(ShiftCoins(), 0);
-  EXPECT_EQ(Market()->previousItems, before);
-  EXPECT_EQ(Market()->previousCustomers, customers);
+  EXPECT_EQ(Market()->wantedItems, before);
+  EXPECT_EQ(Market()->waitingCustomers, customers);
   EXPECT_NEAR(Market()->boxTimers[0], timer0 + 2 * kFrame, 1e-4) << "the patience ran on as usual";
-  EXPECT_FALSE(Market()->isTheCorrectItem);
+  EXPECT_FALSE(Market()->FlightUnderWay());
   EXPECT_FALSE(world->Find("Audio/Effects/Item")->GetComponent<engine::AudioSource>()->isPlaying());
   EXPECT_FALSE(world->Find("Audio/Effects/Voice")->GetComponent<engine::AudioSource>()->isPlaying());
   EXPECT_FALSE(item->oneSprite->gameObject()->activeSelf());
@@ -54,14 +54,14 @@ TEST_F(ShopTest, ATapServesTheLowestBoxThatWantsTheItemAndTheOtherKeepsWaiting) 
   OpenShop();
   StepSeconds(1);
   // Two boxes want the same item, as a first draw may deal.
-  auto& shown = Market()->previousItems;
+  auto& shown = Market()->wantedItems;
   shown[1] = shown[0];
   MarketItems* twice = shown[0].get();
   float waited1 = Market()->boxTimers[1];
   TapItem(twice);
   EXPECT_EQ(ShiftCoins(), 10);
   EXPECT_EQ(Market()->_relatedBox, Market()->boxes[0]);
-  EXPECT_EQ(Market()->previousItems[1].get(), twice) << "the second box still wants it";
+  EXPECT_EQ(Market()->wantedItems[1].get(), twice) << "the second box still wants it";
   EXPECT_NEAR(Market()->boxTimers[0], -1 + kFrame, 1e-4) << "a new customer's patience at box 0";
   EXPECT_NEAR(Market()->boxTimers[1], waited1 + 2 * kFrame, 1e-4);
   EXPECT_TRUE(world->Find("Audio/Effects/Item")->GetComponent<engine::AudioSource>()->isPlaying());

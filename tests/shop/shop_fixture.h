@@ -66,12 +66,12 @@ class ShopTest : public ScenePlayer {
   int ShiftCoins() { return world->store.GetInt(SavedState::kGameplayCoins, -1); }
   int Wallet() { return CoinManager::Coins(world->store); }
   std::string BoxText(int i) { return Market()->boxes[static_cast<size_t>(i)]->itemText->text; }
-  MarketItems* Wanted(int i) { return Market()->previousItems[static_cast<size_t>(i)].get(); }
+  MarketItems* Wanted(int i) { return Market()->wantedItems[static_cast<size_t>(i)].get(); }
   // An item that no box wants now.
   MarketItems* Unwanted() {
     for (auto& item : Market()->items)
-      if (std::find(Market()->previousItems.begin(), Market()->previousItems.end(), item) ==
-          Market()->previousItems.end())
+      if (std::find(Market()->wantedItems.begin(), Market()->wantedItems.end(), item) ==
+          Market()->wantedItems.end())
         return item.get();
     return nullptr;
   }

@@ -58,7 +58,7 @@ TEST_F(ShopSpeech, AThankYouShowsOverTheServedCardForExactlyAsLongAsItIsSpokenSo
     StepSeconds(1);
     for (int box : {0, 2}) {
       SCOPED_TRACE(box);
-      const std::string who = Market()->previousCustomers[static_cast<size_t>(box)]->gameObject()->name();
+      const std::string who = Market()->waitingCustomers[static_cast<size_t>(box)]->gameObject()->name();
       EXPECT_EQ(Bubble(box), "") << "nothing said yet";
       TapItem(Wanted(box));
       ASSERT_TRUE(Voice()->isPlaying()) << "the thanks is spoken (muted or not)";

@@ -71,7 +71,7 @@ TEST_F(ShopTest, AfterTheEndTheCustomersStaySilent) {
 TEST_F(ShopTest, CustomersSpeakTheirOwnLinesForEachMood) {
   OpenShop();
   for (auto& c : Market()->customers) {
-    auto* voice = c->customerSound.get();
+    auto* voice = c->sounds.get();
     ASSERT_NE(voice, nullptr) << c->gameObject()->name();
     for (auto mood : {Torvan_CustomersSounds::CustomerState::Hi, Torvan_CustomersSounds::CustomerState::AngryLeft,
                       Torvan_CustomersSounds::CustomerState::ThanksLeft}) {

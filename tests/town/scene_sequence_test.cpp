@@ -232,7 +232,7 @@ TEST_F(SceneSequenceTest, EveryShiftStartsWithAFullClockAndPaysWhatWasServed) {
       EXPECT_TRUE(clock->isCounting);
       StepSeconds(1);
       for (int i = 0; i < served; ++i) {
-        Tap("Shelves/" + MarketManager::Instance->previousItems[0]->gameObject()->name());
+        Tap("Shelves/" + MarketManager::Instance->wantedItems[0]->gameObject()->name());
         StepSeconds(0.5);
       }
       EXPECT_NEAR(clock->timeValue, 120 - (world->time.realtime - loadedAt), 1e-3) << "and it counts on";
