@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/CoinManager.h"
-#include "core/GameManager.h"
+#include "core/TownListener.h"
 #include "core/SavedState.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -104,10 +104,7 @@ void Zemo_NewShagerdManager::AddToWallet() {
 
 void Zemo_NewShagerdManager::CheckAndAddCoins() {
   if (CurrentShagerd.CollectedCoins <= 0) return;
-  if (auto* gm = GameManager::Instance) {
-    if (auto* panel = gm->shagerdActivePanel.get()) panel->SetActive(true);
-    if (auto* text = gm->collectedCoinText.get()) text->text = PersianNumber(CurrentShagerd.CollectedCoins);
-  }
+  if (TownListener* town = TownListener::Current()) town->ShowApprenticeEarnings(CurrentShagerd.CollectedCoins);
   AddToWallet();
 }
 
@@ -118,6 +115,5 @@ void Zemo_NewShagerdManager::CheckCoins() {
 }
 
 void Zemo_NewShagerdManager::CancelShagerdActivePanel() {
-  if (auto* gm = GameManager::Instance)
-    if (auto* panel = gm->shagerdActivePanel.get()) panel->SetActive(false);
+  if (TownListener* town = TownListener::Current()) town->HideApprenticeEarnings();
 }

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
+#include "core/PlayerMovement.h"
+#include "core/TownListener.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "story/Zemo_QuestManager.h"
 
 namespace {
 engine::Transform* PlayerBody() {
-  auto* pm = GameManager::ActivePlayer();
+  auto* pm = TownListener::ActivePlayer();
   return pm ? pm->playerTransform() : nullptr;
 }
 }  // namespace
@@ -112,7 +113,7 @@ void Zemo_CharacterManager::Walk(const engine::GameObject* end, float facing) {
 
 void Zemo_CharacterManager::Follow() {
   engine::Transform* body = PlayerBody();
-  auto* pm = GameManager::ActivePlayer();
+  auto* pm = TownListener::ActivePlayer();
   if (!body || !pm) return;
   bool running = pm->isRunning;
   for (auto& c : _previousCharacter) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/GameManager.h"
+#include "core/PlayerMovement.h"
+#include "core/TownListener.h"
 #include "core/SavedState.h"
 #include "core/StoryIndex.h"
 #include "engine/world.h"
@@ -16,10 +17,7 @@ namespace {
 constexpr int kHighestStoryTrigger = StoryIndex::HighestStoryTrigger();
 
 void StopPlayer() {
-  if (auto* gm = GameManager::Instance) {
-    gm->StopMovingLeft();
-    gm->StopMovingRight();
-  }
+  if (TownListener* town = TownListener::Current()) town->StopWalking();
 }
 }  // namespace
 
@@ -34,7 +32,7 @@ void Zemo_DialogueTrigger::CheckContent(const std::function<void(const std::stri
 }
 
 void Zemo_DialogueTrigger::Update() {
-  PlayerMovement* pm = GameManager::ActivePlayer();
+  PlayerMovement* pm = TownListener::ActivePlayer();
   if (!pm) return;
   float d = engine::Vec3::Distance(transform().position(), pm->transform().position());
   if (d < activeDistance) PlayTriggerDialogue();

@@ -73,6 +73,21 @@ class Zemo_QuestManager : public engine::Component {
   // The quest point (the tappable place where the current quest is taken up) shows or goes.
   void ShowQuestPoint(bool shown);
 
+  // What follows the purchase of a quest (or the dialogue of a dialogue-only quest with the black
+  // page): nothing; the black page (a fade, then the after-buy dialogue, which completes the
+  // quest); the cafe (a fade, then the cafe's view and its after-buy dialogue); the after-buy
+  // call (its dialogue; a trigger completes the quest); or the after-buy dialogue, which
+  // completes the quest and enters the game over after the last one.
+  enum class AfterPurchase { kNothing, kBlackPage, kCafe, kCall, kDialogue };
+  static AfterPurchase AfterPurchaseOf(const Zemo_QuestData& quest);
+  // Starts what follows the purchase of the current quest: the town's purchase fade for the
+  // black page and the cafe, else the after-buy dialogue.
+  void FollowPurchase();
+  // The second half of the black page and the cafe, once the purchase fade is black. It is
+  // awaited by the town controller's fade, so that its wait belongs to the never-hidden town
+  // controller (docs/architecture.md, Routines).
+  engine::Routine AfterPurchaseFade();
+
  private:
   void ShowQuestTitle();
   void ShowEndTitle();

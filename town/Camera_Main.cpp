@@ -1,6 +1,6 @@
-#include "core/Camera_Main.h"
+#include "town/Camera_Main.h"
 
-#include "core/GameManager.h"
+#include "town/GameManager.h"
 #include "engine/world.h"
 
 void Camera_Main::Start() {
@@ -41,7 +41,7 @@ engine::Vec3 Camera_Main::Clamp(engine::Vec3 i) const {
 
 engine::Vec3 Camera_Main::AimPoint() const {
   auto* gm = GameManager::Instance;
-  bool suitcase = gm && gm->IsSuitcasePlayer(GameManager::ActivePlayer());
+  bool suitcase = gm && gm->IsSuitcasePlayer(TownListener::ActivePlayer());
   const engine::GameObject* followed = suitcase ? chamedanToFollow.get() : playerToFollow.get();
   if (!followed) return transform().position();
   return Clamp(followed->transform().position() + _offset);

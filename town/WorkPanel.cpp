@@ -1,8 +1,8 @@
-#include "core/WorkPanel.h"
+#include "town/WorkPanel.h"
 
 #include <utility>
 
-#include "core/GameManager.h"
+#include "town/GameManager.h"
 #include "engine/world.h"
 
 void WorkPanel::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
