@@ -2,9 +2,9 @@
 
 #include "apprentice/Zemo_NewShagerdManager.h"
 #include "apprentice/Zemo_ShagerdManager.h"
-#include "engine/log.h"
 #include "core/PlayerMovement.h"
 #include "core/TownListener.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
 

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "core/CoinManager.h"
-#include "core/TownListener.h"
 #include "core/SavedState.h"
+#include "core/TownListener.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "text/Numbers.h"
 
 int32_t Zemo_NewShagerdManager::CapOf(ShagerdType type) {
   switch (type) {

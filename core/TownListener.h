@@ -23,6 +23,7 @@ class TownListener {
   // and the suitcase carrier (its own walk buttons shown, the other body leaves the street), and
   // letting go of both walk buttons.
   virtual PlayerMovement* SteeredPlayer() const = 0;
+  virtual bool SteersSuitcaseCarrier() const = 0;
   virtual void UsePlayer(PlayerMovement* next) = 0;
   virtual void UseSuitcasePlayer() = 0;
   virtual void StopWalking() = 0;
@@ -57,6 +58,11 @@ class TownListener {
   virtual void FadeToBlack() = 0;
   virtual void FadeToBlackAfterPurchase() = 0;
   virtual void ResetBlackScreen() = 0;
+  // The town is being left for another scene (the menu or the shop). Only the first way out asked
+  // for runs: true for it, false for every later ask, so no second fade or load is queued.
+  virtual bool BeginLeaving() = 0;
+  // The click of a pressed button.
+  virtual void PlayClick() = 0;
 
   // What happened: a quest was bought (its sound), a delivery was paid (the coin pop and its
   // sound; hidden again with the delivery's dialogue), the story has ended (the end splash), the

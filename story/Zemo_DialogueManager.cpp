@@ -9,10 +9,10 @@
 #include "engine/scene_loader.h"
 #include "engine/world.h"
 #include "story/DialogueHistory.h"
+#include "story/QuestProgress.h"
 #include "story/StoryDatabase.h"
 #include "story/TopEdgePull.h"
 #include "story/Zemo_CharacterManager.h"
-#include "story/Zemo_QuestManager.h"
 
 void Zemo_DialogueManager::Fields(engine::FieldVisitor& v) {
   v.Field("dialogueAudioSource", dialogueAudioSource);
@@ -95,7 +95,7 @@ void Zemo_DialogueManager::Start() {
   if (firstDialogueActive()) return;
   SetUI(false);
   StartRoutine(Opening());
-  if (auto* qm = Zemo_QuestManager::Instance) qm->StartQuest();
+  if (auto* qm = QuestProgress::Current()) qm->StartQuest();
   SetFirstDialogueActive(true);
 }
 
@@ -155,7 +155,7 @@ void Zemo_DialogueManager::ReadOn() {
 }
 
 void Zemo_DialogueManager::BringInBetweenCharacters() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
   if (!quest || !quest->isBetweenDialogues) return;
   quest->isBetweenDialogues = false;
@@ -191,7 +191,7 @@ void Zemo_DialogueManager::Begin(const DialogueList& dialogues, std::function<vo
   // The apprentice's own dialogues leave the street delivery point alone; every dialogue hides
   // the quest point, whose tap would start another dialogue over this one.
   if (TownListener* town = TownListener::Current()) town->HidePlaces(true, true, hideGameplay);
-  if (auto* qm = Zemo_QuestManager::Instance) qm->ShowQuestPoint(false);
+  if (auto* qm = QuestProgress::Current()) qm->ShowQuestPoint(false);
   isDialogueActive = true;
   SetUI(false);
   SetBox(true);
@@ -310,7 +310,7 @@ void Zemo_DialogueManager::PlayCharacterAnimation(FaceState _faceState) {
 void Zemo_DialogueManager::EndDialogue(DialogueEnd how) {
   const bool reward = how == DialogueEnd::kDeliveryReward;
   TownListener* town = TownListener::Current();
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   if (reward) {
     if (town) {
       town->PlaceNextDelivery();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/PlayerMovement.h"
 #include "core/SavedState.h"
 #include "core/SceneNames.h"
-#include "core/PlayerMovement.h"
 #include "core/TownListener.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -54,15 +54,11 @@ void Zemo_QuestManager::CheckContent(const std::function<void(const std::string&
 
 void Zemo_QuestManager::Awake() {
   Instance = this;
+  RegisterProgress();
   allQuests = StoryDatabase::Get(world()).Quests();
 }
 
 int Zemo_QuestManager::QuestCount() const { return static_cast<int>(std::min<size_t>(allQuests.size(), INT32_MAX)); }
-
-Zemo_QuestData* Zemo_QuestManager::QuestAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(allQuests.size())) return nullptr;
-  return allQuests[static_cast<size_t>(index)];
-}
 
 void Zemo_QuestManager::Start() {
   isGameEndedLoad();

@@ -6,15 +6,15 @@
 #include "core/SavedState.h"
 #include "core/TownListener.h"
 #include "engine/world.h"
+#include "story/QuestProgress.h"
 #include "story/Zemo_DialogueManager.h"
-#include "story/Zemo_QuestManager.h"
 #include "text/Numbers.h"
 
 namespace {
 // The current quest was paid for and not yet completed (the game was left during what follows
 // the purchase): it is not charged again.
 bool CurrentQuestPaidFor(const engine::Store& store) {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   return qm && store.HasKey(SavedState::kPaidQuestIndex) &&
          store.GetInt(SavedState::kPaidQuestIndex) == qm->currentQuestIndex;
 }
@@ -48,7 +48,7 @@ void Zemo_QuestPanel::Show() {
 }
 
 void Zemo_QuestPanel::AcceptQuest() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   auto* dm = Zemo_DialogueManager::Instance;
   if (!qm || !currentQuest) return;
   auto& store = world().store;

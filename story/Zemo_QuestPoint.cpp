@@ -4,9 +4,9 @@
 #include "core/TownListener.h"
 #include "engine/assert.h"
 #include "engine/world.h"
+#include "story/QuestProgress.h"
 #include "story/Zemo_CharacterManager.h"
 #include "story/Zemo_DialogueManager.h"
-#include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPanel.h"
 
 namespace {
@@ -14,11 +14,11 @@ void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (auto* g = o.get()) g->SetActive(shown);
 }
 Zemo_QuestData* CurrentQuest() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   return qm ? qm->IndexedQuest() : nullptr;
 }
 void CompleteQuest() {
-  if (auto* qm = Zemo_QuestManager::Instance) qm->NextQuest();
+  if (auto* qm = QuestProgress::Current()) qm->NextQuest();
 }
 }  // namespace
 
@@ -45,7 +45,7 @@ void Zemo_QuestPoint::OnArrival(PlayerMovement&, float playerX) {
 void Zemo_QuestPoint::Arrive() {
   Zemo_QuestData* quest = CurrentQuest();
   auto* dm = Zemo_DialogueManager::Instance;
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   if (!quest) return;
   KAVEL_FAIL_COND(!dm || !qm);
   if (quest->isAtHome) {
@@ -65,7 +65,7 @@ void Zemo_QuestPoint::Arrive() {
     if (auto* panel = qm->questPanel.get()) panel->ShowQuestWindow(quest);
   } else {
     dm->StartDialogue(quest->beforeBuyDialogues, [] {
-      if (auto* m = Zemo_QuestManager::Instance) m->FollowPurchase();
+      if (auto* m = QuestProgress::Current()) m->FollowPurchase();
     });
   }
 }
@@ -132,7 +132,7 @@ engine::Routine Zemo_QuestPoint::StartDialogue() {
 }
 
 void Zemo_QuestPoint::PlayCafeDialogue() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
   PlayAfterBuyIn(carsCamera, quest, quest && quest->isAtCafe);
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/PlayerMovement.h"
-#include "core/TownListener.h"
 #include "core/StoryIndex.h"
+#include "core/TownListener.h"
 #include "engine/world.h"
+#include "story/QuestProgress.h"
 #include "story/Zemo_DialogueManager.h"
-#include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPoint.h"
 
 namespace {
@@ -61,7 +61,7 @@ bool Zemo_QuestPointerShower::Point(engine::Vec3 target, const engine::Ref<engin
 }
 
 void Zemo_QuestPointerShower::Update() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   if (!qm) return;
   // Away from the street (at home or in the café, whose views cover it) or while a dialogue plays,
   // an arrow would lie over the room or the portraits and point at nothing to walk to.

@@ -5,9 +5,9 @@
 
 #include "core/CoinManager.h"
 #include "core/PlayerMovement.h"
-#include "core/TownListener.h"
 #include "core/SavedState.h"
 #include "core/StoryIndex.h"
+#include "core/TownListener.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"

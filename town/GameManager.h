@@ -66,9 +66,10 @@ class GameManager : public engine::Component, public TownListener {
   void Update() override;
 
   void FadeToBlack() override { StartRoutine(FadeBlackScreenToStart()); }
-  // The town is being left for another scene (the menu or the shop). Only the first way out
-  // asked for runs: true for it, false for every later ask, so no second fade or load is queued.
-  bool BeginLeaving() { return !std::exchange(leaving_, true); }
+  bool BeginLeaving() override { return !std::exchange(leaving_, true); }
+  void PlayClick() override {
+    if (auto* click = SFX_AudioSource.get()) click->Play();
+  }
   bool Leaving() const { return leaving_; }
   // The black screen is put away, black again for the next fade.
   void ResetBlackScreen() override;
@@ -85,6 +86,7 @@ class GameManager : public engine::Component, public TownListener {
   void UsePlayer(PlayerMovement* next) override;
   void UseSuitcasePlayer() override { UsePlayer(suitcasePlayer.get()); }
   PlayerMovement* SteeredPlayer() const override { return playerMovement.get(); }
+  bool SteersSuitcaseCarrier() const override { return IsSuitcasePlayer(ActivePlayer()); }
   void StopWalking() override {
     StopMovingLeft();
     StopMovingRight();
