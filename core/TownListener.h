@@ -2,7 +2,8 @@
 // The town as the story sees it. The story (and the street, the apprentice, the base's walks)
 // tell the town what happened and ask it for the few things it owns, through this interface, the
 // way a physics library reports contacts to a listener: the town controller (town/GameManager)
-// implements it and registers itself while it exists, and nothing below the town names it.
+// implements it and registers itself while it exists, and nothing below the town names the
+// controller. The town's own camera and work panel use it too.
 
 #include <optional>
 
@@ -54,7 +55,7 @@ class TownListener {
   virtual void PlaceCamera(engine::Vec3 position) = 0;
 
   // The black screen: a fade to black and back, the fade of a purchase (whose follow-up the story
-  // plays when it is black, Zemo_QuestManager::AfterPurchase), and putting it away.
+  // plays once it is black, Zemo_QuestManager::AfterPurchaseFade), and putting it away.
   virtual void FadeToBlack() = 0;
   virtual void FadeToBlackAfterPurchase() = 0;
   virtual void ResetBlackScreen() = 0;
