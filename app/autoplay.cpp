@@ -5,7 +5,7 @@
 
 #include "apprentice/Zemo_NewShagerdManager.h"
 #include "core/CoinManager.h"
-#include "core/GameManager.h"
+#include "town/GameManager.h"
 #include "core/PlayerMovement.h"
 #include "core/SavedState.h"
 #include "engine/gameobject.h"

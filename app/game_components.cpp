@@ -9,10 +9,12 @@
 #include "story/register_story.h"
 #include "street/register_street.h"
 #include "text/register_text.h"
+#include "town/register_town.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   engine::RegisterEngineComponents(registry);
   RegisterCoreComponents(registry);
+  RegisterTownComponents(registry);
   RegisterStoryComponents(registry);
   RegisterApprenticeComponents(registry);
   RegisterStreetComponents(registry);

@@ -2,8 +2,9 @@
 
 #include "apprentice/Zemo_NewShagerdManager.h"
 #include "apprentice/Zemo_ShagerdManager.h"
+#include "core/PlayerMovement.h"
+#include "core/TownListener.h"
 #include "engine/log.h"
-#include "core/GameManager.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
 
@@ -56,8 +57,8 @@ std::optional<WalkToPlace::Leg> ClickablePoint_Shagerd::CurrentLeg() {
 }
 
 void ClickablePoint_Shagerd::OnStep(PlayerMovement&, bool right) {
-  if (auto* gm = GameManager::Instance)
-    if (auto* apprentice = gm->shagerdObj.get()) apprentice->transform().SetRotationY(right ? 180 : 0);
+  if (TownListener* town = TownListener::Current())
+    if (auto* apprentice = town->Apprentice()) apprentice->transform().SetRotationY(right ? 180 : 0);
 }
 
 void ClickablePoint_Shagerd::OnArrival(PlayerMovement& player, float) {

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "core/CoinManager.h"
-#include "core/GameManager.h"
 #include "core/SavedState.h"
+#include "core/TownListener.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "text/Numbers.h"
 
 int32_t Zemo_NewShagerdManager::CapOf(ShagerdType type) {
   switch (type) {
@@ -104,10 +103,7 @@ void Zemo_NewShagerdManager::AddToWallet() {
 
 void Zemo_NewShagerdManager::CheckAndAddCoins() {
   if (CurrentShagerd.CollectedCoins <= 0) return;
-  if (auto* gm = GameManager::Instance) {
-    if (auto* panel = gm->shagerdActivePanel.get()) panel->SetActive(true);
-    if (auto* text = gm->collectedCoinText.get()) text->text = PersianNumber(CurrentShagerd.CollectedCoins);
-  }
+  if (TownListener* town = TownListener::Current()) town->ShowApprenticeEarnings(CurrentShagerd.CollectedCoins);
   AddToWallet();
 }
 
@@ -118,6 +114,5 @@ void Zemo_NewShagerdManager::CheckCoins() {
 }
 
 void Zemo_NewShagerdManager::CancelShagerdActivePanel() {
-  if (auto* gm = GameManager::Instance)
-    if (auto* panel = gm->shagerdActivePanel.get()) panel->SetActive(false);
+  if (TownListener* town = TownListener::Current()) town->HideApprenticeEarnings();
 }

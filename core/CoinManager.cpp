@@ -38,7 +38,7 @@ int32_t CoinManager::Add(engine::Store& store, int64_t amount) {
 }
 
 bool CoinManager::TryPay(engine::Store& store, int64_t price) {
-  if (Coins(store) < price) return false;
+  if (!CanPay(store, price)) return false;
   Add(store, -price);
   return true;
 }

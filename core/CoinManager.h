@@ -38,6 +38,8 @@ class CoinManager : public engine::Component {
   static int32_t Add(engine::Store& store, int64_t amount);
   // Takes `price` when the balance covers it; otherwise changes nothing and returns false.
   static bool TryPay(engine::Store& store, int64_t price);
+  // Whether the balance covers `price`: the one comparison of a balance with a price.
+  static bool CanPay(const engine::Store& store, int64_t price) { return Coins(store) >= price; }
   // A sum kept inside the 32-bit range instead of wrapping round (balances, shift counts).
   static int32_t AddClamped(int32_t balance, int64_t amount);
 

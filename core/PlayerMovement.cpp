@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
+#include "core/TownListener.h"
 #include "engine/world.h"
 
 void PlayerMovement::Fields(engine::FieldVisitor& v) {
@@ -188,7 +188,7 @@ void CharacterBehaviour::Fields(engine::FieldVisitor& v) {
 
 void CharacterBehaviour::CharacterRotation(bool right) {
   if (auto* c = characterPos.get()) c->transform().SetRotationY(right ? 0 : 180);
-  if (auto* pm = GameManager::ActivePlayer()) pm->playerTransform()->SetRotationY(right ? 180 : 0);
+  if (auto* pm = TownListener::ActivePlayer()) pm->playerTransform()->SetRotationY(right ? 180 : 0);
 }
 
 void CharacterBehaviour::LookAt(engine::Vec3 _pos) {

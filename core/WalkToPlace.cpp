@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/GameManager.h"
-#include "story/Zemo_DialogueManager.h"
+#include "core/PlayerMovement.h"
+#include "core/TownListener.h"
 
 bool WalkToPlace::HasArrived(float playerX, const Leg& leg) const {
   return !(std::fabs(playerX - leg.arriveAt) > stopDistance);
@@ -11,14 +11,13 @@ bool WalkToPlace::HasArrived(float playerX, const Leg& leg) const {
 
 void WalkToPlace::Update() {
   if (HidesDuringDialogues()) {
-    auto* dm = Zemo_DialogueManager::Instance;
-    if (dm && dm->isDialogueActive) {
+    if (DialoguePlayer::Playing()) {
       gameObject()->SetActive(false);
       return;
     }
   }
   if (!isMoving) return;
-  PlayerMovement* pm = GameManager::ActivePlayer();
+  PlayerMovement* pm = TownListener::ActivePlayer();
   engine::Transform* body = pm ? pm->playerTransform() : nullptr;
   std::optional<Leg> leg = body ? CurrentLeg() : std::nullopt;
   if (!leg) {

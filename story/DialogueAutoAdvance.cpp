@@ -1,6 +1,5 @@
 #include "story/DialogueAutoAdvance.h"
 
-#include "core/GameManager.h"
 #include "core/SavedState.h"
 #include "engine/world.h"
 #include "story/TopEdgePull.h"
@@ -35,8 +34,7 @@ void DialogueAutoAdvance::Update() {
     waited_ = 0;
   }
   if (!line_ || !on() || world().time.timeScale <= 0) return;
-  auto* gm = GameManager::Instance;
-  auto* voice = gm ? gm->dialogueAudioSource.get() : nullptr;
+  auto* voice = dm->dialogueAudioSource.get();
   if (voice && voice->isPlaying()) {
     waited_ = 0;
     return;

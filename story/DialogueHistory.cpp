@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Pause_GamePlay.h"
+#include "core/TownListener.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/widgets.h"
@@ -46,7 +46,7 @@ void DialogueHistory::Update() {
   // Back (Escape) closes the history. Where the town's pause keeps the key, it closes it, so that
   // one press does not also pause or resume; until then game time stays held.
   if (in.keyPressedThisFrame("Escape") || in.keyPressedThisFrame("Back")) {
-    if (!world().FindFirst<Pause_GamePlay>()) Close();
+    if (!TownListener::Current()) Close();
     return;
   }
   world().time.timeScale = 0;

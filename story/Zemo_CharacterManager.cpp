@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
+#include "core/PlayerMovement.h"
+#include "core/TownListener.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "story/Zemo_QuestManager.h"
+#include "story/QuestProgress.h"
 
 namespace {
 engine::Transform* PlayerBody() {
-  auto* pm = GameManager::ActivePlayer();
+  auto* pm = TownListener::ActivePlayer();
   return pm ? pm->playerTransform() : nullptr;
 }
 }  // namespace
@@ -17,7 +18,7 @@ engine::Transform* PlayerBody() {
 void Zemo_CharacterManager::SpawnCharacter() {
   _previousCharacter = _spawnedCharacter;
   _spawnedCharacter.clear();
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   const Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
   if (!quest) return;
   for (size_t i = 0; i < quest->spawnedCharacters.size(); ++i) {
@@ -67,7 +68,7 @@ Zemo_CharacterBehaviour* Zemo_CharacterManager::InStreet(const std::string& temp
 
 void Zemo_CharacterManager::Update() {
   CheckVisibility();
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   if (!qm || !qm->previousQuest) return;
   if (qm->previousQuest->isLeavingLeft) {
     if (isLeft) GoLeft();
@@ -78,7 +79,7 @@ void Zemo_CharacterManager::Update() {
 }
 
 void Zemo_CharacterManager::CheckVisibility() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   if (!qm || !qm->previousQuest) return;
   qm->RecallPreviousQuest();
   if (!qm->previousQuest->isBecomingDestroy) return;
@@ -112,7 +113,7 @@ void Zemo_CharacterManager::Walk(const engine::GameObject* end, float facing) {
 
 void Zemo_CharacterManager::Follow() {
   engine::Transform* body = PlayerBody();
-  auto* pm = GameManager::ActivePlayer();
+  auto* pm = TownListener::ActivePlayer();
   if (!body || !pm) return;
   bool running = pm->isRunning;
   for (auto& c : _previousCharacter) {

@@ -4,19 +4,23 @@
 
 #include <cmath>
 
-#include "core/GameManager.h"
 #include "core/SavedState.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/world.h"
 #include "story/DialogueHistory.h"
+#include "story/QuestProgress.h"
 #include "story/StoryDatabase.h"
 #include "story/TopEdgePull.h"
 #include "story/Zemo_CharacterManager.h"
-#include "story/Zemo_QuestManager.h"
-#include "street/NewGameplay.h"
 
 void Zemo_DialogueManager::Fields(engine::FieldVisitor& v) {
+  v.Field("dialogueAudioSource", dialogueAudioSource);
+  v.Field("ringingAudioSource", ringingAudioSource);
+  v.Field("ringingClip", ringingClip);
+  v.Field("ringingNotice", ringingNotice);
+  v.Field("MainMusic_Source", MainMusic_Source);
+  v.Field("HomeMusic_Source", HomeMusic_Source);
   v.Field("animator", animator);
   v.Field("animator_UI", animator_UI);
   v.Field("dialoguePlace", dialoguePlace);
@@ -86,37 +90,34 @@ void Zemo_DialogueManager::SetBox(bool open) {
 }
 
 void Zemo_DialogueManager::Start() {
-  auto* gm = GameManager::Instance;
-  if (firstDialogueActive() && gm) {
-    if (auto* s = gm->HomeMusic_Source.get()) s->Stop();
-    if (auto* s = gm->MainMusic_Source.get()) s->Play();
-  }
+  if (firstDialogueActive() && TownListener::Current()) PlayHomeMusic(false);
   dialogueDetailsQueue.clear();
   if (firstDialogueActive()) return;
   SetUI(false);
   StartRoutine(Opening());
-  if (auto* qm = Zemo_QuestManager::Instance) qm->StartQuest();
+  if (auto* qm = QuestProgress::Current()) qm->StartQuest();
   SetFirstDialogueActive(true);
 }
 
 engine::Routine Zemo_DialogueManager::RingPhone() {
-  auto* gm = GameManager::Instance;
+  // The dialogue manager is held by reference over the ring: the scene may go meanwhile.
+  engine::Ref<Zemo_DialogueManager> dm(Instance);
   double ring = 0;
-  if (gm) {
-    if (auto* s = gm->ringingAudioSource.get()) s->Play();
-    if (const auto* clip = gm->ringingClip.get()) ring = clip->length();
-    if (auto* n = gm->ringingNotice.get()) n->SetActive(true);
+  if (auto* d = dm.get()) {
+    if (auto* s = d->ringingAudioSource.get()) s->Play();
+    if (const auto* clip = d->ringingClip.get()) ring = clip->length();
+    if (auto* n = d->ringingNotice.get()) n->SetActive(true);
   }
   co_await engine::WaitSeconds(ring);
-  if (auto* g = GameManager::Instance)
-    if (auto* n = g->ringingNotice.get()) n->SetActive(false);
+  if (auto* d = dm.get())
+    if (auto* n = d->ringingNotice.get()) n->SetActive(false);
 }
 
 engine::Routine Zemo_DialogueManager::Opening() {
   co_await RingPhone();
   StartDialogue(Named(firstDialogue), [] {
-    if (auto* g = GameManager::Instance)
-      if (auto* s = g->MainMusic_Source.get()) s->Play();
+    if (auto* dm = Instance; dm && TownListener::Current())
+      if (auto* s = dm->MainMusic_Source.get()) s->Play();
   });
 }
 
@@ -154,7 +155,7 @@ void Zemo_DialogueManager::ReadOn() {
 }
 
 void Zemo_DialogueManager::BringInBetweenCharacters() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
   if (!quest || !quest->isBetweenDialogues) return;
   quest->isBetweenDialogues = false;
@@ -182,15 +183,15 @@ void Zemo_DialogueManager::Begin(const DialogueList& dialogues, std::function<vo
   running_ = dialogues;
   auto& in = world().input;
   if (in.pointerPressedThisFrame() || in.pointerReleasedThisFrame()) {
-    auto* gm = GameManager::Instance;
-    doubleTapUntil_ = world().time.time + (gm ? gm->resetTimer : 0.5f);
+    TownListener* town = TownListener::Current();
+    doubleTapUntil_ = world().time.time + (town ? town->DoubleTapSeconds() : 0.5f);
   } else {
     doubleTapUntil_ = -1;
   }
   // The apprentice's own dialogues leave the street delivery point alone; every dialogue hides
   // the quest point, whose tap would start another dialogue over this one.
-  if (auto* gm = GameManager::Instance) gm->HidePlaces(true, true, hideGameplay);
-  if (auto* qm = Zemo_QuestManager::Instance) qm->ShowQuestPoint(false);
+  if (TownListener* town = TownListener::Current()) town->HidePlaces(true, true, hideGameplay);
+  if (auto* qm = QuestProgress::Current()) qm->ShowQuestPoint(false);
   isDialogueActive = true;
   SetUI(false);
   SetBox(true);
@@ -228,12 +229,11 @@ void Zemo_DialogueManager::DisplayNextDialogue() {
   shownLine = line;
   ++linesShown;
   if (auto* t = dialoguePlace.get()) t->text = line->dialogueText;
-  if (auto* gm = GameManager::Instance)
-    if (auto* voice = gm->dialogueAudioSource.get()) {
-      voice->Stop();
-      voice->SetClip(LoadVoice(world(), *line));
-      voice->Play();
-    }
+  if (auto* voice = dialogueAudioSource.get()) {
+    voice->Stop();
+    voice->SetClip(LoadVoice(world(), *line));
+    voice->Play();
+  }
   DisplayCharacter(line->character, line->direction);
   ShowSpeaker(*line);
   PlayCharacterAnimation(line->faceState);
@@ -307,25 +307,35 @@ void Zemo_DialogueManager::PlayCharacterAnimation(FaceState _faceState) {
                         portrait->skeletonDataAsset.name.c_str(), face);
 }
 
-void Zemo_DialogueManager::EndDialogue() {
-  for (auto& c : betweenChar)
-    if (auto* b = c.get()) world().Destroy(b);
-  betweenChar.clear();
-  auto* qm = Zemo_QuestManager::Instance;
-  int index = qm ? qm->currentQuestIndex : 0;
-  if (auto* gm = GameManager::Instance) {
-    gm->ShowPlacesAfterDialogue(index);
-    if (auto* voice = gm->dialogueAudioSource.get()) voice->Stop();
+void Zemo_DialogueManager::EndDialogue(DialogueEnd how) {
+  const bool reward = how == DialogueEnd::kDeliveryReward;
+  TownListener* town = TownListener::Current();
+  auto* qm = QuestProgress::Current();
+  if (reward) {
+    if (town) {
+      town->PlaceNextDelivery();
+      town->ShowPlaces(false, true, false);
+    }
+  } else {
+    for (auto& c : betweenChar)
+      if (auto* b = c.get()) world().Destroy(b);
+    betweenChar.clear();
+    if (town) town->ShowPlacesAfterDialogue(qm ? qm->currentQuestIndex : 0);
   }
+  if (auto* voice = dialogueAudioSource.get()) voice->Stop();
   if (qm) qm->ShowQuestPoint(true);
-  SetUI(true);
-  SetBox(false);
+  if (!reward) {
+    SetUI(true);
+    SetBox(false);
+  }
   isDialogueActive = false;
   shownLine = nullptr;
   if (auto* t = dialoguePlace.get()) t->text.clear();
   if (auto* portrait = skeletonGraphic.get()) portrait->gameObject()->SetActive(false);
   HideSpeaker();
-  if (OnDialogueComplete) {
+  if (reward) {
+    if (town) town->HideCoinPop();
+  } else if (OnDialogueComplete) {
     // The callback may start the next dialogue, which replaces OnDialogueComplete.
     auto done = OnDialogueComplete;
     done();
@@ -352,18 +362,12 @@ engine::Routine Zemo_DialogueManager::MoveCharactersBetween(engine::Ref<Zemo_Cha
   }
 }
 
-void Zemo_DialogueManager::EndDialogueGameplay() {
-  if (auto* street = NewGameplay::Instance) street->SpawnManager();
-  auto* gm = GameManager::Instance;
-  if (gm) gm->ShowPlaces(false, true, false);
-  if (auto* qm = Zemo_QuestManager::Instance) qm->ShowQuestPoint(true);
-  if (gm)
-    if (auto* voice = gm->dialogueAudioSource.get()) voice->Stop();
-  isDialogueActive = false;
-  shownLine = nullptr;
-  if (auto* t = dialoguePlace.get()) t->text.clear();
-  if (auto* portrait = skeletonGraphic.get()) portrait->gameObject()->SetActive(false);
-  HideSpeaker();
-  if (gm)
-    if (auto* c = gm->coinCanvas.get()) c->SetActive(false);
+void Zemo_DialogueManager::PlayHomeMusic(bool home) {
+  if (home) {
+    if (auto* s = MainMusic_Source.get()) s->Stop();
+    if (auto* s = HomeMusic_Source.get()) s->Play();
+  } else {
+    if (auto* s = HomeMusic_Source.get()) s->Stop();
+    if (auto* s = MainMusic_Source.get()) s->Play();
+  }
 }

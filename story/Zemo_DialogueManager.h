@@ -9,7 +9,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/TownListener.h"
 #include "engine/animator.h"
+#include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/skeleton/skeleton_graphic.h"
 #include "engine/widgets.h"
@@ -20,9 +22,18 @@ class Zemo_CharacterBehaviour;
 // Marks the opening dialogue's objects; no data, no behaviour.
 class Zemo_FirstDialogue : public engine::Component {};
 
-class Zemo_DialogueManager : public engine::Component {
+class Zemo_DialogueManager : public engine::Component, public DialoguePlayer {
  public:
   static inline Zemo_DialogueManager* Instance = nullptr;
+
+  // Its sounds: the lines' voice, the phone's ring before a call (with the notice shown while it
+  // rings, so the wait says what it is), and the street's and the home's music.
+  engine::Ref<engine::AudioSource> dialogueAudioSource;
+  engine::Ref<engine::AudioSource> ringingAudioSource;
+  engine::AudioClipAsset ringingClip;
+  engine::Ref<engine::GameObject> ringingNotice;
+  engine::Ref<engine::AudioSource> MainMusic_Source;
+  engine::Ref<engine::AudioSource> HomeMusic_Source;
 
   bool isDialogueActive = false;
   engine::Ref<engine::Animator> animator;     // the box: "isOpen", "isClose"
@@ -48,12 +59,17 @@ class Zemo_DialogueManager : public engine::Component {
 
   void Fields(engine::FieldVisitor& v) override;
   void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
-  void Awake() override { Instance = this; }
+  void Awake() override {
+    Instance = this;
+    RegisterDialoguePlayer();
+  }
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
+    UnregisterDialoguePlayer();
   }
   void Start() override;
   void Update() override;
+  bool DialoguePlaying() const override { return isDialogueActive; }
 
   void StartDialogue(const DialogueList& dialogues, std::function<void()> _onComplete);
   void StartDialogue_Shagerd(std::function<void()> _onComplete);
@@ -61,7 +77,12 @@ class Zemo_DialogueManager : public engine::Component {
   void StartDialogue_Shagerd_DontBuy(std::function<void()> _onComplete);
   void DisplayNextDialogue();
   void Next();
-  void EndDialogue();
+  // How a dialogue ends: a story dialogue (its in-between characters go, the places show as the
+  // quest index has them, the controls come back, the box closes, then the caller's completion
+  // runs), or a street delivery's reward, which took neither the controls nor the box (the
+  // street's next target is placed, the places show without the delivery point, the coin pop goes).
+  enum class DialogueEnd { kStory, kDeliveryReward };
+  void EndDialogue(DialogueEnd how = DialogueEnd::kStory);
   void DisplayCharacter(Character _character, Direction _direction);
   void PlayCharacterAnimation(FaceState _faceState);
   // The line's speaker named on the plate, and the call shown when the line comes by phone.
@@ -72,8 +93,8 @@ class Zemo_DialogueManager : public engine::Component {
   // The phone rings for the length of the ringing clip with its notice shown; the call's
   // dialogue follows in the awaiting routine.
   static engine::Routine RingPhone();
-  // A street delivery's reward is over: the street game goes on and the places show again.
-  void EndDialogueGameplay();
+  // The home's music instead of the street's, or the street's again.
+  void PlayHomeMusic(bool home);
 
   bool firstDialogueActive() const;
   void SetFirstDialogueActive(bool value);

@@ -3,23 +3,21 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/GameManager.h"
+#include "core/PlayerMovement.h"
 #include "core/SavedState.h"
 #include "core/StoryIndex.h"
+#include "core/TownListener.h"
 #include "engine/world.h"
+#include "story/QuestProgress.h"
 #include "story/StoryDatabase.h"
 #include "story/Zemo_CharacterManager.h"
 #include "story/Zemo_DialogueManager.h"
-#include "story/Zemo_QuestManager.h"
 
 namespace {
 constexpr int kHighestStoryTrigger = StoryIndex::HighestStoryTrigger();
 
 void StopPlayer() {
-  if (auto* gm = GameManager::Instance) {
-    gm->StopMovingLeft();
-    gm->StopMovingRight();
-  }
+  if (TownListener* town = TownListener::Current()) town->StopWalking();
 }
 }  // namespace
 
@@ -34,14 +32,14 @@ void Zemo_DialogueTrigger::CheckContent(const std::function<void(const std::stri
 }
 
 void Zemo_DialogueTrigger::Update() {
-  PlayerMovement* pm = GameManager::ActivePlayer();
+  PlayerMovement* pm = TownListener::ActivePlayer();
   if (!pm) return;
   float d = engine::Vec3::Distance(transform().position(), pm->transform().position());
   if (d < activeDistance) PlayTriggerDialogue();
 }
 
 void Zemo_DialogueTrigger::PlayTriggerDialogue() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   auto* dm = Zemo_DialogueManager::Instance;
   if (!qm || !dm || !Zemo_DialogueTriggerManager::Instance) return;
   if (qm->currentQuest && qm->currentQuest->isRinging) {
@@ -99,7 +97,7 @@ void Zemo_DialogueTriggerManager::Start() {
   for (auto& t : dialoguesTrigger)
     if (auto* trigger = t.get()) trigger->gameObject()->SetActive(false);
   LoadState();
-  if (auto* qm = Zemo_QuestManager::Instance) qm->ShowActiveDialogueTrigger();
+  if (auto* qm = QuestProgress::Current()) qm->ShowActiveDialogueTrigger();
 }
 
 void Zemo_DialogueTriggerManager::SaveState() {
@@ -121,7 +119,7 @@ void Zemo_DialogueTriggerManager::Activate(int index) {
 
 void Zemo_DialogueTriggerManager::NextDialogueTrigger() {
   if (static_cast<int>(dialoguesTrigger.size()) >= currentIndex) {
-    if (auto* qm = Zemo_QuestManager::Instance) qm->NextQuest();
+    if (auto* qm = QuestProgress::Current()) qm->NextQuest();
     UpdateTriggerDialogues();
   }
 }

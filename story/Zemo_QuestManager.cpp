@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/GameManager.h"
+#include "core/PlayerMovement.h"
 #include "core/SavedState.h"
 #include "core/SceneNames.h"
+#include "core/TownListener.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "story/StoryDatabase.h"
@@ -15,7 +16,6 @@
 #include "story/Zemo_QuestPanel.h"
 #include "story/Zemo_QuestPoint.h"
 #include "story/Zemo_QuestPointerShower.h"
-#include "street/NewGameplay.h"
 
 namespace {
 // Where the story's start events put the player and the camera.
@@ -54,15 +54,11 @@ void Zemo_QuestManager::CheckContent(const std::function<void(const std::string&
 
 void Zemo_QuestManager::Awake() {
   Instance = this;
+  RegisterProgress();
   allQuests = StoryDatabase::Get(world()).Quests();
 }
 
 int Zemo_QuestManager::QuestCount() const { return static_cast<int>(std::min<size_t>(allQuests.size(), INT32_MAX)); }
-
-Zemo_QuestData* Zemo_QuestManager::QuestAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(allQuests.size())) return nullptr;
-  return allQuests[static_cast<size_t>(index)];
-}
 
 void Zemo_QuestManager::Start() {
   isGameEndedLoad();
@@ -110,23 +106,23 @@ void Zemo_QuestManager::StartQuest() {
 
 void Zemo_QuestManager::Happen(const StoryIndex::QuestEvent& e) {
   using StoryIndex::StoryEvent;
-  auto* gm = GameManager::Instance;
+  TownListener* town = TownListener::Current();
   switch (e.what) {
     case StoryEvent::kActivateTrigger:
       if (auto* tm = Zemo_DialogueTriggerManager::Instance) tm->Activate(e.trigger);
       break;
     case StoryEvent::kOpenDeliveries:
-      if (gm) gm->OpenDeliveries();
+      if (town) town->OpenDeliveries();
       break;
     case StoryEvent::kPayamLeaves:
       if (auto* dm = Zemo_DialogueManager::Instance)
         if (auto* payam = dm->payamBetween.get()) world().Destroy(payam);
       break;
     case StoryEvent::kTaxiArrives:
-      if (gm) gm->ShowTaxi(true);
+      if (town) town->ShowTaxi(true);
       break;
     case StoryEvent::kTaxiLeaves:
-      if (gm) gm->ShowTaxi(false);
+      if (town) town->ShowTaxi(false);
       break;
     case StoryEvent::kPlaceAtStation: PlaceAt(kStationPlayer, kStationCamera, true); break;
     case StoryEvent::kPlaceAtTaxiStand: PlaceAt(kTaxiStandPlayer, kTaxiStandCamera, true); break;
@@ -137,17 +133,17 @@ void Zemo_QuestManager::Happen(const StoryIndex::QuestEvent& e) {
 void Zemo_QuestManager::UseQuestPlayer() {
   if (!(currentQuest && currentQuest->isJavadChamedoon))
     UseNormalPlayer();
-  else if (auto* gm = GameManager::Instance)
-    gm->UsePlayer(gm->suitcasePlayer.get());
+  else if (TownListener* town = TownListener::Current())
+    town->UseSuitcasePlayer();
 }
 
 void Zemo_QuestManager::UseNormalPlayer() {
-  auto* gm = GameManager::Instance;
+  TownListener* town = TownListener::Current();
   auto* p = player.get();
-  if (!gm || !p) return;
+  if (!town || !p) return;
   engine::Vec3 at = p->transform().position();
-  if (auto* active = gm->playerMovement.get()) at = active->transform().position();
-  gm->UsePlayer(p);
+  if (auto* active = town->SteeredPlayer()) at = active->transform().position();
+  town->UsePlayer(p);
   p->transform().SetPosition(at);
 }
 
@@ -173,8 +169,7 @@ void Zemo_QuestManager::ShowEndState() {
 }
 
 void Zemo_QuestManager::LeaveForMenu() {
-  if (auto* gm = GameManager::Instance)
-    if (auto* s = gm->endSplash.get()) s->SetActive(true);
+  if (TownListener* town = TownListener::Current()) town->ShowEndSplash();
   StartRoutine(LoadMenu());
 }
 
@@ -202,15 +197,14 @@ void Zemo_QuestManager::MarkEpisodeOneDone() {
 void Zemo_QuestManager::PlaceAt(engine::Vec3 playerPos, engine::Vec3 cameraPos, bool placePlayer) {
   if (placePlayer)
     if (auto* p = player.get()) p->transform().SetPosition(playerPos);
-  if (auto* gm = GameManager::Instance)
-    if (auto* cam = gm->mainCamera.get()) cam->transform().SetPosition(cameraPos);
+  if (TownListener* town = TownListener::Current()) town->PlaceCamera(cameraPos);
 }
 
 void Zemo_QuestManager::NextQuest() {
   auto& store = world().store;
   // Leaving the delivery tutorial places the street game's first target.
   if (StoryIndex::IsDeliveryTutorial(currentQuestIndex))
-    if (auto* street = NewGameplay::Instance) street->SpawnManager();
+    if (TownListener* town = TownListener::Current()) town->PlaceNextDelivery();
   SavedState::WriteTime(store, SavedState::kLastExitTime, world().clock.Now());
   int count = static_cast<int>(allQuests.size());
   if (currentQuestIndex < count) {
@@ -302,4 +296,56 @@ void Zemo_QuestManager::isGameEndedSave() {
 
 void Zemo_QuestManager::isGameEndedLoad() {
   isGameEnded = SavedState::ReadFlag(world().store, SavedState::kIsGameEnded);
+}
+
+Zemo_QuestManager::AfterPurchase Zemo_QuestManager::AfterPurchaseOf(const Zemo_QuestData& quest) {
+  if (quest.isAtCafe) return AfterPurchase::kCafe;
+  if (quest.afterBuyDialogues.empty()) return AfterPurchase::kNothing;
+  if (quest.isBlackPageAppear) return AfterPurchase::kBlackPage;
+  if (quest.ringingAfterBuy) return AfterPurchase::kCall;
+  return AfterPurchase::kDialogue;
+}
+
+void Zemo_QuestManager::FollowPurchase() {
+  const Zemo_QuestData* quest = currentQuest;
+  if (!quest) return;
+  auto* dm = Zemo_DialogueManager::Instance;
+  switch (AfterPurchaseOf(*quest)) {
+    case AfterPurchase::kNothing:
+      break;
+    case AfterPurchase::kBlackPage:
+    case AfterPurchase::kCafe:
+      if (TownListener* town = TownListener::Current()) town->FadeToBlackAfterPurchase();
+      break;
+    case AfterPurchase::kCall:
+      if (dm) dm->StartDialogue(quest->afterBuyDialogues, [] {});
+      break;
+    case AfterPurchase::kDialogue:
+      if (dm)
+        dm->StartDialogue(quest->afterBuyDialogues, [] {
+          auto* m = Zemo_QuestManager::Instance;
+          if (!m) return;
+          m->NextQuest();
+          if (m->isGameEnded) m->EnterGameOver();
+        });
+      break;
+  }
+}
+
+engine::Routine Zemo_QuestManager::AfterPurchaseFade() {
+  const Zemo_QuestData* quest = currentQuest;
+  if (!quest || quest->afterBuyDialogues.empty()) co_return;
+  const AfterPurchase after = AfterPurchaseOf(*quest);
+  if (after == AfterPurchase::kBlackPage) {
+    if (auto* dm = Zemo_DialogueManager::Instance)
+      dm->StartDialogue(quest->afterBuyDialogues, [] {
+        if (auto* q = Zemo_QuestManager::Instance) q->NextQuest();
+      });
+  } else if (after == AfterPurchase::kCafe) {
+    // The cafe's view and dialogue come a frame later; the quest point is held by reference, as
+    // it may be gone by then.
+    engine::Ref<Zemo_QuestPoint> qp = questPoint;
+    co_await engine::NextFrame();
+    if (auto* p = qp.get()) p->PlayCafeDialogue();
+  }
 }

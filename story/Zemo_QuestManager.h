@@ -10,68 +10,70 @@
 #include "core/StoryIndex.h"
 #include "engine/component.h"
 #include "engine/widgets.h"
+#include "story/QuestProgress.h"
 #include "story/Zemo_QuestData.h"
 
 class Zemo_QuestPanel;
 class Zemo_QuestPoint;
 
-class Zemo_QuestManager : public engine::Component {
+class Zemo_QuestManager : public engine::Component, public QuestProgress {
  public:
   static inline Zemo_QuestManager* Instance = nullptr;
 
-  int currentQuestIndex = 0;  // the configured value is where a new game starts
+  // The quest index, the current and previous quests, the list, the end flag, the quest point
+  // and panel: QuestProgress's.
   engine::Ref<PlayerMovement> player;
-  Zemo_QuestData* currentQuest = nullptr;
   engine::Ref<engine::RtlText> questShowerText;
   engine::Ref<engine::RtlText> End_questText;
-  engine::Ref<Zemo_QuestPanel> questPanel;
-  engine::Ref<Zemo_QuestPoint> questPoint;
-  std::vector<Zemo_QuestData*> allQuests;
   int QuestCount() const;
-  bool isGameEnded = false;
   bool isEpisodeOne_DONE = false;
-  Zemo_QuestData* previousQuest = nullptr;
 
   void Fields(engine::FieldVisitor& v) override;
   void CheckContent(const std::function<void(const std::string&, const std::string&)>& report) override;
   void Awake() override;
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
+    UnregisterProgress();
   }
   void Start() override;
 
-  void StartQuest();
-  void NextQuest();
+  void StartQuest() override;
+  void NextQuest() override;
   void EndQuest();
   void GameIsEnded();
   engine::Routine LoadMenu();
   engine::Routine ActiveLeftOrRight();
-  void ShowActiveDialogueTrigger();
+  void ShowActiveDialogueTrigger() override;
   void SaveQuestIndex();
   void LoadQuestIndex();
   void isGameEndedSave();
   void isGameEndedLoad();
   // Makes `player` the town's active movement, at the place of the one active until now.
   void UseNormalPlayer();
-  // The body the current quest is played with: the suitcase carrier for a suitcase quest, else
-  // the ordinary player.
-  void UseQuestPlayer();
-
-  // The quest at that index of the story, or null past either end.
-  Zemo_QuestData* QuestAt(int index) const;
-  // The quest at the current index (null once the story is over); `currentQuest` may differ
-  // from it after the end, when it keeps the last one played.
-  Zemo_QuestData* IndexedQuest() const { return QuestAt(currentQuestIndex); }
-  // The quest before the current index becomes `previousQuest` (when there is one).
-  void RecallPreviousQuest();
+  void UseQuestPlayer() override;
+  void RecallPreviousQuest() override;
   // The town as it shows after the story: the end title instead of the quest's, no quest point,
   // no arrows; the last quest stays the current one.
   void ShowEndState();
   // The game is over: the end is recorded, the end title shows, then the end splash and the way
   // back to the menu.
   void EnterGameOver();
-  // The quest point (the tappable place where the current quest is taken up) shows or goes.
-  void ShowQuestPoint(bool shown);
+  void ShowQuestPoint(bool shown) override;
+
+  // What follows the purchase of a quest (or the dialogue of a dialogue-only quest with the black
+  // page): nothing; the black page (a fade, then the after-buy dialogue, which completes the
+  // quest); the cafe (a fade, then the cafe's view and its after-buy dialogue); the after-buy
+  // call (its dialogue; a trigger completes the quest); or the after-buy dialogue, which
+  // completes the quest and enters the game over after the last one.
+  enum class AfterPurchase { kNothing, kBlackPage, kCafe, kCall, kDialogue };
+  static AfterPurchase AfterPurchaseOf(const Zemo_QuestData& quest);
+  // Starts what follows the purchase of the current quest: the town's purchase fade for the
+  // black page and the cafe, else the after-buy dialogue.
+  void FollowPurchase() override;
+  // The second half of the black page and the cafe, once the purchase fade is black. It is
+  // awaited by the town controller's fade, so that its wait belongs to the never-hidden town
+  // controller (docs/architecture.md, Routines).
+  engine::Routine AfterPurchaseFade();
 
  private:
   void ShowQuestTitle();

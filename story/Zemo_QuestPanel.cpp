@@ -3,25 +3,25 @@
 #include <string>
 
 #include "core/CoinManager.h"
-#include "core/GameManager.h"
 #include "core/SavedState.h"
+#include "core/TownListener.h"
 #include "engine/world.h"
+#include "story/QuestProgress.h"
 #include "story/Zemo_DialogueManager.h"
-#include "story/Zemo_QuestManager.h"
 #include "text/Numbers.h"
 
 namespace {
 // The current quest was paid for and not yet completed (the game was left during what follows
 // the purchase): it is not charged again.
 bool CurrentQuestPaidFor(const engine::Store& store) {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   return qm && store.HasKey(SavedState::kPaidQuestIndex) &&
          store.GetInt(SavedState::kPaidQuestIndex) == qm->currentQuestIndex;
 }
 
-// The one comparison of the balance with a quest's price: paid for already, or affordable now.
+// Whether the quest's window opens: paid for already, or affordable now (the wallet compares).
 bool CanTake(const engine::Store& store, const Zemo_QuestData& quest) {
-  return CurrentQuestPaidFor(store) || CoinManager::Coins(store) >= quest.coinRequirement;
+  return CurrentQuestPaidFor(store) || CoinManager::CanPay(store, quest.coinRequirement);
 }
 }  // namespace
 
@@ -48,8 +48,7 @@ void Zemo_QuestPanel::Show() {
 }
 
 void Zemo_QuestPanel::AcceptQuest() {
-  auto* qm = Zemo_QuestManager::Instance;
-  auto* gm = GameManager::Instance;
+  auto* qm = QuestProgress::Current();
   auto* dm = Zemo_DialogueManager::Instance;
   if (!qm || !currentQuest) return;
   auto& store = world().store;
@@ -63,8 +62,7 @@ void Zemo_QuestPanel::AcceptQuest() {
     if (dm) dm->StartDialogue(currentQuest->dontHaveEnoughCoinDialogues, [] {});
     return;
   }
-  if (gm)
-    if (auto* s = gm->BuyAudioSource.get()) s->Play();
+  if (TownListener* town = TownListener::Current()) town->QuestBought();
   if (!paidFor) {
     // The payment and the quest it paid for are committed together: leaving during what follows
     // the purchase neither loses the coins nor charges them again.
@@ -72,20 +70,5 @@ void Zemo_QuestPanel::AcceptQuest() {
     store.Save();
   }
   HideQuestWindow();
-  bool hasAfter = !q->afterBuyDialogues.empty();
-  if (q->isAtCafe && gm) gm->FadeToBlackAfterPurchase();
-  if (hasAfter && !q->isOnlyDialogue && q->isBlackPageAppear && gm) gm->FadeToBlackAfterPurchase();
-  if (q->isAtCafe || !hasAfter) return;
-  if (q->ringingAfterBuy) {
-    if (dm) dm->StartDialogue(q->afterBuyDialogues, [] {});
-    return;
-  }
-  if (q->isBlackPageAppear) return;
-  if (dm)
-    dm->StartDialogue(q->afterBuyDialogues, [] {
-      auto* m = Zemo_QuestManager::Instance;
-      if (!m) return;
-      m->NextQuest();
-      if (m->isGameEnded) m->EnterGameOver();
-    });
+  qm->FollowPurchase();
 }

@@ -1,11 +1,12 @@
 #include "story/Zemo_QuestPoint.h"
 
-#include "core/GameManager.h"
+#include "core/PlayerMovement.h"
+#include "core/TownListener.h"
 #include "engine/assert.h"
 #include "engine/world.h"
+#include "story/QuestProgress.h"
 #include "story/Zemo_CharacterManager.h"
 #include "story/Zemo_DialogueManager.h"
-#include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPanel.h"
 
 namespace {
@@ -13,16 +14,16 @@ void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (auto* g = o.get()) g->SetActive(shown);
 }
 Zemo_QuestData* CurrentQuest() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   return qm ? qm->IndexedQuest() : nullptr;
 }
 void CompleteQuest() {
-  if (auto* qm = Zemo_QuestManager::Instance) qm->NextQuest();
+  if (auto* qm = QuestProgress::Current()) qm->NextQuest();
 }
 }  // namespace
 
 void Zemo_QuestPoint::FaceEachOther(bool right) {
-  if (auto* pm = GameManager::ActivePlayer()) pm->playerTransform()->SetRotationY(right ? 0 : 180);
+  if (auto* pm = TownListener::ActivePlayer()) pm->playerTransform()->SetRotationY(right ? 0 : 180);
   if (auto* cm = Zemo_CharacterManager::Instance)
     for (auto& c : cm->_spawnedCharacter)
       if (auto* ch = c.get()) ch->transform().SetRotationY(right ? 180 : 0);
@@ -44,7 +45,7 @@ void Zemo_QuestPoint::OnArrival(PlayerMovement&, float playerX) {
 void Zemo_QuestPoint::Arrive() {
   Zemo_QuestData* quest = CurrentQuest();
   auto* dm = Zemo_DialogueManager::Instance;
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   if (!quest) return;
   KAVEL_FAIL_COND(!dm || !qm);
   if (quest->isAtHome) {
@@ -64,7 +65,7 @@ void Zemo_QuestPoint::Arrive() {
     if (auto* panel = qm->questPanel.get()) panel->ShowQuestWindow(quest);
   } else {
     dm->StartDialogue(quest->beforeBuyDialogues, [] {
-      if (auto* gm = GameManager::Instance) gm->FadeToBlackAfterPurchase();
+      if (auto* m = QuestProgress::Current()) m->FollowPurchase();
     });
   }
 }
@@ -72,11 +73,9 @@ void Zemo_QuestPoint::Arrive() {
 void Zemo_QuestPoint::GoHome() {
   // The dialogue's end has shown the quest point again, so its routines run; the after-buy
   // dialogue hides it once more as it starts, as the last thing the routine does.
-  auto* gm = GameManager::Instance;
-  if (!gm) return;
+  if (!TownListener::Current()) return;
   StartRoutine(ChangeCameraToHome());
-  if (auto* s = gm->MainMusic_Source.get()) s->Stop();
-  if (auto* s = gm->HomeMusic_Source.get()) s->Play();
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->PlayHomeMusic(true);
   StartRoutine(StartDialogue());
 }
 
@@ -91,29 +90,25 @@ engine::Routine Zemo_QuestPoint::StartDialogueBeforeGoToWork() {
   Zemo_QuestData* quest = CurrentQuest();
   if (auto* dm = Zemo_DialogueManager::Instance)
     dm->StartDialogue(quest ? quest->beforeBuyDialogues : DialogueList{}, [] {
-      auto* gm = GameManager::Instance;
-      auto* wm = gm ? gm->workManager.get() : nullptr;
-      if (auto* panel = wm ? wm->panel.get() : nullptr) panel->GoToWork();
+      if (TownListener* town = TownListener::Current()) town->GoToWork();
     });
   co_await engine::NextFrame();
 }
 
 void Zemo_QuestPoint::ResetBlackScreen() {
-  if (auto* gm = GameManager::Instance) gm->ResetBlackScreen();
+  if (TownListener* town = TownListener::Current()) town->ResetBlackScreen();
 }
 
 engine::Routine Zemo_QuestPoint::ChangeCameraToHome() {
   if (auto* dm = Zemo_DialogueManager::Instance) dm->SetUI(false);
-  if (auto* gm = GameManager::Instance) gm->FadeToBlack();
+  if (TownListener* town = TownListener::Current()) town->FadeToBlack();
   co_await engine::WaitSeconds(2);
 }
 
 void Zemo_QuestPoint::BackToMain() {
-  auto* gm = GameManager::Instance;
-  KAVEL_FAIL_COND(!gm);
+  KAVEL_FAIL_COND(!TownListener::Current());
   StartRoutine(ChangeCameraToMain());
-  if (auto* s = gm->MainMusic_Source.get()) s->Play();
-  if (auto* s = gm->HomeMusic_Source.get()) s->Stop();
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->PlayHomeMusic(false);
 }
 
 void Zemo_QuestPoint::PlayAfterBuyIn(const engine::Ref<engine::GameObject>& view, Zemo_QuestData* quest,
@@ -137,14 +132,14 @@ engine::Routine Zemo_QuestPoint::StartDialogue() {
 }
 
 void Zemo_QuestPoint::PlayCafeDialogue() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
   PlayAfterBuyIn(carsCamera, quest, quest && quest->isAtCafe);
 }
 
 engine::Routine Zemo_QuestPoint::ChangeCameraToMain() {
   if (auto* dm = Zemo_DialogueManager::Instance) dm->StopHidingUI();
-  if (auto* gm = GameManager::Instance) gm->FadeToBlack();
+  if (TownListener* town = TownListener::Current()) town->FadeToBlack();
   co_await engine::WaitSeconds(1.5);
   if (auto* dm = Zemo_DialogueManager::Instance) dm->BringUIBack();
   ShowStreetView(true);

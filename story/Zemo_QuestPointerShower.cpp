@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
+#include "core/PlayerMovement.h"
 #include "core/StoryIndex.h"
+#include "core/TownListener.h"
 #include "engine/world.h"
+#include "story/QuestProgress.h"
 #include "story/Zemo_DialogueManager.h"
-#include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPoint.h"
 
 namespace {
@@ -40,14 +41,15 @@ float Zemo_QuestPointerShower::SizeFor(float distance) const {
 
 bool Zemo_QuestPointerShower::Point(engine::Vec3 target, const engine::Ref<engine::Image>& right,
                                     const engine::Ref<engine::Image>& left, bool gameplay) {
-  auto* gm = GameManager::Instance;
-  PlayerMovement* pm = GameManager::ActivePlayer();
-  if (!gm || !gm->mainCamera || !pm) return false;
+  TownListener* town = TownListener::Current();
+  PlayerMovement* pm = TownListener::ActivePlayer();
+  const std::optional<TownListener::ViewSpan> view = town ? town->View() : std::nullopt;
+  if (!view || !pm) return false;
   const engine::Ref<engine::Image>* chosen = nullptr;
-  if (gm->mainCamera->GetRight().x < target.x) {
+  if (view->right < target.x) {
     gameplay ? ActivateRightCircleGameplay() : ActivateRightCircle();
     chosen = &right;
-  } else if (gm->mainCamera->GetLeft().x > target.x) {
+  } else if (view->left > target.x) {
     gameplay ? ActivateLeftCircleGameplay() : ActivateLeftCircle();
     chosen = &left;
   } else {
@@ -59,7 +61,7 @@ bool Zemo_QuestPointerShower::Point(engine::Vec3 target, const engine::Ref<engin
 }
 
 void Zemo_QuestPointerShower::Update() {
-  auto* qm = Zemo_QuestManager::Instance;
+  auto* qm = QuestProgress::Current();
   if (!qm) return;
   // Away from the street (at home or in the café, whose views cover it) or while a dialogue plays,
   // an arrow would lie over the room or the portraits and point at nothing to walk to.
@@ -81,12 +83,13 @@ void Zemo_QuestPointerShower::Update() {
     if (!Point(target, rightCircle, leftCircle, false)) HideCircles();
   }
   // The street delivery point has its own pair once the delivery game runs.
-  auto* gm = GameManager::Instance;
-  if (!StoryIndex::DeliveriesRun(index) || !gm || !gm->gameplayPoint || !gm->gameplayPoint->activeInHierarchy() ||
-      !ParcelShown(*gm->gameplayPoint)) {
+  TownListener* town = TownListener::Current();
+  engine::GameObject* deliveryPoint = town ? town->DeliveryPoint() : nullptr;
+  if (!StoryIndex::DeliveriesRun(index) || !deliveryPoint || !deliveryPoint->activeInHierarchy() ||
+      !ParcelShown(*deliveryPoint)) {
     HideGameplayCircles();
     return;
   }
-  if (!Point(gm->gameplayPoint->transform().position(), rightCircleGameplay, leftCircleGameplay, true))
+  if (!Point(deliveryPoint->transform().position(), rightCircleGameplay, leftCircleGameplay, true))
     HideGameplayCircles();
 }

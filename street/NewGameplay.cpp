@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "core/CoinManager.h"
-#include "core/GameManager.h"
+#include "core/PlayerMovement.h"
 #include "core/SavedState.h"
 #include "core/StoryIndex.h"
+#include "core/TownListener.h"
 #include "engine/world.h"
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
@@ -53,12 +54,12 @@ void NewGameplay::Update() {
 }
 
 engine::GameObject* NewGameplay::Marker() const {
-  auto* gm = GameManager::Instance;
-  return gm ? gm->gameplayPoint.get() : nullptr;
+  TownListener* town = TownListener::Current();
+  return town ? town->DeliveryPoint() : nullptr;
 }
 
 engine::Vec3 NewGameplay::PlayerPosition() const {
-  auto* pm = GameManager::ActivePlayer();
+  auto* pm = TownListener::ActivePlayer();
   return pm ? pm->transform().position() : engine::Vec3{};
 }
 
@@ -155,8 +156,8 @@ void GameplayCapacity::RefreshCircles() {
 }
 
 void GameplayCapacity::DisappearFulls() {
-  auto* gm = GameManager::Instance;
-  if (auto* g = gm ? gm->gameObject()->GetComponent<GameplayManager>() : nullptr)
+  auto* street = NewGameplay::Instance;
+  if (auto* g = street ? street->gameObject()->GetComponent<GameplayManager>() : nullptr)
     if (auto* r = g->gameplayPointRefreshPoint.get()) r->SetActive(false);
   if (StoryIndex::IsDeliveryTutorial(QuestIndex())) {
     if (auto* qm = Zemo_QuestManager::Instance) qm->ShowQuestPoint(false);
@@ -224,16 +225,12 @@ void ClickablePoint_GamePlay::Arrive() {
 
 engine::Routine ClickablePoint_GamePlay::Deliver() {
   co_await engine::NextFrame();
-  auto* gm = GameManager::Instance;
   auto& store = world().store;
   CoinManager::Add(store, kDeliveryReward);
-  if (gm) {
-    if (auto* c = gm->coinCanvas.get()) c->SetActive(true);
-    if (auto* s = gm->gameplayCoin_Source.get()) s->Play();
-  }
+  if (TownListener* town = TownListener::Current()) town->DeliveryPaid();
   if (auto* street = NewGameplay::Instance) street->LeaveDeliveredBehind();
   co_await engine::WaitSeconds(0.5);
-  if (auto* dm = Zemo_DialogueManager::Instance) dm->EndDialogueGameplay();
+  if (auto* dm = Zemo_DialogueManager::Instance) dm->EndDialogue(Zemo_DialogueManager::DialogueEnd::kDeliveryReward);
 }
 
 void ClickablePoint_RefreshPoints::Arrive() {

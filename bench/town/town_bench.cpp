@@ -14,7 +14,7 @@
 
 #include "app/game_components.h"
 #include "bench/frame_budget.h"
-#include "core/GameManager.h"
+#include "town/GameManager.h"
 #include "core/SavedState.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_platform.h"

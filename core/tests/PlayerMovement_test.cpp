@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/Camera_Main.h"
+#include "town/Camera_Main.h"
 #include "core/PlayerMovement.h"
 #include "core/register_core.h"
 #include "engine/world.h"

@@ -20,7 +20,7 @@
 #include "app/game_components.h"
 #include "core/TextSizeSetting.h"
 #include "core/CoinManager.h"
-#include "core/GameManager.h"
+#include "town/GameManager.h"
 #include "engine/sdl/offscreen.h"
 #include "engine/sdl/text_fit.h"
 #include "engine/widgets.h"

@@ -30,7 +30,7 @@ class ComfortsTest : public TownTest {
     Tap("UI/PausePanel/ResumeButton");
   }
   DialogueAutoAdvance* Auto() { return world->FindFirst<DialogueAutoAdvance>(); }
-  bool Speaking() { return Town()->dialogueAudioSource->isPlaying(); }
+  bool Speaking() { return Dialogue()->dialogueAudioSource->isPlaying(); }
   const DialogueDetails* Line() { return Dialogue()->shownLine; }
   // Reads on `taps` lines of the opening call, returning every line shown, the first included.
   std::vector<std::string> ReadOn(int taps) {
@@ -371,7 +371,7 @@ TEST_F(ComfortsTest, APullDownFromTheTopEdgeOpensTheHistoryAsPageUpDoesWithAFing
   enum class Way { PageUp, Finger, Mouse };
   OpenOpeningCall();
   ReadOn(1);
-  auto* voice = Town()->dialogueAudioSource.get();
+  auto* voice = Dialogue()->dialogueAudioSource.get();
   for (Way way : {Way::PageUp, Way::Finger, Way::Mouse}) {
     SCOPED_TRACE(way == Way::PageUp ? "page up" : way == Way::Finger ? "finger" : "mouse");
     const auto* line = Line();

@@ -2,8 +2,8 @@
 // reach them: by method name, with the call's fixed argument.
 
 #include "apprentice/Zemo_ShagerdManager.h"
-#include "core/ClickablePoint_Work.h"
-#include "core/WorkManager.h"
+#include "town/ClickablePoint_Work.h"
+#include "town/WorkManager.h"
 #include <functional>
 
 #include "engine/scene_loader.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Menu.h"
+#include "town/Menu.h"
 #include "grocery/MarketManager.h"
 #include "grocery/ShiftEnd.h"
 #include "grocery/Timer.h"

@@ -4,7 +4,7 @@
 
 #include "town_fixture.h"
 
-#include "core/Pause_GamePlay.h"
+#include "town/Pause_GamePlay.h"
 #include "core/Zemo_AudioManager.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST_F(TownTest, ANewInstallHasFullVolumeAndBothSwitchesOn) {
   ASSERT_NE(keeper, nullptr);
   EXPECT_TRUE(keeper->musicOn() && keeper->sfxOn());
   EXPECT_FALSE(Town()->BuyAudioSource->mute);
-  EXPECT_FALSE(Town()->MainMusic_Source->mute);
+  EXPECT_FALSE(Dialogue()->MainMusic_Source->mute);
   EXPECT_EQ(world->Find("SwitchKeeper"), nullptr) << "the town's own keeper gave way";
 }
 
@@ -40,13 +40,13 @@ TEST_F(TownTest, TheEffectsSwitchMutesEffectsHereAndInScenesLoadedLater) {
   EXPECT_FALSE(keeper->sfxOn());
   EXPECT_EQ(world->store.GetInt(SavedState::kSFXEnabled), 0);
   EXPECT_TRUE(Town()->BuyAudioSource->mute);
-  EXPECT_FALSE(Town()->MainMusic_Source->mute) << "music has its own switch";
+  EXPECT_FALSE(Dialogue()->MainMusic_Source->mute) << "music has its own switch";
   // Another load of the town: its effect players are muted as they register.
   ASSERT_TRUE(world->LoadSceneNow("GamePlay").empty());
   Step();
   EXPECT_EQ(Zemo_AudioManager::instance, keeper);
   EXPECT_TRUE(Town()->BuyAudioSource->mute);
-  EXPECT_TRUE(Town()->ringingAudioSource->mute);
+  EXPECT_TRUE(Dialogue()->ringingAudioSource->mute);
 }
 
 TEST_F(TownTest, AVolumeSliderSetsTheMixerInDecibelsAndIsStored) {

@@ -5,24 +5,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Menu.h"
+#include "town/Menu.h"
 #include "story/DialogueHistory.h"
 #include "engine/skeleton/skeleton_data.h"
 
 TEST_F(TownTest, ANewGameRingsForTheClipsLengthThenPlaysTheOpening) {
   LoadTown();
-  auto* ring = Town()->ringingAudioSource.get();
-  ASSERT_TRUE(ring && Town()->ringingClip.get());
-  double length = Town()->ringingClip.get()->length();
+  auto* ring = Dialogue()->ringingAudioSource.get();
+  ASSERT_TRUE(ring && Dialogue()->ringingClip.get());
+  double length = Dialogue()->ringingClip.get()->length();
   EXPECT_TRUE(ring->isPlaying());
   EXPECT_FALSE(Dialogue()->isDialogueActive);
   EXPECT_EQ(world->store.GetInt(SavedState::kFirstDialogue), 1) << "marked before the player hears it";
   StepSeconds(length - 0.1);
   EXPECT_FALSE(Dialogue()->isDialogueActive);
-  EXPECT_TRUE(Town()->ringingNotice->activeInHierarchy()) << "the wait says the phone rings";
+  EXPECT_TRUE(Dialogue()->ringingNotice->activeInHierarchy()) << "the wait says the phone rings";
   StepSeconds(0.2);
   ASSERT_TRUE(Dialogue()->isDialogueActive);
-  EXPECT_FALSE(Town()->ringingNotice->activeInHierarchy());
+  EXPECT_FALSE(Dialogue()->ringingNotice->activeInHierarchy());
   const auto* opening = StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue");
   ASSERT_TRUE(opening && !opening->dialogueDetails.empty());
   EXPECT_EQ(ShownLine(), opening->dialogueDetails.front().dialogueText);
@@ -30,7 +30,7 @@ TEST_F(TownTest, ANewGameRingsForTheClipsLengthThenPlaysTheOpening) {
   EXPECT_TRUE(Dialogue()->animator_UI->GetBool("Disappear"));
   int taps = TapThroughDialogue();
   EXPECT_EQ(taps, static_cast<int>(opening->dialogueDetails.size()));
-  EXPECT_TRUE(Town()->MainMusic_Source->isPlaying()) << "the opening's end starts the town music";
+  EXPECT_TRUE(Dialogue()->MainMusic_Source->isPlaying()) << "the opening's end starts the town music";
   EXPECT_TRUE(Dialogue()->animator_UI->GetBool("Appear"));
 }
 
@@ -438,7 +438,7 @@ TEST_F(TownTest, TheQuestArrowsHideAtHomeAndDuringDialogues) {
       if (c->get() && c->get()->gameObject()->activeSelf()) return true;
     return false;
   };
-  StepSeconds(Town()->ringingClip.get()->length() + 0.5);
+  StepSeconds(Dialogue()->ringingClip.get()->length() + 0.5);
   ASSERT_TRUE(Dialogue()->isDialogueActive);
   EXPECT_FALSE(shown()) << "during the opening";
   TapThroughDialogue();
@@ -451,7 +451,7 @@ TEST_F(TownTest, TheQuestArrowsHideAtHomeAndDuringDialogues) {
 
 TEST_F(TownTest, TheBoxNamesEachSpeakerOnAPlateAtHisSideAndShowsACallerInAPhone) {
   LoadTown();
-  StepSeconds(Town()->ringingClip.get()->length() + 0.2);
+  StepSeconds(Dialogue()->ringingClip.get()->length() + 0.2);
   ASSERT_TRUE(Dialogue()->isDialogueActive);
   auto* plate = Dialogue()->speakerPlate.get();
   auto* name = Dialogue()->speakerName.get();

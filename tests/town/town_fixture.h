@@ -16,7 +16,7 @@
 
 #include "app/game_components.h"
 #include "core/CoinManager.h"
-#include "core/GameManager.h"
+#include "town/GameManager.h"
 #include "core/SavedState.h"
 #include "engine/log.h"
 #include "engine/runner.h"

@@ -174,10 +174,10 @@ TEST_F(TownTest, ARingingTriggerRingsOnceEvenWhenThePlayerLeavesAndComesBack) {
   LoadTown();
   auto* t = Zemo_DialogueTriggerManager::Instance->TriggerAt(trigger);
   float tx = t->transform().position().x;
-  double ring = Town()->ringingClip.get()->length();
+  double ring = Dialogue()->ringingClip.get()->length();
   Player()->transform().SetPosition({tx, -5.74f, 0});
   Step(2);
-  EXPECT_TRUE(Town()->ringingAudioSource->isPlaying());
+  EXPECT_TRUE(Dialogue()->ringingAudioSource->isPlaying());
   EXPECT_TRUE(t->isInCoroutine);
   Player()->transform().SetPosition({tx + 20, -5.74f, 0});
   StepSeconds(ring / 3);
@@ -492,7 +492,7 @@ TEST_F(TownTest, TheSuitcaseCarrierIsThePlayerDuringTheSuitcaseQuestsOnly) {
   StepSeconds(1.5);
   Release(kCarrierLeft);
   EXPECT_LT(carrier->transform().position().x, x0 - 0.5f);
-  EXPECT_TRUE(Town()->ringingAudioSource->isPlaying()) << "trigger 9 rings for the carrier";
+  EXPECT_TRUE(Dialogue()->ringingAudioSource->isPlaying()) << "trigger 9 rings for the carrier";
   Restart();
 
   // Quest 27: the quest point walks the carrier, turned toward it; the ordinary player stays put.
@@ -549,7 +549,7 @@ TEST_F(TownTest, KeysWalkOnlyWhenTheWalkButtonsCouldBePressed) {
     Send({engine::InputEvent::Type::KeyUp, {}, c.key});
     EXPECT_EQ(std::fabs(PlayerX() - x0) > 2, c.walks) << PlayerX() - x0;
     if (c.quest < 0) {
-      EXPECT_TRUE(Town()->ringingAudioSource->isPlaying()) << "still ringing";
+      EXPECT_TRUE(Dialogue()->ringingAudioSource->isPlaying()) << "still ringing";
     }
     float x1 = PlayerX();
     Step(3);
@@ -620,7 +620,7 @@ TEST_F(TownTest, TheOrderCirclesShowOnTheAdvanceToQuestThree) {
   EXPECT_FALSE(capacity->gameObject()->activeInHierarchy());
   auto* trigger = Zemo_DialogueTriggerManager::Instance->TriggerAt(1);
   Player()->transform().SetPosition({trigger->transform().position().x, -5.74f, 0});
-  StepSeconds(Town()->ringingClip.get()->length() + 0.2);
+  StepSeconds(Dialogue()->ringingClip.get()->length() + 0.2);
   ASSERT_TRUE(Dialogue()->isDialogueActive);
   TapThroughDialogue();
   ASSERT_EQ(Quests()->currentQuestIndex, 3);

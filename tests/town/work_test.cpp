@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/ClickablePoint_Work.h"
+#include "town/ClickablePoint_Work.h"
 #include "core/MissionCharacter.h"
-#include "core/WorkManager.h"
+#include "town/WorkManager.h"
 #include "town_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "core/ClickableWorkPointer.h"
+#include "town/ClickableWorkPointer.h"
 
-#include "core/GameManager.h"
-#include "core/WorkManager.h"
+#include "town/GameManager.h"
+#include "town/WorkManager.h"
 #include "engine/assert.h"
 #include "engine/world.h"
 
@@ -9,7 +9,7 @@ void ClickableWorkPointer::OnClick() {
   if (world().HitTestWidgets(world().input.pointerPosition())) return;
   auto* gm = GameManager::Instance;
   auto* wm = gm ? gm->workManager.get() : nullptr;
-  PlayerMovement* pm = GameManager::ActivePlayer();
+  PlayerMovement* pm = TownListener::ActivePlayer();
   KAVEL_FAIL_COND(!wm || !pm);
   engine::Ref<WorkPanel> panel = wm->panel;
   pm->GoPos(wm->workPointerPos, [panel] {

@@ -1,11 +1,11 @@
-#include "core/Menu.h"
+#include "town/Menu.h"
 
-#include "core/LeaveConfirm.h"
+#include "town/LeaveConfirm.h"
 
 #include "apprentice/Zemo_NewShagerdManager.h"
 #include "gifts/Gifts.h"
 
-#include "core/BlackScreen.h"
+#include "town/BlackScreen.h"
 
 #include "core/CoinManager.h"
 #include "core/SavedState.h"

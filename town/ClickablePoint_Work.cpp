@@ -1,7 +1,7 @@
-#include "core/ClickablePoint_Work.h"
+#include "town/ClickablePoint_Work.h"
 
-#include "core/GameManager.h"
-#include "core/WorkManager.h"
+#include "town/GameManager.h"
+#include "town/WorkManager.h"
 #include "engine/assert.h"
 #include "engine/world.h"
 

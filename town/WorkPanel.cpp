@@ -1,8 +1,8 @@
-#include "core/WorkPanel.h"
+#include "town/WorkPanel.h"
 
 #include <utility>
 
-#include "core/GameManager.h"
+#include "core/TownListener.h"
 #include "engine/world.h"
 
 void WorkPanel::CheckContent(const std::function<void(const std::string&, const std::string&)>& report) {
@@ -12,16 +12,15 @@ void WorkPanel::CheckContent(const std::function<void(const std::string&, const 
 
 void WorkPanel::OpenWorkPanel() {
   if (auto* p = workPanel.get()) p->SetActive(true);
-  if (auto* gm = GameManager::Instance)
-    if (auto* click = gm->SFX_AudioSource.get()) click->Play();
+  if (TownListener* town = TownListener::Current()) town->PlayClick();
 }
 
 void WorkPanel::GoToWork() {
   // One press goes once: a second press (of any way to work, or of the way to the menu) would
   // start a second fade and a second load.
-  auto* gm = GameManager::Instance;
-  if (gm ? !gm->BeginLeaving() : std::exchange(leaving_, true)) return;
-  if (gm) gm->FadeToBlack();
+  TownListener* town = TownListener::Current();
+  if (town ? !town->BeginLeaving() : std::exchange(leaving_, true)) return;
+  if (town) town->FadeToBlack();
   StartRoutine(LoadTorvan());
 }
 

@@ -1,13 +1,14 @@
-#include "core/GameManager.h"
+#include "town/GameManager.h"
 
 #include "apprentice/Zemo_NewShagerdManager.h"
 #include "street/NewGameplay.h"
 
-#include "core/BlackScreen.h"
+#include "town/BlackScreen.h"
 
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "text/Numbers.h"
 #include "story/Zemo_DialogueManager.h"
 #include "story/Zemo_QuestManager.h"
 #include "story/Zemo_QuestPoint.h"
@@ -32,16 +33,10 @@ void GameManager::Fields(engine::FieldVisitor& v) {
   v.Field("gameplayCapacity", gameplayCapacity);
   v.Field("blackScreen", blackScreen);
   v.Field("fadeDuration", fadeDuration);
-  v.Field("ringingAudioSource", ringingAudioSource);
-  v.Field("ringingClip", ringingClip);
-  v.Field("ringingNotice", ringingNotice);
-  v.Field("dialogueAudioSource", dialogueAudioSource);
   v.Field("SFX_AudioSource", SFX_AudioSource);
   v.Field("BuyAudioSource", BuyAudioSource);
   v.Field("gameplayCoin_Source", gameplayCoin_Source);
   v.Field("coinCanvas", coinCanvas);
-  v.Field("MainMusic_Source", MainMusic_Source);
-  v.Field("HomeMusic_Source", HomeMusic_Source);
   v.Field("FootStep_Source", FootStep_Source);
   v.Field("shagerdObj", shagerdObj);
   v.Field("endSplash", endSplash);
@@ -74,7 +69,7 @@ void GameManager::Start() {
   if (StoryIndex::StartsOnStreet(index) && qm)
     if (auto* qp = qm->questPoint.get()) qp->ShowStreetView(false);
   if (StoryIndex::DeliveriesRun(index)) {
-    if (auto* street = NewGameplay::Instance) street->SpawnManager();
+    PlaceNextDelivery();
     ShowDeliveryGame();
   }
   if (auto* apprentice = Zemo_NewShagerdManager::Instance) apprentice->LoadShagerd();
@@ -91,6 +86,45 @@ void GameManager::ResetBlackScreen() {
 }
 
 void GameManager::ShowTaxi(bool shown) { Show(taxi, shown); }
+
+void GameManager::PlaceNextDelivery() {
+  if (auto* street = NewGameplay::Instance) street->SpawnManager();
+}
+
+std::optional<TownListener::ViewSpan> GameManager::View() const {
+  const Camera_Main* cam = mainCamera.get();
+  if (!cam) return std::nullopt;
+  return ViewSpan{cam->GetLeft().x, cam->GetRight().x};
+}
+
+void GameManager::PlaceCamera(engine::Vec3 position) {
+  if (auto* cam = mainCamera.get()) cam->transform().SetPosition(position);
+}
+
+void GameManager::QuestBought() {
+  if (auto* s = BuyAudioSource.get()) s->Play();
+}
+
+void GameManager::DeliveryPaid() {
+  Show(coinCanvas, true);
+  if (auto* s = gameplayCoin_Source.get()) s->Play();
+}
+
+void GameManager::HideCoinPop() { Show(coinCanvas, false); }
+
+void GameManager::ShowEndSplash() { Show(endSplash, true); }
+
+void GameManager::ShowApprenticeEarnings(int coins) {
+  Show(shagerdActivePanel, true);
+  if (auto* text = collectedCoinText.get()) text->text = PersianNumber(coins);
+}
+
+void GameManager::HideApprenticeEarnings() { Show(shagerdActivePanel, false); }
+
+void GameManager::GoToWork() {
+  auto* wm = workManager.get();
+  if (auto* panel = wm ? wm->panel.get() : nullptr) panel->GoToWork();
+}
 
 void GameManager::ShowDeliveryGame() {
   Show(gameplayCapacity, true);
@@ -198,21 +232,9 @@ engine::Routine GameManager::FadeBlackScreenToDelete() {
   co_await Fade();
   if (auto* b = blackScreen.get()) b->gameObject()->SetActive(false);
   co_await engine::WaitSeconds(0.05);
-  auto* qm = Zemo_QuestManager::Instance;
-  const Zemo_QuestData* quest = qm ? qm->currentQuest : nullptr;
-  if (!quest || quest->afterBuyDialogues.empty()) co_return;
-  if (quest->isBlackPageAppear) {
-    if (auto* dm = Zemo_DialogueManager::Instance)
-      dm->StartDialogue(quest->afterBuyDialogues, [] {
-        if (auto* q = Zemo_QuestManager::Instance) q->NextQuest();
-      });
-  } else if (quest->isAtCafe) {
-    // The town controller waits the frame itself, not the quest point: the cafe's dialogue
-    // follows the purchase even when something hid the quest point meanwhile.
-    engine::Ref<Zemo_QuestPoint> qp = qm->questPoint;
-    co_await engine::NextFrame();
-    if (auto* p = qp.get()) p->PlayCafeDialogue();
-  }
+  // What follows the purchase is the story's; awaited here, its wait for the cafe's frame is this
+  // never-hidden controller's (see docs/architecture.md, Routines).
+  if (auto* qm = Zemo_QuestManager::Instance) co_await qm->AfterPurchaseFade();
 }
 
 void GameManager::GoTargetPos(engine::Vec3 target, std::function<void()> onEnd) {

@@ -1,6 +1,6 @@
-#include "core/Camera_Main.h"
+#include "town/Camera_Main.h"
 
-#include "core/GameManager.h"
+#include "core/TownListener.h"
 #include "engine/world.h"
 
 void Camera_Main::Start() {
@@ -40,8 +40,8 @@ engine::Vec3 Camera_Main::Clamp(engine::Vec3 i) const {
 }
 
 engine::Vec3 Camera_Main::AimPoint() const {
-  auto* gm = GameManager::Instance;
-  bool suitcase = gm && gm->IsSuitcasePlayer(GameManager::ActivePlayer());
+  const TownListener* town = TownListener::Current();
+  bool suitcase = town && town->SteersSuitcaseCarrier();
   const engine::GameObject* followed = suitcase ? chamedanToFollow.get() : playerToFollow.get();
   if (!followed) return transform().position();
   return Clamp(followed->transform().position() + _offset);

@@ -1,9 +1,9 @@
-#include "core/Pause_GamePlay.h"
+#include "town/Pause_GamePlay.h"
 
 #include <utility>
 
-#include "core/GameManager.h"
-#include "core/Menu.h"
+#include "town/GameManager.h"
+#include "town/Menu.h"
 #include "core/SceneNames.h"
 #include "engine/world.h"
 #include "story/DialogueHistory.h"

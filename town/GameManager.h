@@ -1,20 +1,23 @@
 #pragma once
 // The town's controller: the hub through which the town's components reach its shared objects,
 // the start-up of the town by the saved quest index, the three black-screen fades, and the
-// left/right movement buttons with their double-tap run.
+// left/right movement buttons with their double-tap run. It is the story's listener (core/TownListener.h):
+// the story, the street and the apprentice reach the town only through that interface.
 
 #include <functional>
+#include <optional>
 #include <utility>
 
-#include "core/Camera_Main.h"
 #include "core/PlayerMovement.h"
 #include "core/StoryIndex.h"
-#include "core/WorkManager.h"
+#include "core/TownListener.h"
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/widgets.h"
+#include "town/Camera_Main.h"
+#include "town/WorkManager.h"
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public TownListener {
  public:
   static inline GameManager* Instance = nullptr;
 
@@ -30,17 +33,10 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> gameplayPoint, gameplayTutorial, gameplayCapacity;
   engine::Ref<engine::Image> blackScreen;
   float fadeDuration = 1;
-  engine::Ref<engine::AudioSource> ringingAudioSource;
-  engine::AudioClipAsset ringingClip;
-  // Shown while the phone rings before a call, so the wait says what it is.
-  engine::Ref<engine::GameObject> ringingNotice;
-  engine::Ref<engine::AudioSource> dialogueAudioSource;
   engine::Ref<engine::AudioSource> SFX_AudioSource;
   engine::Ref<engine::AudioSource> BuyAudioSource;
   engine::Ref<engine::AudioSource> gameplayCoin_Source;
   engine::Ref<engine::GameObject> coinCanvas;
-  engine::Ref<engine::AudioSource> MainMusic_Source;
-  engine::Ref<engine::AudioSource> HomeMusic_Source;
   engine::Ref<engine::AudioSource> FootStep_Source;
   engine::Ref<engine::GameObject> shagerdObj;
   engine::Ref<engine::GameObject> endSplash;
@@ -58,37 +54,44 @@ class GameManager : public engine::Component {
   float resetTimer = 0.5f;
 
   void Fields(engine::FieldVisitor& v) override;
-  void Awake() override { Instance = this; }
+  void Awake() override {
+    Instance = this;
+    RegisterTown();
+  }
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
+    UnregisterTown();
   }
   void Start() override;
   void Update() override;
 
-  void FadeToBlack() { StartRoutine(FadeBlackScreenToStart()); }
-  // The town is being left for another scene (the menu or the shop). Only the first way out
-  // asked for runs: true for it, false for every later ask, so no second fade or load is queued.
-  bool BeginLeaving() { return !std::exchange(leaving_, true); }
+  void FadeToBlack() override { StartRoutine(FadeBlackScreenToStart()); }
+  bool BeginLeaving() override { return !std::exchange(leaving_, true); }
+  void PlayClick() override {
+    if (auto* click = SFX_AudioSource.get()) click->Play();
+  }
   bool Leaving() const { return leaving_; }
   // The black screen is put away, black again for the next fade.
-  void ResetBlackScreen();
+  void ResetBlackScreen() override;
   engine::Routine FadeBlackScreenToStart();
   void FadeToBlackGAME() { StartRoutine(FadeBlackScreenToStartGame()); }
   engine::Routine FadeBlackScreenToStartGame();
-  // After a purchase: the fade to black, then the quest's after-buy dialogue (or the cafe's).
-  void FadeToBlackAfterPurchase() { StartRoutine(FadeBlackScreenToDelete()); }
+  // After a purchase: the fade to black, then what the story plays after the purchase
+  // (Zemo_QuestManager::AfterPurchase), asked by this never-hidden controller once it is black.
+  void FadeToBlackAfterPurchase() override { StartRoutine(FadeBlackScreenToDelete()); }
   engine::Routine FadeBlackScreenToDelete();
   void GoTargetPos(engine::Vec3 target, std::function<void()> onEnd);
-  // The body the player steers right now (the suitcase carrier during suitcase quests, else the
-  // ordinary player) when it has a body to move, or null (no town, no player). Everything that
-  // reads the player's position, facing or walk asks this.
-  static PlayerMovement* ActivePlayer() {
-    auto* pm = Instance ? Instance->playerMovement.get() : nullptr;
-    return pm && pm->playerTransform() ? pm : nullptr;
-  }
   // Makes `next` the body the player steers, with its own walk buttons shown and the other set
   // hidden. A different body steered until now stops and leaves the street.
-  void UsePlayer(PlayerMovement* next);
+  void UsePlayer(PlayerMovement* next) override;
+  void UseSuitcasePlayer() override { UsePlayer(suitcasePlayer.get()); }
+  PlayerMovement* SteeredPlayer() const override { return playerMovement.get(); }
+  bool SteersSuitcaseCarrier() const override { return IsSuitcasePlayer(ActivePlayer()); }
+  void StopWalking() override {
+    StopMovingLeft();
+    StopMovingRight();
+  }
+  float DoubleTapSeconds() const override { return resetTimer; }
   bool IsSuitcasePlayer(const PlayerMovement* pm) const { return pm && pm == suitcasePlayer.get(); }
 
   void MoveLeft() { Press(true); }
@@ -98,19 +101,31 @@ class GameManager : public engine::Component {
 
   // Shows the places a dialogue hid (or hides them): the apprentice point, the promotion points
   // with the work point, the street gameplay point.
-  void ShowPlaces(bool apprentice, bool promotions, bool gameplay);
-  void HidePlaces(bool apprentice, bool promotions, bool gameplay);
+  void ShowPlaces(bool apprentice, bool promotions, bool gameplay) override;
+  void HidePlaces(bool apprentice, bool promotions, bool gameplay) override;
   // The places as a dialogue's end leaves them at that quest index: the promotion and work points
   // always, the apprentice's place and the street gameplay point once the story has them
   // (core/StoryIndex.h).
-  void ShowPlacesAfterDialogue(int questIndex);
+  void ShowPlacesAfterDialogue(int questIndex) override;
   // The taxi waiting in the street shows or goes.
-  void ShowTaxi(bool shown);
+  void ShowTaxi(bool shown) override;
   // The delivery game's order circles and the apprentice show.
   void ShowDeliveryGame();
   // The story has just reached the delivery game: its tutorial, the delivery game and the
   // apprentice's place show.
-  void OpenDeliveries();
+  void OpenDeliveries() override;
+  void PlaceNextDelivery() override;
+  engine::GameObject* DeliveryPoint() const override { return gameplayPoint.get(); }
+  engine::GameObject* Apprentice() const override { return shagerdObj.get(); }
+  std::optional<ViewSpan> View() const override;
+  void PlaceCamera(engine::Vec3 position) override;
+  void QuestBought() override;
+  void DeliveryPaid() override;
+  void HideCoinPop() override;
+  void ShowEndSplash() override;
+  void ShowApprenticeEarnings(int coins) override;
+  void HideApprenticeEarnings() override;
+  void GoToWork() override;
 
  private:
   void ShowTownPlaces(bool shown);

@@ -1,4 +1,4 @@
-#include "core/BlackScreen.h"
+#include "town/BlackScreen.h"
 
 #include "engine/gameobject.h"
 #include "engine/world.h"

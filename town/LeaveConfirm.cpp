@@ -1,6 +1,6 @@
-#include "core/LeaveConfirm.h"
+#include "town/LeaveConfirm.h"
 
-#include "core/Menu.h"
+#include "town/Menu.h"
 #include "engine/world.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "core/Zemo_GoToTorvanButton.h"
+#include "town/Zemo_GoToTorvanButton.h"
 
-#include "core/GameManager.h"
-#include "core/WorkManager.h"
+#include "town/GameManager.h"
+#include "town/WorkManager.h"
 
 void Zemo_GoToTorvanButton::GoToTorvan() {
   auto* gm = GameManager::Instance;

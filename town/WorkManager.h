@@ -2,7 +2,7 @@
 // The work point's data: its panel, the pointer that floats over the shop and the point in front
 // of the shop's door where the pointer stands and the player is walked to.
 
-#include "core/WorkPanel.h"
+#include "town/WorkPanel.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
 
