@@ -174,6 +174,7 @@ void BM_TownDrawnWithWalkers(benchmark::State& state) {
   town.world->Frame(kFrame, {});
   auto platform = bench::OffscreenPlatform(state, *town.world);
   if (!platform) return;
+  platform->drawer().SetSpanTriangles(state.range(1) != 0);
   for (int i = 0; i < 30; ++i) {
     town.Frame(true);
     platform->Present(*town.world);
@@ -188,7 +189,10 @@ void BM_TownDrawnWithWalkers(benchmark::State& state) {
   state.counters["draw_ms"] = Seconds(drawing) / static_cast<double>(state.iterations()) * 1000;
   platform.reset();
 }
-BENCHMARK(BM_TownDrawnWithWalkers)->Arg(0)->Arg(10)->Arg(40)->ArgNames({"walkers"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownDrawnWithWalkers)
+    ->ArgsProduct({{0, 10, 40}, {0, 1}})
+    ->ArgNames({"walkers", "spans"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
