@@ -58,20 +58,22 @@ struct SpanTriangles::SpanRun {
   }
 };
 
-// SDL_BlitTriangle_Slow's blend for an ARGB8888 texel over an ARGB8888 pixel: the texel's colour
+// SDL_BlitTriangle_Slow's blend for an ARGB8888 texel over a 32-bit pixel: the texel's colour
 // and alpha times the tint (each / 255), the colour times its alpha unless opaque, then
 // source + (255 - alpha) * destination / 255 on all four channels. Unchanged where the alpha is 0.
-template <bool kTinted, bool kClamped>
-void SpanTriangles::Blend(SpanRun run, const Uint8* src, int srcPitch, int maxU, int maxV, SDL_Color c, Uint32* dst,
-                          int first, int last) {
+// `written` keeps the bits a pixel of the output's format has (no alpha byte in XRGB8888, which
+// SDL writes as 0).
+template <bool kTintRgb, bool kTintAlpha, bool kClamped>
+void SpanTriangles::Blend(SpanRun run, const Uint8* src, int srcPitch, int maxU, int maxV, SDL_Color c, Uint32 written,
+                          Uint32* dst, int first, int last) {
   for (int x = first; x <= last; ++x, run.Step()) {
     const int u = kClamped ? std::clamp(run.u, 0, maxU) : run.u, v = kClamped ? std::clamp(run.v, 0, maxV) : run.v;
     const Uint32 s = reinterpret_cast<const Uint32*>(src + static_cast<ptrdiff_t>(v) * srcPitch)[u];
     Uint32 sa = s >> 24;
-    if constexpr (kTinted) sa = sa * c.a / 255;
+    if constexpr (kTintAlpha) sa = sa * c.a / 255;
     if (sa == 0) continue;
     Uint32 rb, g;
-    if constexpr (kTinted) {
+    if constexpr (kTintRgb) {
       rb = (((s >> 16) & 0xFF) * c.r / 255) << 16 | (s & 0xFF) * c.b / 255;
       g = ((s >> 8) & 0xFF) * c.g / 255;
     } else {
@@ -79,14 +81,14 @@ void SpanTriangles::Blend(SpanRun run, const Uint8* src, int srcPitch, int maxU,
       g = (s >> 8) & 0xFF;
     }
     if (sa == 255) {
-      dst[x] = 0xFF000000u | rb | g << 8;
+      dst[x] = (0xFF000000u | rb | g << 8) & written;
       continue;
     }
     rb = Div255Pair(rb * sa);
     g = (g * sa + 1) * 257 >> 16;  // g * sa / 255
     const Uint32 d = dst[x], keep = 255 - sa;
     const Uint32 drb = Div255Pair((d & 0x00FF00FFu) * keep), dag = Div255Pair(((d >> 8) & 0x00FF00FFu) * keep);
-    dst[x] = (rb + drb) | (((sa << 16 | g) + dag) << 8);
+    dst[x] = ((rb + drb) | (((sa << 16 | g) + dag) << 8)) & written;
   }
 }
 
@@ -211,9 +213,18 @@ bool SpanTriangles::Draw(SDL_Texture* texture, const SDL_Surface& pixels, const 
 
   // The pixels under the triangles, drawn over in a texture of the output's own kind and copied
   // back as they are.
-  if (!scratch_ || scratchW_ < region.w || scratchH_ < region.h) {
+  // The output's own format when it is one of the two 32-bit layouts drawn here (then reading and
+  // copying back are plain copies), else ARGB8888 and SDL converts.
+  Uint32 output = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+    SDL_QueryTexture(target, &output, nullptr, nullptr, nullptr);
+  else if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+    output = SDL_GetWindowPixelFormat(window);
+  if (output != SDL_PIXELFORMAT_RGB888) output = SDL_PIXELFORMAT_ARGB8888;
+  if (!scratch_ || scratchW_ < region.w || scratchH_ < region.h || scratchFormat_ != output) {
     const int w = std::max(region.w, scratchW_), h = std::max(region.h, scratchH_);
-    scratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    scratchFormat_ = output;
+    scratch_.reset(SDL_CreateTexture(renderer_, output, SDL_TEXTUREACCESS_STREAMING, w, h));
     scratchW_ = scratch_ ? w : 0;
     scratchH_ = scratch_ ? h : 0;
     if (!scratch_) return false;
@@ -223,11 +234,12 @@ bool SpanTriangles::Draw(SDL_Texture* texture, const SDL_Surface& pixels, const 
   int pitch = 0;
   const SDL_Rect at{0, 0, region.w, region.h};
   if (SDL_LockTexture(scratch_.get(), &at, &out, &pitch) != 0) return false;
-  if (SDL_RenderReadPixels(renderer_, &region, SDL_PIXELFORMAT_ARGB8888, out, pitch) != 0) {
+  if (SDL_RenderReadPixels(renderer_, &region, output, out, pitch) != 0) {
     SDL_UnlockTexture(scratch_.get());
     return false;
   }
-  for (const Triangle& t : triangles_) Raster(t, pixels, static_cast<Uint32*>(out), pitch, region.x, region.y);
+  const Uint32 written = output == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+  for (const Triangle& t : triangles_) Raster(t, pixels, static_cast<Uint32*>(out), pitch, region.x, region.y, written);
   SDL_UnlockTexture(scratch_.get());
   SDL_RenderCopy(renderer_, scratch_.get(), &at, &region);
   drawn_ += triangles_.size();
@@ -235,7 +247,7 @@ bool SpanTriangles::Draw(SDL_Texture* texture, const SDL_Surface& pixels, const 
 }
 
 void SpanTriangles::Raster(const Triangle& t, const SDL_Surface& pixels, Uint32* out, int pitch, int originX,
-                           int originY) const {
+                           int originY, Uint32 written) const {
   // As SDL_SW_BlitTriangle: edge functions at the centre of the box's first pixel, stepped per
   // pixel and per row; a pixel is inside when all three, less their top-left bias, are >= 0.
   const int* dx = t.dx;
@@ -264,7 +276,7 @@ void SpanTriangles::Raster(const Triangle& t, const SDL_Surface& pixels, Uint32*
   const int64_t dvQ = FloorDiv(dv, area), dvR = dv - dvQ * area;
 
   const SDL_Color c = t.color;
-  const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+  const bool tintRgb = c.r != 255 || c.g != 255 || c.b != 255, tintAlpha = c.a != 255;
   const Uint8* src = static_cast<const Uint8*>(pixels.pixels);
   const int srcPitch = pixels.pitch;
   const int64_t maxU = pixels.w - 1, maxV = pixels.h - 1;
@@ -297,12 +309,15 @@ void SpanTriangles::Raster(const Triangle& t, const SDL_Surface& pixels, Uint32*
     const bool inImage = un >= 0 && vn >= 0 && un1 >= 0 && vn1 >= 0 && un / area <= maxU && un1 / area <= maxU &&
                          vn / area <= maxV && vn1 / area <= maxV;
     const int first = static_cast<int>(lo), last = static_cast<int>(hi);
+    const int mu = static_cast<int>(maxU), mv = static_cast<int>(maxV);
     if (!inImage)
-      Blend<true, true>(run, src, srcPitch, static_cast<int>(maxU), static_cast<int>(maxV), c, dst, first, last);
-    else if (tinted)
-      Blend<true, false>(run, src, srcPitch, 0, 0, c, dst, first, last);
+      Blend<true, true, true>(run, src, srcPitch, mu, mv, c, written, dst, first, last);
+    else if (tintAlpha)
+      Blend<true, true, false>(run, src, srcPitch, mu, mv, c, written, dst, first, last);
+    else if (tintRgb)
+      Blend<true, false, false>(run, src, srcPitch, mu, mv, c, written, dst, first, last);
     else
-      Blend<false, false>(run, src, srcPitch, 0, 0, c, dst, first, last);
+      Blend<false, false, false>(run, src, srcPitch, mu, mv, c, written, dst, first, last);
   }
 }
 

@@ -10,9 +10,10 @@
 // those between, in ARGB8888 directly. The pixels are the ones SDL makes, bit for bit.
 //
 // The pixels under the triangles are read back from the renderer's output into a streaming
-// texture of the same format, drawn over there, and copied back unblended in one call; so this
-// works on any output of the software renderer (a window, a surface, a target texture) through
-// SDL's public calls, and keeps to the renderer's clip rectangle.
+// texture of the output's format (XRGB8888 or ARGB8888; another is converted), drawn over there,
+// and copied back unblended in one call; so this works on any output of the software renderer (a
+// window, a surface, a target texture) through SDL's public calls, and keeps to the renderer's
+// clip rectangle.
 //
 // What SDL draws some other way is left to SDL: two triangles that form an upright rectangle of
 // one colour (SDL copies those as a scaled image), other blend modes, a scaled renderer or a
@@ -52,14 +53,17 @@ class SpanTriangles {
     SDL_Rect box;  // pixels tested, clipped
   };
   struct SpanRun;
-  template <bool kTinted, bool kClamped>
-  static void Blend(SpanRun run, const Uint8* src, int srcPitch, int maxU, int maxV, SDL_Color c, Uint32* dst,
-                    int first, int last);
-  void Raster(const Triangle& t, const SDL_Surface& pixels, Uint32* out, int pitch, int originX, int originY) const;
+  template <bool kTintRgb, bool kTintAlpha, bool kClamped>
+  static void Blend(SpanRun run, const Uint8* src, int srcPitch, int maxU, int maxV, SDL_Color c, Uint32 written,
+                    Uint32* dst, int first, int last);
+  // Draws one triangle into `out` (the pixels from originX, originY on), keeping `written` bits.
+  void Raster(const Triangle& t, const SDL_Surface& pixels, Uint32* out, int pitch, int originX, int originY,
+              Uint32 written) const;
 
   SDL_Renderer* renderer_;
   TexturePtr scratch_;
   int scratchW_ = 0, scratchH_ = 0;
+  Uint32 scratchFormat_ = 0;
   uint64_t drawn_ = 0;
   std::vector<Triangle> triangles_;
 };

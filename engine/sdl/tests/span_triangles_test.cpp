@@ -159,6 +159,44 @@ TEST_F(SpanTrianglesTest, TheSamePixelsAsSdlForManyRandomParts) {
   }
 }
 
+// A window's output (XRGB8888 on this video driver) is read and written in its own format: the
+// same pixels as SDL's, and the same unused byte.
+TEST_F(SpanTrianglesTest, TheSamePixelsAsSdlInAWindow) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SurfacePtr image = MakeImage(40, 30);
+  struct Window {
+    engine::sdl::WindowPtr window{SDL_CreateWindow("spans", 0, 0, kW, kH, SDL_WINDOW_HIDDEN)};
+    RendererPtr renderer{window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr};
+    TexturePtr texture, background;
+    std::vector<Uint32> Read() {
+      std::vector<Uint32> out(kW * kH);
+      SDL_RenderReadPixels(renderer.get(), nullptr, SDL_GetWindowPixelFormat(window.get()), out.data(), kW * 4);
+      return out;
+    }
+  } sdl, spans;
+  ASSERT_TRUE(sdl.renderer && spans.renderer) << SDL_GetError();
+  SurfacePtr pattern = MakeImage(kW, kH);
+  for (Window* w : {&sdl, &spans}) {
+    w->texture.reset(SDL_CreateTextureFromSurface(w->renderer.get(), image.get()));
+    SDL_SetTextureBlendMode(w->texture.get(), SDL_BLENDMODE_BLEND);
+    w->background.reset(SDL_CreateTextureFromSurface(w->renderer.get(), pattern.get()));
+    SDL_SetTextureBlendMode(w->background.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(w->renderer.get(), w->background.get(), nullptr, nullptr);
+  }
+  SpanTriangles drawer(spans.renderer.get());
+  const Case parts[] = {Quad("turned", 80, 60, 70, 50, 29), Quad("tinted", 60, 50, 50, 80, -71, {90, 200, 160, 255}),
+                        Quad("see-through", 100, 70, 60, 60, 140, {255, 255, 255, 120})};
+  for (const Case& c : parts) {
+    SDL_RenderGeometry(sdl.renderer.get(), sdl.texture.get(), c.vertices.data(), 4, c.indices.data(), 6);
+    ASSERT_TRUE(drawer.Draw(spans.texture.get(), *image, c.vertices.data(), 4, c.indices.data(), 6)) << c.name;
+  }
+  const std::vector<Uint32> a = sdl.Read(), b = spans.Read();
+  int differ = 0;
+  for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i] ? 1 : 0;
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(drawer.drawn(), 6u);
+}
+
 // An upright rectangle of one colour SDL copies as a scaled image, with other sampling: such
 // parts are left to SDL, and a part only a little turned is not one of them.
 TEST_F(SpanTrianglesTest, UprightRectanglesAreLeftToSdl) {
