@@ -146,8 +146,11 @@ BENCHMARK(BM_TownDrawnInSoftware)
 // What each visible walking skeleton costs to draw: Kavel walks with 0, 10 or 40 passers-by
 // walking along with him in view (children of the player, spread over the screen), drawing only
 // what changed, in software at 1280x720. The cost of one is the difference over the count.
-// Before: +0.5 ms a walker, almost all of it SDL rasterising each part's triangles over their
-// bounding box. Goal: 0.15 ms a walker.
+// spans:0 hands the parts' triangles to SDL_RenderGeometry, which tests every pixel of each
+// triangle's bounding box (as before: +0.35 to 0.5 ms a walker); spans:1 draws them a row's run
+// at a time (span_triangles.h), the same pixels. Goal: 0.15 ms a walker. Measured together on a
+// loaded 15-core machine (medians of 3): spans:0 2.01 / 5.83 / 18.88 ms at 0 / 10 / 40 walkers
+// (+0.42 ms a walker), spans:1 1.45 / 2.66 / 6.57 ms (+0.13 ms a walker).
 void BM_TownDrawnWithWalkers(benchmark::State& state) {
   Town town;
   if (!town.Open()) {

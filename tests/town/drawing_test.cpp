@@ -111,7 +111,7 @@ TEST_F(TownDrawing, AWalkLeavesOutWhatOpaqueImagesHideWithTheSamePixels) {
 
 // Walking skeletons drawn by the software front end's own span rasteriser come out pixel for
 // pixel as SDL draws them: passers-by walking along with Kavel, turned both ways, over the
-// street, drawn only where they changed and drawn whole.
+// street, drawn only where they changed and drawn whole; then a dialogue's portrait.
 TEST_F(TownDrawing, WalkersDrawnBySpansMatchSdlsTriangles) {
   engine::GameObject* player = world->Find("Player");
   ASSERT_NE(player, nullptr);
@@ -156,6 +156,18 @@ TEST_F(TownDrawing, WalkersDrawnBySpansMatchSdlsTriangles) {
       compare(button, i);
     }
     Release(button);
+  }
+  // A dialogue: the speaker's portrait is a skeleton on the on-screen layer, scaled to the screen.
+  Zemo_DialogueData lines;
+  lines.name = "lines";
+  DialogueDetails line;
+  line.dialogueText = "سلام، به شهر خوش آمدید.";
+  line.character = Character::Ghasem;
+  lines.dialogueDetails.push_back(line);
+  Dialogue()->StartDialogue({&lines}, [] {});
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    compare("a dialogue", i);
   }
   EXPECT_GT(spans->drawer().spanTrianglesDrawn(), 1000u) << "the walkers' parts were drawn by spans";
   EXPECT_EQ(sdl->drawer().spanTrianglesDrawn(), 0u);

@@ -1,8 +1,8 @@
 // Triangles drawn by spans give the pixels SDL_RenderGeometry gives, bit for bit: both draw
 // onto the same patterned, partly see-through output from the same image, and every pixel is
 // compared. The span rasteriser repeats SDL's integer arithmetic (corners cut to whole pixels,
-// the top-left rule, texels by integer division, blending in eighths of 255), so no tolerance
-// is needed: any difference is a fault.
+// the top-left rule, texels by integer division, blends divided by 255 rounding down), so no
+// tolerance is needed: any difference is a fault.
 
 #include "engine/sdl/span_triangles.h"
 
@@ -89,8 +89,8 @@ Case Quad(const char* name, float cx, float cy, float w, float h, float degrees,
 
 class SpanTrianglesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError(); }
-  void TearDown() override { SDL_Quit(); }
+  void SetUp() override { ASSERT_TRUE(libraries.ok()) << libraries.error(); }
+  engine::sdl::SdlLibraries libraries{SDL_INIT_VIDEO};
 
   // Draws the case both ways; the spans must have drawn it themselves.
   void Compare(const Case& c, const SDL_Surface& image) {
@@ -162,8 +162,10 @@ TEST_F(SpanTrianglesTest, TheSamePixelsAsSdlForManyRandomParts) {
 // A window's output (XRGB8888 on this video driver) is read and written in its own format: the
 // same pixels as SDL's, and the same unused byte.
 TEST_F(SpanTrianglesTest, TheSamePixelsAsSdlInAWindow) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SurfacePtr image = MakeImage(40, 30);
+  // Straight into the window's own pixels, as the front end draws without a display (no hidden
+  // OpenGL window tried first).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   struct Window {
     engine::sdl::WindowPtr window{SDL_CreateWindow("spans", 0, 0, kW, kH, SDL_WINDOW_HIDDEN)};
     RendererPtr renderer{window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr};
