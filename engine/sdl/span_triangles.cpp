@@ -32,7 +32,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-
 // x / 255 for x up to 255 * 255, on two 16-bit lanes at once.
 inline Uint32 Div255Pair(Uint32 x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
 
@@ -162,6 +161,16 @@ bool SpanTriangles::Draw(SDL_Texture* texture, const SDL_Surface& pixels, const 
   }
   if (SdlCopiesARectangle(vertices, indices, indexCount)) return false;
 
+  // The output's format: a target texture's, a window's, or (a renderer on a surface, the
+  // offscreen one) ARGB8888. Reading it back and copying over it are then plain copies. Other
+  // formats are SDL's to draw: their conversions need not round as SDL's blending does.
+  Uint32 output = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+    SDL_QueryTexture(target, &output, nullptr, nullptr, nullptr);
+  else if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+    output = SDL_GetWindowPixelFormat(window);
+  if (output != SDL_PIXELFORMAT_RGB888 && output != SDL_PIXELFORMAT_ARGB8888) return false;
+
   // Where SDL would draw: the output, within the viewport and the clip rectangle.
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
@@ -200,7 +209,8 @@ bool SpanTriangles::Draw(SDL_Texture* texture, const SDL_Surface& pixels, const 
     }
     const int minX = std::min({t.dx[0], t.dx[1], t.dx[2]}), maxX = std::max({t.dx[0], t.dx[1], t.dx[2]});
     const int minY = std::min({t.dy[0], t.dy[1], t.dy[2]}), maxY = std::max({t.dy[0], t.dy[1], t.dy[2]});
-    const SDL_Rect box{minX >> kFixedBits, minY >> kFixedBits, (maxX - minX) >> kFixedBits, (maxY - minY) >> kFixedBits};
+    const SDL_Rect box{minX >> kFixedBits, minY >> kFixedBits, (maxX - minX) >> kFixedBits,
+                       (maxY - minY) >> kFixedBits};
     if (SDL_IntersectRect(&box, &clip, &t.box) != SDL_TRUE) continue;
     if (any)
       SDL_UnionRect(&region, &t.box, &region);
@@ -213,14 +223,6 @@ bool SpanTriangles::Draw(SDL_Texture* texture, const SDL_Surface& pixels, const 
 
   // The pixels under the triangles, drawn over in a texture of the output's own kind and copied
   // back as they are.
-  // The output's own format when it is one of the two 32-bit layouts drawn here (then reading and
-  // copying back are plain copies), else ARGB8888 and SDL converts.
-  Uint32 output = SDL_PIXELFORMAT_ARGB8888;
-  if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
-    SDL_QueryTexture(target, &output, nullptr, nullptr, nullptr);
-  else if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
-    output = SDL_GetWindowPixelFormat(window);
-  if (output != SDL_PIXELFORMAT_RGB888) output = SDL_PIXELFORMAT_ARGB8888;
   if (!scratch_ || scratchW_ < region.w || scratchH_ < region.h || scratchFormat_ != output) {
     const int w = std::max(region.w, scratchW_), h = std::max(region.h, scratchH_);
     scratchFormat_ = output;
@@ -301,9 +303,15 @@ void SpanTriangles::Raster(const Triangle& t, const SDL_Surface& pixels, Uint32*
     Uint32* dst = reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(out) + (t.box.y + y - originY) * pitch) +
                   (t.box.x - originX);
     const int64_t uq = FloorDiv(un, area), vq = FloorDiv(vn, area);
-    SpanRun run{static_cast<int>(uq), static_cast<int>(un - uq * area), static_cast<int>(vq),
-                static_cast<int>(vn - vq * area), static_cast<int>(duQ), static_cast<int>(duR), static_cast<int>(dvQ),
-                static_cast<int>(dvR), area32};
+    SpanRun run{static_cast<int>(uq),
+                static_cast<int>(un - uq * area),
+                static_cast<int>(vq),
+                static_cast<int>(vn - vq * area),
+                static_cast<int>(duQ),
+                static_cast<int>(duR),
+                static_cast<int>(dvQ),
+                static_cast<int>(dvR),
+                area32};
     // Inside the triangle every texel lies in the image; the ends of a run are checked all the same,
     // and a run that would leave it (never, in SDL's own arithmetic) is held to its edge.
     const bool inImage = un >= 0 && vn >= 0 && un1 >= 0 && vn1 >= 0 && un / area <= maxU && un1 / area <= maxU &&

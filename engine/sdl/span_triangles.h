@@ -10,14 +10,13 @@
 // those between, in ARGB8888 directly. The pixels are the ones SDL makes, bit for bit.
 //
 // The pixels under the triangles are read back from the renderer's output into a streaming
-// texture of the output's format (XRGB8888 or ARGB8888; another is converted), drawn over there,
-// and copied back unblended in one call; so this works on any output of the software renderer (a
-// window, a surface, a target texture) through SDL's public calls, and keeps to the renderer's
-// clip rectangle.
+// texture of the output's format (XRGB8888 or ARGB8888), drawn over there, and copied back
+// unblended in one call; so this works on the software renderer's outputs (a window, a surface,
+// a target texture) through SDL's public calls, and keeps to the renderer's clip rectangle.
 //
 // What SDL draws some other way is left to SDL: two triangles that form an upright rectangle of
 // one colour (SDL copies those as a scaled image), other blend modes, a scaled renderer or a
-// viewport off the origin, colours that vary over a triangle.
+// viewport off the origin, colours that vary over a triangle, outputs of other pixel formats.
 
 #include <cstdint>
 #include <vector>

@@ -82,9 +82,10 @@ Case Quad(const char* name, float cx, float cy, float w, float h, float degrees,
     return SDL_FPoint{cx + x * co - y * si, cy + x * si + y * co};
   };
   const SDL_FPoint p[4] = {at(-w / 2, -h / 2), at(w / 2, -h / 2), at(w / 2, h / 2), at(-w / 2, h / 2)};
-  return {name,
-          {V(p[0].x, p[0].y, 0, 0, c), V(p[1].x, p[1].y, 1, 0, c), V(p[2].x, p[2].y, 1, 1, c), V(p[3].x, p[3].y, 0, 1, c)},
-          {0, 1, 2, 0, 2, 3}};
+  return {
+      name,
+      {V(p[0].x, p[0].y, 0, 0, c), V(p[1].x, p[1].y, 1, 0, c), V(p[2].x, p[2].y, 1, 1, c), V(p[3].x, p[3].y, 0, 1, c)},
+      {0, 1, 2, 0, 2, 3}};
 }
 
 class SpanTrianglesTest : public ::testing::Test {
@@ -146,8 +147,8 @@ TEST_F(SpanTrianglesTest, TheSamePixelsAsSdlForManyRandomParts) {
   for (int i = 0; i < 200; ++i) {
     const SDL_Color tint{static_cast<Uint8>(channel(random)), static_cast<Uint8>(channel(random)),
                          static_cast<Uint8>(channel(random)), static_cast<Uint8>(i % 3 == 0 ? 255 : channel(random))};
-    Case c = Quad("random", x(random), y(random), size(random), size(random), turn(random), i % 2 ? tint : SDL_Color{255, 255, 255, 255},
-                  i % 4 == 1);
+    Case c = Quad("random", x(random), y(random), size(random), size(random), turn(random),
+                  i % 2 ? tint : SDL_Color{255, 255, 255, 255}, i % 4 == 1);
     // Parts wholly off the output or too thin to cover a pixel centre draw nothing either way.
     Output sdl(*image), untouched(*image);
     SDL_RenderGeometry(sdl.renderer.get(), sdl.texture.get(), c.vertices.data(), 4, c.indices.data(), 6);
@@ -160,43 +161,63 @@ TEST_F(SpanTrianglesTest, TheSamePixelsAsSdlForManyRandomParts) {
 }
 
 // A window's output (XRGB8888 on this video driver) is read and written in its own format: the
-// same pixels as SDL's, and the same unused byte.
-TEST_F(SpanTrianglesTest, TheSamePixelsAsSdlInAWindow) {
+// same pixels as SDL's, and the same unused byte. A target texture of either format likewise.
+TEST_F(SpanTrianglesTest, TheSamePixelsAsSdlInAWindowAndOnTargetTextures) {
   SurfacePtr image = MakeImage(40, 30);
   // Straight into the window's own pixels, as the front end draws without a display (no hidden
   // OpenGL window tried first).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  struct Window {
-    engine::sdl::WindowPtr window{SDL_CreateWindow("spans", 0, 0, kW, kH, SDL_WINDOW_HIDDEN)};
-    RendererPtr renderer{window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr};
-    TexturePtr texture, background;
+  struct Output {
+    engine::sdl::WindowPtr window;
+    SurfacePtr surface;
+    RendererPtr renderer;
+    TexturePtr target, texture, background;
+    Uint32 format = 0;
+    explicit Output(Uint32 targetFormat) {
+      if (targetFormat == 0) {
+        window.reset(SDL_CreateWindow("spans", 0, 0, kW, kH, SDL_WINDOW_HIDDEN));
+        if (window) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (window) format = SDL_GetWindowPixelFormat(window.get());
+      } else {
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        target.reset(SDL_CreateTexture(renderer.get(), targetFormat, SDL_TEXTUREACCESS_TARGET, kW, kH));
+        SDL_SetRenderTarget(renderer.get(), target.get());
+        format = targetFormat;
+      }
+    }
     std::vector<Uint32> Read() {
       std::vector<Uint32> out(kW * kH);
-      SDL_RenderReadPixels(renderer.get(), nullptr, SDL_GetWindowPixelFormat(window.get()), out.data(), kW * 4);
+      SDL_RenderReadPixels(renderer.get(), nullptr, format, out.data(), kW * 4);
       return out;
     }
-  } sdl, spans;
-  ASSERT_TRUE(sdl.renderer && spans.renderer) << SDL_GetError();
+  };
   SurfacePtr pattern = MakeImage(kW, kH);
-  for (Window* w : {&sdl, &spans}) {
-    w->texture.reset(SDL_CreateTextureFromSurface(w->renderer.get(), image.get()));
-    SDL_SetTextureBlendMode(w->texture.get(), SDL_BLENDMODE_BLEND);
-    w->background.reset(SDL_CreateTextureFromSurface(w->renderer.get(), pattern.get()));
-    SDL_SetTextureBlendMode(w->background.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(w->renderer.get(), w->background.get(), nullptr, nullptr);
+  for (Uint32 targetFormat :
+       {0u, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888), static_cast<Uint32>(SDL_PIXELFORMAT_RGB888)}) {
+    SCOPED_TRACE(targetFormat == 0 ? "a window" : SDL_GetPixelFormatName(targetFormat));
+    Output sdl(targetFormat), spans(targetFormat);
+    ASSERT_TRUE(sdl.renderer && spans.renderer) << SDL_GetError();
+    for (Output* w : {&sdl, &spans}) {
+      w->texture.reset(SDL_CreateTextureFromSurface(w->renderer.get(), image.get()));
+      SDL_SetTextureBlendMode(w->texture.get(), SDL_BLENDMODE_BLEND);
+      w->background.reset(SDL_CreateTextureFromSurface(w->renderer.get(), pattern.get()));
+      SDL_SetTextureBlendMode(w->background.get(), SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(w->renderer.get(), w->background.get(), nullptr, nullptr);
+    }
+    SpanTriangles drawer(spans.renderer.get());
+    const Case parts[] = {Quad("turned", 80, 60, 70, 50, 29), Quad("tinted", 60, 50, 50, 80, -71, {90, 200, 160, 255}),
+                          Quad("see-through", 100, 70, 60, 60, 140, {255, 255, 255, 120})};
+    for (const Case& c : parts) {
+      SDL_RenderGeometry(sdl.renderer.get(), sdl.texture.get(), c.vertices.data(), 4, c.indices.data(), 6);
+      ASSERT_TRUE(drawer.Draw(spans.texture.get(), *image, c.vertices.data(), 4, c.indices.data(), 6)) << c.name;
+    }
+    const std::vector<Uint32> a = sdl.Read(), b = spans.Read();
+    int differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i] ? 1 : 0;
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(drawer.drawn(), 6u);
   }
-  SpanTriangles drawer(spans.renderer.get());
-  const Case parts[] = {Quad("turned", 80, 60, 70, 50, 29), Quad("tinted", 60, 50, 50, 80, -71, {90, 200, 160, 255}),
-                        Quad("see-through", 100, 70, 60, 60, 140, {255, 255, 255, 120})};
-  for (const Case& c : parts) {
-    SDL_RenderGeometry(sdl.renderer.get(), sdl.texture.get(), c.vertices.data(), 4, c.indices.data(), 6);
-    ASSERT_TRUE(drawer.Draw(spans.texture.get(), *image, c.vertices.data(), 4, c.indices.data(), 6)) << c.name;
-  }
-  const std::vector<Uint32> a = sdl.Read(), b = spans.Read();
-  int differ = 0;
-  for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i] ? 1 : 0;
-  EXPECT_EQ(differ, 0);
-  EXPECT_EQ(drawer.drawn(), 6u);
 }
 
 // An upright rectangle of one colour SDL copies as a scaled image, with other sampling: such
