@@ -149,8 +149,9 @@ BENCHMARK(BM_TownDrawnInSoftware)
 // spans:0 hands the parts' triangles to SDL_RenderGeometry, which tests every pixel of each
 // triangle's bounding box (as before: +0.35 to 0.5 ms a walker); spans:1 draws them a row's run
 // at a time (span_triangles.h), the same pixels. Goal: 0.15 ms a walker. Measured together on a
-// loaded 15-core machine (medians of 3): spans:0 2.01 / 5.83 / 18.88 ms at 0 / 10 / 40 walkers
-// (+0.42 ms a walker), spans:1 1.45 / 2.66 / 6.57 ms (+0.13 ms a walker).
+// loaded 15-core machine (the median of three runs of medians of 3): spans:0 1.66 / 6.02 / 15.97 ms
+// at 0 / 10 / 40 walkers (+0.36 ms a walker over 40, +0.44 over 10), spans:1 1.51 / 3.05 / 6.40 ms
+// (+0.12 ms a walker over 40, +0.15 over 10).
 void BM_TownDrawnWithWalkers(benchmark::State& state) {
   Town town;
   if (!town.Open()) {
