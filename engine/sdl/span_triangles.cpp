@@ -1,6 +1,7 @@
 #include "engine/sdl/span_triangles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,9 @@ namespace {
 
 // SDL's software triangles keep one bit of fraction: pixel centres fall on odd numbers.
 constexpr int kFixedBits = 1;
+// The farthest a corner may lie from the output's origin, in pixels: edge functions (products
+// of two differences of fixed-point corners) stay well inside an int.
+constexpr float kFarthest = 8192;
 
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 int ColorBits(SDL_Color c) {
@@ -158,6 +162,10 @@ bool SpanTriangles::Draw(SDL_Texture* texture, const SDL_Surface& pixels, const 
   for (int i = 0; i < vertexCount; ++i) {
     const SDL_FPoint uv = vertices[i].tex_coord;
     if (!(uv.x >= 0 && uv.y >= 0 && uv.x <= 1 && uv.y <= 1)) return false;  // SDL refuses these
+    // Corners this far out (or not numbers) overflow the integers of SDL's edge functions: what
+    // SDL then draws is its own affair.
+    const SDL_FPoint p = vertices[i].position;
+    if (!(std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest)) return false;
   }
   if (SdlCopiesARectangle(vertices, indices, indexCount)) return false;
 

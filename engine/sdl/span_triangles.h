@@ -16,7 +16,8 @@
 //
 // What SDL draws some other way is left to SDL: two triangles that form an upright rectangle of
 // one colour (SDL copies those as a scaled image), other blend modes, a scaled renderer or a
-// viewport off the origin, colours that vary over a triangle, outputs of other pixel formats.
+// viewport off the origin, colours that vary over a triangle, outputs of other pixel formats,
+// corners more than 8192 pixels out (where SDL's integers overflow).
 
 #include <cstdint>
 #include <vector>

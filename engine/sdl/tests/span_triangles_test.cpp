@@ -221,7 +221,8 @@ TEST_F(SpanTrianglesTest, TheSamePixelsAsSdlInAWindowAndOnTargetTextures) {
 }
 
 // An upright rectangle of one colour SDL copies as a scaled image, with other sampling: such
-// parts are left to SDL, and a part only a little turned is not one of them.
+// parts are left to SDL, and a part only a little turned is not one of them. So are corners far
+// enough out to overflow SDL's integers.
 TEST_F(SpanTrianglesTest, UprightRectanglesAreLeftToSdl) {
   SurfacePtr image = MakeImage(16, 16);
   Output out(*image), before(*image);
@@ -231,6 +232,8 @@ TEST_F(SpanTrianglesTest, UprightRectanglesAreLeftToSdl) {
   EXPECT_FALSE(drawer.Draw(out.texture.get(), *image, upright.vertices.data(), 4, upright.indices.data(), 6));
   SDL_RenderFlush(out.renderer.get());
   EXPECT_EQ(out.Differences(before), 0) << "nothing drawn when refused";
+  const Case far = Quad("far off", 1e6f, 60, 40, 30, 10);
+  EXPECT_FALSE(drawer.Draw(out.texture.get(), *image, far.vertices.data(), 4, far.indices.data(), 6));
   const Case turned = Quad("turned", 80, 60, 40, 30, 1);
   EXPECT_FALSE(SpanTriangles::SdlCopiesARectangle(turned.vertices.data(), turned.indices.data(), 6));
   EXPECT_TRUE(drawer.Draw(out.texture.get(), *image, turned.vertices.data(), 4, turned.indices.data(), 6));
