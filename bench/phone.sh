@@ -34,8 +34,10 @@ row() { awk -v n="$1" -v g="$2" -v r="$3" -v u="$4" 'BEGIN { printf "%-44s %9.2f
 walk720=$(json "$work/town.json" BM_TownDrawnInSoftware/walking:1/onlyChanges:1/occlusion:1/width:1280 draw_ms)
 walk2400=$(json "$work/town.json" BM_TownDrawnInSoftware/walking:1/onlyChanges:1/occlusion:1/width:2400 draw_ms)
 stand2400=$(json "$work/town.json" BM_TownDrawnInSoftware/walking:0/onlyChanges:1/occlusion:1/width:2400 draw_ms)
-w0=$(json "$work/town.json" BM_TownDrawnWithWalkers/walkers:0 draw_ms)
-w40=$(json "$work/town.json" BM_TownDrawnWithWalkers/walkers:40 draw_ms)
+w0=$(json "$work/town.json" BM_TownDrawnWithWalkers/walkers:0/spans:1 draw_ms)
+w40=$(json "$work/town.json" BM_TownDrawnWithWalkers/walkers:40/spans:1 draw_ms)
+sdl0=$(json "$work/town.json" BM_TownDrawnWithWalkers/walkers:0/spans:0 draw_ms)
+sdl40=$(json "$work/town.json" BM_TownDrawnWithWalkers/walkers:40/spans:0 draw_ms)
 ref720=$("$build/bench/gpu/gpu_bench" reference 300 60 1280 720 | awk '{print $2}')
 ref2400=$("$build/bench/gpu/gpu_bench" reference 300 60 2400 1080 | awk '{print $2}')
 refMem=$("$build/bench/gpu/gpu_bench" reference 60 10 2400 1080 | awk '{print $3}')
@@ -60,7 +62,7 @@ printf '%-44s %12s %12s %7s\n' "" game reference ratio
 row "software, walking, 1280x720" "$walk720" "$ref720" ms
 row "software, walking, 2400x1080" "$walk2400" "$ref2400" ms
 row "software, standing, 2400x1080" "$stand2400" "$ref2400" ms
-awk -v a="$w0" -v b="$w40" 'BEGIN { printf "%-44s %9.3f ms a walker (goal 0.15; 0: %.2f ms, 40: %.2f ms)\n", "each visible walking skeleton, 1280x720", (b - a) / 40, a, b }'
+awk -v a="$w0" -v b="$w40" -v c="$sdl0" -v d="$sdl40" 'BEGIN { printf "%-44s %9.3f ms a walker (goal 0.15; 0: %.2f ms, 40: %.2f ms; with SDL'"'"'s triangles %.3f ms a walker)\n", "each visible walking skeleton, 1280x720", (b - a) / 40, a, b, (d - c) / 40 }'
 if command -v Xvfb >/dev/null && command -v apitrace >/dev/null; then
   "$root/bench/gpu/run.sh" "$build" | awk 'NR > 1 && $1 ~ /^opengl/ { printf "%-44s %9.2f ms %9.2f ms %6s  (%s draw calls, %s binds, %s bytes uploaded a frame)\n", "GPU (" $1 ", llvmpipe), walking, 1280x720", $2, $3, $4, $5, $6, $8 }'
 else

@@ -70,12 +70,15 @@ void BM_DrawTwentySkeletons(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  // spans:1 draws the parts' triangles by spans (the software front end's own), spans:0 hands them
+  // to SDL_RenderGeometry.
+  renderer->drawer().SetSpanTriangles(state.range(0) != 0);
   for (auto _ : state) {
     world.Frame(1.0 / 60, {});
     renderer->Render(world);
   }
 }
-BENCHMARK(BM_DrawTwentySkeletons)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTwentySkeletons)->Arg(0)->Arg(1)->ArgNames({"spans"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -146,8 +146,12 @@ BENCHMARK(BM_TownDrawnInSoftware)
 // What each visible walking skeleton costs to draw: Kavel walks with 0, 10 or 40 passers-by
 // walking along with him in view (children of the player, spread over the screen), drawing only
 // what changed, in software at 1280x720. The cost of one is the difference over the count.
-// Before: +0.5 ms a walker, almost all of it SDL rasterising each part's triangles over their
-// bounding box. Goal: 0.15 ms a walker.
+// spans:0 hands the parts' triangles to SDL_RenderGeometry, which tests every pixel of each
+// triangle's bounding box (as before: +0.35 to 0.5 ms a walker); spans:1 draws them a row's run
+// at a time (span_triangles.h), the same pixels. Goal: 0.15 ms a walker. Measured together on a
+// loaded 15-core machine (the median of three runs of medians of 3): spans:0 1.66 / 6.02 / 15.97 ms
+// at 0 / 10 / 40 walkers (+0.36 ms a walker over 40, +0.44 over 10), spans:1 1.51 / 3.05 / 6.40 ms
+// (+0.12 ms a walker over 40, +0.15 over 10).
 void BM_TownDrawnWithWalkers(benchmark::State& state) {
   Town town;
   if (!town.Open()) {
@@ -174,6 +178,7 @@ void BM_TownDrawnWithWalkers(benchmark::State& state) {
   town.world->Frame(kFrame, {});
   auto platform = bench::OffscreenPlatform(state, *town.world);
   if (!platform) return;
+  platform->drawer().SetSpanTriangles(state.range(1) != 0);
   for (int i = 0; i < 30; ++i) {
     town.Frame(true);
     platform->Present(*town.world);
@@ -188,7 +193,10 @@ void BM_TownDrawnWithWalkers(benchmark::State& state) {
   state.counters["draw_ms"] = Seconds(drawing) / static_cast<double>(state.iterations()) * 1000;
   platform.reset();
 }
-BENCHMARK(BM_TownDrawnWithWalkers)->Arg(0)->Arg(10)->Arg(40)->ArgNames({"walkers"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownDrawnWithWalkers)
+    ->ArgsProduct({{0, 10, 40}, {0, 1}})
+    ->ArgNames({"walkers", "spans"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -125,8 +125,8 @@ void DrawCalls::Replay(const Command& c) {
       SDL_RenderCopyExF(renderer_, c.texture, nullptr, &c.dstF, 0, nullptr, c.flip);
       break;
     case Command::Kind::Geometry:
-      SDL_RenderGeometry(renderer_, c.texture, listedVertices_.data() + c.first, static_cast<int>(c.count),
-                         listedIndices_.data() + c.firstIndex, static_cast<int>(c.indexCount));
+      Triangles(c.texture, c.pixels, listedVertices_.data() + c.first, static_cast<int>(c.count),
+                listedIndices_.data() + c.firstIndex, static_cast<int>(c.indexCount));
       break;
     case Command::Kind::FillRects:
       SDL_RenderFillRects(renderer_, listedRects_.data() + c.first, static_cast<int>(c.count));
@@ -135,6 +135,13 @@ void DrawCalls::Replay(const Command& c) {
       SDL_RenderFillRectF(renderer_, &c.dstF);
       break;
   }
+}
+
+void DrawCalls::Triangles(SDL_Texture* texture, const SDL_Surface* pixels, const SDL_Vertex* vertices, int vertexCount,
+                          const int* indices, int indexCount) {
+  if (spanTriangles_ && texture && pixels && spans_.Draw(texture, *pixels, vertices, vertexCount, indices, indexCount))
+    return;
+  SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
 }
 
 void DrawCalls::Damage(std::vector<SDL_Rect>& out) const {
@@ -330,7 +337,7 @@ void DrawCalls::CopyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_RendererFl
 }
 
 void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                           int indexCount) {
+                         int indexCount, const SDL_Surface* pixels) {
   if (vertexCount <= 0 || indexCount <= 0) return;
   float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
   for (int i = 1; i < vertexCount; ++i) {
@@ -342,10 +349,11 @@ void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int v
   const SDL_Rect bounds = Around(x0, y0, x1, y1);
   if (!Keep(bounds, false)) return;
   if (!listing_) {
-    SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+    Triangles(texture, pixels, vertices, vertexCount, indices, indexCount);
     return;
   }
   Command c = Begin(Command::Kind::Geometry, texture);
+  c.pixels = pixels;
   c.first = listedVertices_.size();
   c.count = static_cast<size_t>(vertexCount);
   listedVertices_.insert(listedVertices_.end(), vertices, vertices + vertexCount);

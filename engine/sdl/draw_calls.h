@@ -12,6 +12,7 @@
 
 #include "engine/math.h"
 #include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/span_triangles.h"
 
 namespace engine::sdl {
 
@@ -28,7 +29,7 @@ inline SDL_Rect Around(float x0, float y0, float x1, float y1) {
 
 class DrawCalls {
  public:
-  explicit DrawCalls(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit DrawCalls(SDL_Renderer* renderer) : renderer_(renderer), spans_(renderer) {}
   SDL_Renderer* renderer() const { return renderer_; }
 
   // The output of the frame to come: its size, and the area drawn (the safe area, whole pixels).
@@ -50,12 +51,19 @@ class DrawCalls {
   // opaque rectangle in its own pixels, when the texture is drawn at its own size.
   void Copy(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect* cover = nullptr);
   void CopyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_RendererFlip flip);
-  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+  // `pixels`, when given, is the texture's own image in memory (software renderer): the
+  // triangles are then drawn by spans from it (span_triangles.h), with the pixels SDL would make.
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                const SDL_Surface* pixels = nullptr);
   void FillRects(const SDL_Rect* rects, int count, bool wholeOutput = false);
   void FillRectF(const SDL_FRect& rect);
   // Whether anything within `bounds` would be drawn (the drawn area, or the whole output).
   bool Keep(const SDL_Rect& bounds, bool wholeOutput) const;
 
+  // Whether textured triangles given their pixels are drawn by spans (on by default) or all
+  // handed to SDL_RenderGeometry; the pixels are the same either way.
+  void SetSpanTriangles(bool on) { spanTriangles_ = on; }
+  uint64_t spanTrianglesDrawn() const { return spans_.drawn(); }
   // Whether drawing only what changed leaves out what opaque copies drawn later hide.
   void SetOcclusion(bool on) { occlusion_ = on; }
   // Output pixels drawn by the last frame, and pixels its calls would have painted that were
@@ -70,6 +78,7 @@ class DrawCalls {
     Kind kind = Kind::Copy;
     bool wholeOutput = false;  // drawn outside the safe area too (the clear)
     SDL_Texture* texture = nullptr;
+    const SDL_Surface* pixels = nullptr;  // the texture's image in memory, for span triangles
     SDL_Color color{};  // texture colour and alpha, or draw colour
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_Rect dst{};
@@ -91,6 +100,8 @@ class DrawCalls {
   Command Begin(Command::Kind kind, SDL_Texture* texture) const;
   void List(Command c);
   void Replay(const Command& c);
+  void Triangles(SDL_Texture* texture, const SDL_Surface* pixels, const SDL_Vertex* vertices, int vertexCount,
+                 const int* indices, int indexCount);
   // The rectangles where this frame's list differs from the last one's.
   void Damage(std::vector<SDL_Rect>& out) const;
   // Draws the listed commands that touch one damaged rectangle, each clipped to the part of it
@@ -98,6 +109,8 @@ class DrawCalls {
   void DrawDamaged(const SDL_Rect& d);
 
   SDL_Renderer* renderer_;
+  SpanTriangles spans_;
+  bool spanTriangles_ = true;
   bool listing_ = false;
   bool occlusion_ = true;
   int outputW_ = 0, outputH_ = 0;

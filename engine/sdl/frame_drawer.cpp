@@ -256,8 +256,16 @@ void FrameDrawer::DrawSkeletonItems(const DrawList& list, Color tint, Place plac
     SDL_Texture* texture = item.IsImage() ? images_.Get(item.image) : nullptr;
     if (item.IsImage() && !texture) continue;
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // In software the triangles are drawn by spans from the image in memory, unless SDL copies
+    // them as an upright rectangle (then the image is not held twice for nothing).
+    const SDL_Surface* pixels =
+        software_ && texture && texture != images_.placeholder() &&
+                !SpanTriangles::SdlCopiesARectangle(skeletonVertices_.data(), item.indices.data(),
+                                                    static_cast<int>(item.indices.size()))
+            ? images_.Pixels(item.image)
+            : nullptr;
     calls_.Geometry(texture, skeletonVertices_.data(), static_cast<int>(skeletonVertices_.size()), item.indices.data(),
-             static_cast<int>(item.indices.size()));
+                    static_cast<int>(item.indices.size()), pixels);
   }
 }
 

@@ -70,6 +70,14 @@ class FrameDrawer {
     occlusion_ = on;
     Invalidate();
   }
+  // Whether the software renderer draws skeletons' textured triangles by spans itself (on by
+  // default) or hands them all to SDL; the pixels are the same either way.
+  void SetSpanTriangles(bool on) {
+    calls_.SetSpanTriangles(on);
+    Invalidate();
+  }
+  // Triangles drawn by spans so far.
+  uint64_t spanTrianglesDrawn() const { return calls_.spanTrianglesDrawn(); }
   // Whether the first frame of a scene that has just come in decodes the images it shows all at
   // once, on several threads (on by default); the pixels are the same either way.
   void SetDecodeAhead(bool on) { decodeAhead_ = on; }

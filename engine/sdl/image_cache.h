@@ -34,6 +34,10 @@ class ImageCache {
   // renderer cannot make textures at all.
   SDL_Texture* Get(const std::string& name);
   bool IsMissing(const std::string& name) const { return missing_.count(name) != 0; }
+  // For the software renderer, which draws skeleton triangles from memory: the decoded image
+  // (ARGB8888, the pixels of Get's texture), held while it is drawn. Null when the image is
+  // missing, or not decoded yet while collecting.
+  SDL_Surface* Pixels(const std::string& name) { return IsMissing(name) ? nullptr : Source(name); }
   // For the software renderer, whose scaled and mirrored copies are slow: the image already at
   // this pixel size (and mirrored if asked), made once and kept while it is drawn. Null when the
   // image is missing or the size is empty.

@@ -1,6 +1,7 @@
 // The town drawn only where it changed gives the same pixels as the town drawn whole, frame by
 // frame, through a walk, a dialogue, a fade and the pause panel.
 
+#include "engine/skeleton/skeleton_animation.h"
 #include "tests/drawn_both_ways.h"
 #include "tests/town/town_fixture.h"
 
@@ -106,6 +107,70 @@ TEST_F(TownDrawing, AWalkLeavesOutWhatOpaqueImagesHideWithTheSamePixels) {
     }
   }
   EXPECT_GT(hidden, 0) << "something was hidden and left out";
+}
+
+// Walking skeletons drawn by the software front end's own span rasteriser come out pixel for
+// pixel as SDL draws them: passers-by walking along with Kavel, turned both ways, over the
+// street, drawn only where they changed and drawn whole; then a dialogue's portrait.
+TEST_F(TownDrawing, WalkersDrawnBySpansMatchSdlsTriangles) {
+  engine::GameObject* player = world->Find("Player");
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 8; ++i) {
+    engine::GameObject* o = world->CreateObject("Walker", player);
+    o->transform().localPosition = {-7.0f + 2.0f * static_cast<float>(i), 0.2f * static_cast<float>(i % 3), 0};
+    auto* look = o->AddComponent<engine::SkeletonAnimation>();
+    look->skeleton.name = "walk_passerby" + std::to_string(1 + i % 4);
+    look->animation = "walk";
+    look->scale = 0.01f;
+    look->sortingOrder = 19;
+    look->flipX = i % 2 == 1;
+  }
+  std::string error;
+  auto spans = engine::sdl::OffscreenRenderer::Create(KAVEL_ASSETS_OUT, 640, 360, error);
+  auto sdl = engine::sdl::OffscreenRenderer::Create(KAVEL_ASSETS_OUT, 640, 360, error);
+  auto spansWhole = engine::sdl::OffscreenRenderer::Create(KAVEL_ASSETS_OUT, 640, 360, error);
+  ASSERT_TRUE(spans && sdl && spansWhole) << error;
+  sdl->drawer().SetSpanTriangles(false);
+  spansWhole->drawer().SetDrawOnlyChanges(false);
+  auto differences = [](const SDL_Surface& a, const SDL_Surface& b) {
+    int differ = 0;
+    for (int y = 0; y < a.h; ++y) {
+      const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a.pixels) + y * a.pitch);
+      const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b.pixels) + y * b.pitch);
+      for (int x = 0; x < a.w; ++x) differ += ra[x] != rb[x] ? 1 : 0;
+    }
+    return differ;
+  };
+  auto compare = [&](const char* what, int frame) {
+    const SDL_Surface& a = spans->Render(*world);
+    const SDL_Surface& b = sdl->Render(*world);
+    const SDL_Surface& c = spansWhole->Render(*world);
+    ASSERT_EQ(differences(a, b), 0) << what << ", frame " << frame;
+    ASSERT_EQ(differences(c, b), 0) << what << ", drawn whole, frame " << frame;
+  };
+  compare("standing", 0);
+  for (const char* button : {"UI/Controls/Bottom/Movement/RightButton", "UI/Controls/Bottom/Movement/LeftButton"}) {
+    Press(button);
+    for (int i = 0; i < 30; ++i) {
+      Step();
+      compare(button, i);
+    }
+    Release(button);
+  }
+  // A dialogue: the speaker's portrait is a skeleton on the on-screen layer, scaled to the screen.
+  Zemo_DialogueData lines;
+  lines.name = "lines";
+  DialogueDetails line;
+  line.dialogueText = "سلام، به شهر خوش آمدید.";
+  line.character = Character::Ghasem;
+  lines.dialogueDetails.push_back(line);
+  Dialogue()->StartDialogue({&lines}, [] {});
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    compare("a dialogue", i);
+  }
+  EXPECT_GT(spans->drawer().spanTrianglesDrawn(), 1000u) << "the walkers' parts were drawn by spans";
+  EXPECT_EQ(sdl->drawer().spanTrianglesDrawn(), 0u);
 }
 
 }  // namespace
