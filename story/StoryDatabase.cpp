@@ -6,7 +6,6 @@
 
 #include "engine/log.h"
 #include "engine/scene_loader.h"
-#include "story/Cast.h"
 
 std::shared_ptr<const engine::AudioClip> LoadVoice(engine::World& world, const DialogueDetails& line) {
   if (line.dialogueClip.clip || line.dialogueClip.Empty()) return line.dialogueClip.clip;
@@ -54,7 +53,8 @@ void StoryDatabase::Load(engine::World& world) {
   loaded_ = true;
   const engine::Content& content = world.content();
   // The speakers first: the dialogues read below are checked against them.
-  Cast::MakeCurrent(Cast::Read(content, world.CheckingContent(), errors_));
+  cast_ = Cast::Read(content, world.CheckingContent(), errors_);
+  Cast::MakeCurrent(cast_);
   const std::string listPath = "story/quests.json";
   const std::string listFile = content.Where(listPath);
   std::string text;
@@ -127,10 +127,10 @@ const Zemo_DialogueData* StoryDatabase::Dialogue(engine::World& world, const std
   }
   // Every speaker must be in the cast, which names the portrait (opened by the full check when the
   // cast was read) and the voice. A cast file that cannot be used at all is one error, not one a line.
-  if (const Cast& cast = Cast::Current(); cast.Readable())
+  if (cast_.Readable())
     for (size_t i = 0; i < dialogue->dialogueDetails.size(); ++i) {
       const Character who = dialogue->dialogueDetails[i].character;
-      if (cast.Find(who)) continue;
+      if (cast_.Find(who)) continue;
       const auto& ids = engine::EnumNames<Character>::names;
       const size_t k = static_cast<size_t>(who);
       problems.push_back({file, "/dialogueDetails/" + std::to_string(i) + "/character",

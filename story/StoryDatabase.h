@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "story/Cast.h"
 #include "story/DialogueDetails.h"
 #include "story/Zemo_QuestData.h"
 
@@ -34,6 +35,7 @@ class StoryDatabase {
  private:
   void Load(engine::World& world);
   bool loaded_ = false;
+  Cast cast_;  // read first; the dialogues' lines are checked against it
   std::vector<std::unique_ptr<Zemo_QuestData>> quests_;
   std::vector<Zemo_QuestData*> order_;
   std::map<std::string, std::unique_ptr<Zemo_DialogueData>> dialogues_;
