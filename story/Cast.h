@@ -40,7 +40,8 @@ class Cast {
 
   // The cast of the story loaded last. The speaker's name and portrait are asked by free
   // functions (`SpeakerName`, `PortraitSkeletonName`) from the dialogue box and the history;
-  // before any story has loaded the cast is empty and they answer "no such speaker".
+  // before any story has loaded the cast is empty and they answer "no such speaker". Their texts
+  // stay valid until the next story loads.
   static const Cast& Current();
   static void MakeCurrent(Cast cast);
 
