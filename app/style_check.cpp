@@ -122,12 +122,23 @@ struct Checker {
       }
     }
   }
+
+  // The speakers' names the dialogue box shows.
+  void Cast() {
+    const std::string path = "story/characters.json";
+    Json list;
+    if (!ReadJson(content, path, list) || !list.is_array()) return;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].is_object() && list[i].contains("name") && list[i]["name"].is_string())
+        Check(path, "/" + std::to_string(i) + "/name", list[i]["name"].get<std::string>(), style::TextKind::Interface);
+  }
 };
 
 }  // namespace
 
 std::vector<engine::ContentError> CheckWrittenStyle(const engine::Content& content) {
   Checker checker{content, {}, {}};
+  checker.Cast();
   checker.Quests();
   checker.Scenes();
   checker.Customers();

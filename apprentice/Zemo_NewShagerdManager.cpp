@@ -10,18 +10,6 @@
 #include "engine/log.h"
 #include "engine/world.h"
 
-int32_t Zemo_NewShagerdManager::CapOf(ShagerdType type) {
-  switch (type) {
-    case ShagerdType::Normal:
-      return kNormalCap;
-    case ShagerdType::VIP:
-      return kVipCap;
-    case ShagerdType::None:
-      break;
-  }
-  return 0;
-}
-
 int32_t Zemo_NewShagerdManager::Earned(double seconds, int32_t perSecond, int32_t cap) {
   double whole = std::trunc(seconds);
   whole = std::clamp(whole, -2147483648.0, 2147483647.0);
@@ -56,7 +44,7 @@ void Zemo_NewShagerdManager::LoadShagerd() {
   ShowMarks(type);
   // He is hired whatever the moment: without one that reads back he has only earned nothing.
   CurrentShagerd.Type = type;
-  CurrentShagerd.MaxCoins = CapOf(type);
+  CurrentShagerd.MaxCoins = ApprenticeCap(type);
   CurrentShagerd.CollectedCoins = 0;
   std::string lastExit = store.GetString(SavedState::kLastExitTime);
   if (lastExit.empty()) return;
@@ -71,13 +59,13 @@ void Zemo_NewShagerdManager::LoadShagerd() {
 
 void Zemo_NewShagerdManager::BuyNormalShagerd() {
   CurrentShagerd.Type = ShagerdType::Normal;
-  CurrentShagerd.MaxCoins = kNormalCap;
+  CurrentShagerd.MaxCoins = ApprenticeCap(ShagerdType::Normal);
   SaveShagerd();
 }
 
 void Zemo_NewShagerdManager::BuyVIPShagerd() {
   CurrentShagerd.Type = ShagerdType::VIP;
-  CurrentShagerd.MaxCoins = kVipCap;
+  CurrentShagerd.MaxCoins = ApprenticeCap(ShagerdType::VIP);
   SaveShagerd();
 }
 

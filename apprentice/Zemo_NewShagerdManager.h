@@ -6,22 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "apprentice/ApprenticeKind.h"
 #include "engine/component.h"
 #include "engine/gameobject.h"
-
-enum class ShagerdType { None = 0, Normal = 1, VIP = 2 };
-
-template <>
-struct engine::EnumNames<ShagerdType> {
-  static constexpr const char* list[] = {"None", "Normal", "VIP"};
-  static constexpr std::span<const char* const> names{list};
-};
 
 class Zemo_NewShagerdManager : public engine::Component {
  public:
   static inline Zemo_NewShagerdManager* Instance = nullptr;
-  static constexpr int32_t kNormalCap = 20000;
-  static constexpr int32_t kVipCap = 50000;
+  static constexpr int32_t kNormalCap = ApprenticeCap(ShagerdType::Normal);
+  static constexpr int32_t kVipCap = ApprenticeCap(ShagerdType::VIP);
 
   struct Shagerd {
     ShagerdType Type = ShagerdType::None;
@@ -57,7 +50,6 @@ class Zemo_NewShagerdManager : public engine::Component {
   void CheckCoins();
   void CancelShagerdActivePanel();
 
-  static int32_t CapOf(ShagerdType type);
   // Coins earned over `seconds` of real time (whole seconds, truncated toward zero), in 32-bit
   // arithmetic, limited to `cap` (a negative amount, from a clock set back, stays as it is).
   static int32_t Earned(double seconds, int32_t perSecond, int32_t cap);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apprentice/ApprenticeKind.h"
 #include "core/SavedState.h"
 #include "engine/clock.h"
 #include "engine/component.h"
@@ -22,13 +23,15 @@ class Zemo_ShagerdPurchaseButton;
 
 class Zemo_ShagerdManager : public engine::Component {
  public:
-  enum class PurchaseType { None = 0, Normal = 1, VIP = 2 };
+  // The kind hired: the apprentice's own kinds, stored here as their number.
+  using PurchaseType = ShagerdType;
 
   static inline Zemo_ShagerdManager* Instance = nullptr;
 
   PurchaseType purchaseType = PurchaseType::None;
-  int Normal_maxCoin = 0;
-  int VIP_maxCoin = 0;
+  // The two caps: scene settings, by default the apprentice's own.
+  int Normal_maxCoin = ApprenticeCap(ShagerdType::Normal);
+  int VIP_maxCoin = ApprenticeCap(ShagerdType::VIP);
   int coinsPerSecond = 1;
   std::string lastQuitTimeKey = SavedState::kLastQuit;
   std::string purchaseTypeKey = SavedState::kPurchaseType;
@@ -63,10 +66,4 @@ class Zemo_ShagerdManager : public engine::Component {
   // Owed when the scene started and not handed over since: kept through a quit like a counted
   // amount, although nothing counted it.
   int32_t owedAtStart_ = 0;
-};
-
-template <>
-struct engine::EnumNames<Zemo_ShagerdManager::PurchaseType> {
-  static constexpr const char* list[] = {"None", "Normal", "VIP"};
-  static constexpr std::span<const char* const> names{list};
 };

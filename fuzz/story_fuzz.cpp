@@ -1,5 +1,5 @@
-// The story loader: the quest list, a quest record and a dialogue record, taken from one input
-// as three parts split at NUL bytes (missing parts are missing files). Broken records give
+// The story loader: the quest list, a quest record, a dialogue record and the cast, taken from one
+// input as four parts split at NUL bytes (missing parts are missing files). Broken records give
 // content errors, never a crash.
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return r;
   }();
   std::string_view rest(reinterpret_cast<const char*>(data), size);
-  const char* files[] = {"story/quests.json", "story/quests/q.json", "story/dialogues/d.json"};
+  const char* files[] = {"story/quests.json", "story/quests/q.json", "story/dialogues/d.json", "story/characters.json"};
   auto content = std::make_shared<MemoryContent>();
   for (const char* file : files) {
     if (rest.empty()) break;

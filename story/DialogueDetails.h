@@ -7,6 +7,9 @@
 
 #include "engine/fields.h"
 
+// The speakers as the dialogue files name them. Everything else about a speaker (shown name,
+// portrait, voice, walker) is in the cast, assets/story/characters.json (story/Cast.h), which
+// must give every speaker a line names.
 enum class Character {
   Kavel = 0,
   Atefe = 1,
@@ -88,6 +91,7 @@ using DialogueList = std::vector<const Zemo_DialogueData*>;
 // for a line without a voice, and for a voice that fails to load (logged with the clip's name).
 std::shared_ptr<const engine::AudioClip> LoadVoice(engine::World& world, const DialogueDetails& line);
 
-// The skeleton asset of a speaker's portrait, and the face animation of a face.
+// The skeleton asset of a speaker's portrait, from the cast (null for a speaker it lacks), and the
+// face animation of a face.
 const char* PortraitSkeletonName(Character character);
 const char* FaceAnimationName(FaceState face);

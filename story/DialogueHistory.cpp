@@ -7,26 +7,13 @@
 #include "engine/scene_loader.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "story/Cast.h"
 #include "story/TopEdgePull.h"
 #include "story/Zemo_DialogueManager.h"
 
 const char* SpeakerName(Character character) {
-  switch (character) {
-    case Character::Kavel: return "کاول";
-    case Character::Atefe: return "عاطفه";
-    case Character::Esmal:
-    case Character::Esmal_Kotak: return "اسمال";
-    case Character::Javad: return "جواد";
-    case Character::Khosro: return "خسرو";
-    case Character::Payam: return "پیام";
-    case Character::ShagerdFarshForoosh: return "شاگرد فرش‌فروش";
-    case Character::Shagerd: return "ممد";
-    case Character::Police_1: return "مأمور";
-    case Character::Police_2: return "رئیس بازداشتگاه";
-    case Character::Ghasem: return "قاسم";
-    case Character::Mirza: return "میرزا";
-  }
-  return "";
+  const CastMember* member = Cast::Current().Find(character);
+  return member ? member->name.c_str() : "";
 }
 
 bool DialogueHistory::isOpen() const { return panel && panel->activeSelf(); }

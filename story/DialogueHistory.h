@@ -19,7 +19,8 @@ struct DialogueLog {
   std::vector<const DialogueDetails*> lines;
 };
 
-// The speaker's name as the history shows it.
+// The speaker's name as the dialogue box and the history show it, from the cast ("" for a speaker
+// it lacks).
 const char* SpeakerName(Character character);
 
 class DialogueHistory : public engine::Component {

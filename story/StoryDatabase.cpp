@@ -1,7 +1,5 @@
 #include "story/StoryDatabase.h"
 
-#include "engine/skeleton/skeleton_data.h"
-
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -18,34 +16,8 @@ std::shared_ptr<const engine::AudioClip> LoadVoice(engine::World& world, const D
 }
 
 const char* PortraitSkeletonName(Character character) {
-  switch (character) {
-    case Character::Kavel:
-      return "Kavel_SkeletonData";
-    case Character::Atefe:
-      return "atefe_SkeletonData";
-    case Character::Esmal:
-    case Character::Esmal_Kotak:
-      return "esmal_SkeletonData";
-    case Character::Javad:
-      return "Javad-palang-final_SkeletonData";
-    case Character::Khosro:
-      return "khosro_SkeletonData";
-    case Character::Payam:
-      return "payam_SkeletonData";
-    case Character::ShagerdFarshForoosh:
-      return "shagerdFarshForoshi_SkeletonData";
-    case Character::Shagerd:
-      return "Shagerd-istade-final_SkeletonData";
-    case Character::Police_1:
-      return "police-final_SkeletonData";
-    case Character::Police_2:
-      return "reisZendan-final_SkeletonData";
-    case Character::Ghasem:
-      return "baradar-kocheke-final_SkeletonData";
-    case Character::Mirza:
-      return "mashRamezoon_SkeletonData";
-  }
-  return nullptr;
+  const CastMember* member = Cast::Current().Find(character);
+  return member ? member->portrait.c_str() : nullptr;
 }
 
 const char* FaceAnimationName(FaceState face) {
@@ -80,6 +52,9 @@ StoryDatabase& StoryDatabase::Get(engine::World& world) {
 void StoryDatabase::Load(engine::World& world) {
   loaded_ = true;
   const engine::Content& content = world.content();
+  // The speakers first: the dialogues read below are checked against them.
+  cast_ = Cast::Read(content, world.CheckingContent(), errors_);
+  Cast::MakeCurrent(cast_);
   const std::string listPath = "story/quests.json";
   const std::string listFile = content.Where(listPath);
   std::string text;
@@ -150,23 +125,17 @@ const Zemo_DialogueData* StoryDatabase::Dialogue(engine::World& world, const std
     else if (world.CheckingContent() && !engine::SoundAssetReadable(world, line.dialogueClip.name, problem))
       problems.push_back({file, "/dialogueDetails/" + std::to_string(i), problem});
   }
-  // The full check opens each speaker's portrait too, so a dialogue never finds it missing.
-  if (world.CheckingContent())
+  // Every speaker must be in the cast, which names the portrait (opened by the full check when the
+  // cast was read) and the voice. A cast file that cannot be used at all is one error, not one a line.
+  if (cast_.Readable())
     for (size_t i = 0; i < dialogue->dialogueDetails.size(); ++i) {
-      const char* portrait = PortraitSkeletonName(dialogue->dialogueDetails[i].character);
-      // Each portrait once, at the first line that shows it.
-      if (!portrait || !checkedPortraits_.insert(portrait).second) continue;
-      const std::string skeleton = std::string("skeletons/") + portrait + ".json";
-      std::vector<std::string> skeletonErrors;
-      const std::string at = "/dialogueDetails/" + std::to_string(i) + "/character";
-      auto data = engine::LoadSkeletonData(content, portrait, &skeletonErrors);
-      if (data) engine::CheckSkeletonImages(content, *data, skeletonErrors);
-      if (!data || !skeletonErrors.empty()) {
-        if (skeletonErrors.empty())
-          problems.push_back({file, at, "missing portrait skeleton (" + content.Where(skeleton) + ")"});
-        for (const auto& e : skeletonErrors)
-          problems.push_back({file, at, "portrait skeleton " + content.Where(skeleton) + " is broken: " + e});
-      }
+      const Character who = dialogue->dialogueDetails[i].character;
+      if (cast_.Find(who)) continue;
+      const auto& ids = engine::EnumNames<Character>::names;
+      const size_t k = static_cast<size_t>(who);
+      problems.push_back({file, "/dialogueDetails/" + std::to_string(i) + "/character",
+                          "\"" + std::string(k < ids.size() ? ids[k] : "?") + "\" is not in the cast (" +
+                              content.Where(Cast::kFile) + ")"});
     }
   errors_.insert(errors_.end(), problems.begin(), problems.end());
   const Zemo_DialogueData* raw = dialogue.get();

@@ -3,6 +3,7 @@
 // per run from assets/story/ and shared by all scenes (World::Shared). Quest records are read
 // mostly; their two run-time flags revert only when the program starts again.
 //
+//   assets/story/characters.json         [ speaker, ... ]   the cast (story/Cast.h)
 //   assets/story/quests.json             { "quests": ["q00_...", ...] }   the story in order
 //   assets/story/quests/<name>.json      one quest record
 //   assets/story/dialogues/<name>.json   { "dialogueDetails": [ line, ... ] }
@@ -11,11 +12,11 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/world.h"
+#include "story/Cast.h"
 #include "story/DialogueDetails.h"
 #include "story/Zemo_QuestData.h"
 
@@ -34,9 +35,9 @@ class StoryDatabase {
  private:
   void Load(engine::World& world);
   bool loaded_ = false;
+  Cast cast_;  // read first; the dialogues' lines are checked against it
   std::vector<std::unique_ptr<Zemo_QuestData>> quests_;
   std::vector<Zemo_QuestData*> order_;
   std::map<std::string, std::unique_ptr<Zemo_DialogueData>> dialogues_;
   std::vector<engine::ContentError> errors_;
-  std::set<std::string> checkedPortraits_;  // portraits the full check has looked at
 };

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/skeleton/draw_list.h"
 #include "engine/skeleton/skeleton.h"
@@ -17,14 +20,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kPortraits = {
-    "Kavel_SkeletonData",        "atefe_SkeletonData",
-    "esmal_SkeletonData",        "Javad-palang-final_SkeletonData",
-    "khosro_SkeletonData",       "payam_SkeletonData",
-    "shagerdFarshForoshi_SkeletonData", "Shagerd-istade-final_SkeletonData",
-    "police-final_SkeletonData", "reisZendan-final_SkeletonData",
-    "baradar-kocheke-final_SkeletonData", "mashRamezoon_SkeletonData",
-};
+// The portraits are the cast's (assets/story/characters.json), each once.
+std::vector<std::string> CastPortraits() {
+  std::ifstream in(KAVEL_ART_CAST);
+  auto cast = nlohmann::json::parse(in, nullptr, false);
+  std::vector<std::string> out;
+  if (!cast.is_array()) return out;
+  for (const auto& speaker : cast)
+    if (speaker.is_object() && speaker.contains("portrait") && speaker["portrait"].is_string() &&
+        std::find(out.begin(), out.end(), speaker["portrait"].get<std::string>()) == out.end())
+      out.push_back(speaker["portrait"].get<std::string>());
+  return out;
+}
+const std::vector<std::string> kPortraits = CastPortraits();
 const std::vector<std::string> kFaces = {"idle-adi",   "idle-asabani", "idle-narahat", "idle-khande",
                                          "idle-tajob", "idle-fekr",    "idle-adi-1",   "idle-adi-2"};
 
@@ -82,6 +90,7 @@ TEST(Art, EverySkeletonLoadsAndIsOfAKnownKind) {
     ASSERT_NE(data, nullptr) << name;
     EXPECT_NE(KindOf(name), Kind::Unknown) << name << " is neither a portrait, a walker nor a car";
   }
+  ASSERT_FALSE(kPortraits.empty()) << "no portraits in the cast (" KAVEL_ART_CAST ")";
   for (const auto& portrait : kPortraits) EXPECT_TRUE(seen.count(portrait)) << "missing portrait " << portrait;
   for (const char* needed : {"walk_kavel", "walk_kavel_suitcase", "walk_shagerd", "car_1", "car_2", "promo_1",
                              "promo_2", "walk_passerby1", "walk_passerby4"}) {

@@ -41,6 +41,7 @@ TEST(StyleCheck, NamesTheFileAndPlaceOfEveryTextThatBreaksTheStyle) {
           { "type": "DialogueTrigger", "dialogue": "call" } ] } ] })");
   Write(root / "shop/customers.json",
         R"({ "customers": [ { "id": "a", "lines": { "Hi": ["سلام"], "AngryLeft": ["دیر شد، این‌جا نمی‌مونم"] } } ] })");
+  Write(root / "story/characters.json", R"([ { "id": "Kavel", "name": "کاول" }, { "id": "Khosro", "name": "صاحب کافه" } ])");
   const auto content = engine::Content::Open(root);
   ASSERT_TRUE(content);
   const std::string report = All(CheckWrittenStyle(*content));
@@ -50,9 +51,11 @@ TEST(StyleCheck, NamesTheFileAndPlaceOfEveryTextThatBreaksTheStyle) {
            content->Where("story/dialogues/call.json") + ": /dialogueDetails/0/dialogueText: ezafe: «همه‌ی»",
            content->Where("scenes/Town.json") + ": /objects/0/components/0/text: address",
            content->Where("shop/customers.json") + ": /customers/0/lines/AngryLeft/0: spelling: «این‌جا»",
+           content->Where("story/characters.json") + ": /1/name: spelling: «کافه»",
        })
     EXPECT_NE(report.find(expected), std::string::npos) << expected << "\nin:\n" << report;
   EXPECT_EQ(report.find("/dialogueDetails/0/dialogueText: ellipsis"), std::string::npos) << report;
+  EXPECT_EQ(report.find("/0/name"), std::string::npos) << report;
   fs::remove_all(root);
 }
 

@@ -4,9 +4,12 @@
 
 #include "town_fixture.h"
 
+#include "apprentice/ApprenticeKind.h"
+#include "apprentice/Zemo_NewShagerdManager.h"
 #include "engine/camera.h"
 #include "engine/screen.h"
 #include "engine/widgets.h"
+#include "text/Numbers.h"
 
 namespace {
 
@@ -136,4 +139,20 @@ TEST_F(ApprenticePlace, TappingTheBoyLeadsToTheHireWhichIsConfirmedBeforeThePane
   TapThroughDialogue();
   StepSeconds(0.5);
   EXPECT_FALSE(panel->activeSelf());
+}
+
+// The hiring cards tell the player what each kind keeps and earns: the numbers the apprentice
+// himself goes by, so a change of a cap cannot leave the card saying the old one.
+TEST_F(ApprenticePlace, TheHiringCardsNameTheCapsTheApprenticeKeeps) {
+  LoadTown();
+  const int perHour = 3600 * Zemo_NewShagerdManager::Instance->coinsPerSecond;
+  for (auto kind : {ShagerdType::Normal, ShagerdType::VIP}) {
+    const std::string name = engine::EnumNames<ShagerdType>::names[static_cast<size_t>(kind)];
+    SCOPED_TRACE(name);
+    auto* card = world->Find("UI/ShagerdPanel/" + name + "/Cap");
+    ASSERT_TRUE(card);
+    const std::string& text = card->GetComponent<engine::RtlText>()->text;
+    EXPECT_NE(text.find("تا " + PersianNumber(ApprenticeCap(kind)) + " سکه"), std::string::npos) << text;
+    EXPECT_NE(text.find("ساعتی " + PersianNumber(perHour) + " سکه"), std::string::npos) << text;
+  }
 }

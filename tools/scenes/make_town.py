@@ -7,6 +7,7 @@ Run it after changing it:  python3 tools/scenes/make_town.py
 `--check` exits 1 when the committed scene differs from what the script makes (the tests use it).
 """
 
+import json
 import sys
 from pathlib import Path
 
@@ -189,29 +190,11 @@ def street():
 # ---------------------------------------------------------------------------------------------
 # People.
 
-CHARACTERS = {  # name -> (shirt, trousers, skin, hair, height)
-    "Kavel": ("#d95f43", "#34495e", "#f1c27d", "#3b2a20", 2.6),
-    "Atefe": ("#8e5ea2", "#4b3a6b", "#f5d0a9", "#2c1b10", 2.4),
-    "Esmal": ("#3f8f6b", "#2e3b2f", "#e0ac69", "#1d1d1d", 2.7),
-    "Javad": ("#e0a030", "#5b4636", "#d8a46b", "#4a3020", 2.8),
-    "Khosro": ("#2f6fb0", "#22303f", "#eac086", "#6b4a2b", 2.7),
-    "Payam": ("#c04a7a", "#3a3a52", "#f0c8a0", "#2a1a10", 2.5),
-    "ShagerdFarshForoosh": ("#9b3d2e", "#4d3b2a", "#d9a066", "#1a1a1a", 2.3),
-    "Shagerd": ("#4aa0a0", "#3a4a55", "#eec39a", "#3a2418", 2.3),
-    "Police_1": ("#2b4c7e", "#1f2f4a", "#e8b98a", "#1a1a1a", 2.8),
-    "Police_2": ("#35506b", "#1e2a38", "#d2a07a", "#7a7a7a", 2.9),
-    "Ghasem": ("#f2c230", "#4a6fa5", "#f6d2ad", "#3b2a20", 1.8),
-    "Mirza": ("#8a7a5a", "#4a4035", "#e2b48c", "#d8d8d8", 2.5),
-}
-
-
-# Walking skeletons (assets/skeletons/walk_*.json): feet at the origin, 100 units to a world unit.
-WALK_SKELETONS = {
-    "Kavel": "walk_kavel", "Atefe": "walk_atefe", "Esmal": "walk_esmal", "Javad": "walk_javad",
-    "Khosro": "walk_khosro", "Payam": "walk_payam", "ShagerdFarshForoosh": "walk_shagerdfarsh",
-    "Shagerd": "walk_shagerd", "Police_1": "walk_police1", "Police_2": "walk_police2", "Ghasem": "walk_ghasem",
-    "Mirza": "walk_mirza",
-}
+# The story's cast (assets/story/characters.json, read by the game and tools/voicegen too): each
+# speaker with a figure in the street has its walking skeleton (assets/skeletons/walk_*.json: feet
+# at the origin, 100 units to a world unit) and a character template the quests call by its id.
+CAST = json.loads((ROOT / "assets" / "story" / "characters.json").read_text(encoding="utf-8"))
+WALK_SKELETONS = {c["id"]: c["walker"] for c in CAST if "walker" in c}
 WALK_SCALE = 0.01
 
 
@@ -975,8 +958,9 @@ def town():
                               {"type": "Collider2D", "size": [1.2, 2.5], "offset": [0, 1.25]},
                               {"type": "ShagerdBoy", "point": "Places/ShagerdPoint"}],
                   [person_look("Shagerd")], position=(SHAGERD_STALL_X + 1.4, GROUND_Y, 0), active=False)
-    templates = obj("Templates", children=[character_template(n) for n in CHARACTERS if n not in ("Kavel", "Shagerd")],
-                    active=False)
+    # A template for every walker of the cast but the player and the apprentice, who have their own objects.
+    templates = obj("Templates", active=False,
+                    children=[character_template(n) for n in WALK_SKELETONS if n not in ("Kavel", "Shagerd")])
     ends = obj("StreetEnds", children=[obj("Left", position=(STREET_LEFT - 2, GROUND_Y, 0)),
                                        obj("Right", position=(STREET_RIGHT + 2, GROUND_Y, 0))])
     return {"objects": street() + [

@@ -2,9 +2,11 @@
 // each line as an OGG Vorbis clip, voice/<dialogue>_<line>.ogg, the name the story loader expects.
 // With --customers it also speaks the grocery shop's customers: every line of every mood of every
 // customer becomes shop/<id>_<mood>_<n>.ogg (mood hi, angry or thanks; n from 1), in the voice the
-// customer's entry gives.
+// customer's entry gives. A dialogue line is spoken in its speaker's voice from the story's cast
+// (--cast, assets/story/characters.json by default), the same file the game takes the speakers'
+// names and portraits from.
 //
-//   voicegen [--dialogues DIR] [--customers FILE] --out DIR [--jobs N] [--spoken FILE]
+//   voicegen [--dialogues DIR [--cast FILE]] [--customers FILE] --out DIR [--jobs N] [--spoken FILE]
 //   voicegen --prepare [--spoken FILE]    (prints each line of stdin as it is handed to espeak-ng)
 //
 // Between the written line and espeak-ng stands a text-preparation step: spoken.json (beside this
@@ -14,7 +16,7 @@
 // integrated loudness, measured with libebur128) under a true-peak ceiling.
 //
 // A clip is regenerated only when it is missing or older than its dialogue or customers file (or
-// than this program, whose voice table may have changed), so a build with nothing changed costs a
+// than this program, the spoken forms or, for dialogues, the cast), so a build with nothing changed costs a
 // directory scan. Lines are spoken by up to N espeak-ng processes at once. A customers file with
 // any mistake in it is reported (file and JSON place) and none of its clips are written.
 
@@ -50,38 +52,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How each speaker sounds. espeak-ng pitch is 0..99 (50 is its normal), speed is words a minute.
+// How a speaker or a customer sounds: the Persian voice's variant, espeak-ng pitch 0..99 (50 is
+// its normal) and speed in words a minute.
 struct Voice {
-  const char* speaker;
-  const char* variant;  // appended to the Persian voice as "fa+<variant>"
-  int pitch;
-  int speed;
-};
-
-constexpr Voice kVoices[] = {
-    {"Kavel", "m3", 48, 165},                // the young man: middle of everything
-    {"Ghasem", "m3", 85, 195},               // the little brother: high and quick
-    {"Atefe", "f2", 68, 160},                // higher, a woman's voice
-    {"Esmal", "m2", 40, 175},                // the neighbourhood tough: low-ish and fast talking
-    {"Esmal_Kotak", "m2", 36, 140},          // the same man after a beating: lower, slower
-    {"Javad", "m7", 44, 170},                // the friend from far away
-    {"Khosro", "m4", 55, 180},               // the cafe owner: bright and chatty
-    {"Payam", "m5", 60, 170},                // the cousin
-    {"ShagerdFarshForoosh", "m1", 66, 185},  // the carpet seller's boy
-    {"Shagerd", "m6", 72, 175},              // Kavel's own apprentice, a teenager
-    {"Police_1", "m2", 45, 150},             // the officer: even and measured
-    {"Police_2", "m8", 22, 135},             // the prison chief: low
-    {"Mirza", "m1", 30, 120},                // the old shopkeeper: low and slow
+  std::string variant;  // appended to the Persian voice as "fa+<variant>"
+  int pitch = 50;
+  int speed = 175;
 };
 
 constexpr int kSilentRate = 22050;
 constexpr double kSilentSeconds = 0.3;
-
-const Voice* FindVoice(const std::string& speaker) {
-  for (const auto& v : kVoices)
-    if (speaker == v.speaker) return &v;
-  return nullptr;
-}
 
 // One line to speak: where it comes from (for messages and the up-to-date check), how to say it
 // and where its clip goes.
@@ -100,6 +80,7 @@ struct Options {
   fs::path customers;
   fs::path out;
   fs::path spoken = VOICEGEN_SPOKEN_DEFAULT;
+  fs::path cast = VOICEGEN_CAST_DEFAULT;
   bool prepare = false;
   unsigned jobs = 0;
 };
@@ -139,6 +120,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       const char* v = value("--spoken");
       if (!v) return false;
       options.spoken = v;
+    } else if (arg == "--cast") {
+      const char* v = value("--cast");
+      if (!v) return false;
+      options.cast = v;
     } else if (arg == "--prepare") {
       options.prepare = true;
     } else if (arg == "--jobs") {
@@ -159,7 +144,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   if (options.prepare) return true;
   if ((options.dialogues.empty() && options.customers.empty()) || options.out.empty()) {
     std::fprintf(stderr,
-                 "usage: voicegen [--dialogues DIR] [--customers FILE] --out DIR [--jobs N] [--spoken FILE]\n"
+                 "usage: voicegen [--dialogues DIR [--cast FILE]] [--customers FILE] --out DIR [--jobs N]\n"
+                 "                [--spoken FILE]\n"
                  "       voicegen --prepare [--spoken FILE]\n");
     return false;
   }
@@ -183,7 +169,8 @@ bool ReadJson(const fs::path& file, nlohmann::json& doc) {
 }
 
 // Reads one dialogue file into jobs. Returns false (after reporting) when the file is unusable.
-bool ReadDialogue(const fs::path& file, const fs::path& voiceDir, std::vector<Job>& jobs, size_t& lineCount) {
+bool ReadDialogue(const fs::path& file, const fs::path& voiceDir, const std::map<std::string, Voice>& voices,
+                  std::vector<Job>& jobs, size_t& lineCount) {
   nlohmann::json doc;
   if (!ReadJson(file, doc)) return false;
   if (!doc.is_object() || !doc.contains("dialogueDetails") || !doc["dialogueDetails"].is_array()) {
@@ -204,7 +191,7 @@ bool ReadDialogue(const fs::path& file, const fs::path& voiceDir, std::vector<Jo
       ok = false;
       continue;
     }
-    std::string speaker = "Kavel";
+    std::string speaker = "Kavel";  // a line that names no speaker is Kavel's, as the game reads it
     if (auto it = entry.find("character"); it != entry.end()) {
       if (!it->is_string()) {
         Report(Where(job) + ": \"character\" must be a name");
@@ -213,15 +200,15 @@ bool ReadDialogue(const fs::path& file, const fs::path& voiceDir, std::vector<Jo
       }
       speaker = it->get<std::string>();
     }
-    const Voice* voice = FindVoice(speaker);
-    if (!voice) {
-      Report(Where(job) + ": no voice for speaker \"" + speaker + "\"");
+    auto voice = voices.find(speaker);
+    if (voice == voices.end()) {
+      Report(Where(job) + ": no voice for speaker \"" + speaker + "\" (not in the cast)");
       ok = false;
       continue;
     }
-    job.variant = voice->variant;
-    job.pitch = voice->pitch;
-    job.speed = voice->speed;
+    job.variant = voice->second.variant;
+    job.pitch = voice->second.pitch;
+    job.speed = voice->second.speed;
     if (auto it = entry.find("dialogueText"); it != entry.end()) {
       if (!it->is_string()) {
         Report(Where(job) + ": \"dialogueText\" must be text");
@@ -414,6 +401,64 @@ struct Mistake {
   std::string problem;
 };
 
+// Reads the "voice" of the entry at `place` (a customer or a speaker of the cast); false, with the
+// mistake, when it is missing or out of range.
+bool ReadVoice(const nlohmann::json& entry, const std::string& place, Voice& out, Mistake& mistake) {
+  auto fail = [&](const std::string& where, const std::string& problem) {
+    mistake = {where, problem};
+    return false;
+  };
+  auto voice = entry.find("voice");
+  if (voice == entry.end()) return fail(place, "missing \"voice\"");
+  if (!voice->is_object()) return fail(place + "/voice", "expected an object with variant, pitch and speed");
+  auto variant = voice->find("variant");
+  if (variant == voice->end()) return fail(place + "/voice", "missing \"variant\"");
+  if (!variant->is_string() || !IsId(variant->get<std::string>()))
+    return fail(place + "/voice/variant", "expected an espeak-ng voice variant such as \"f2\" or \"m3\"");
+  auto number = [&](const char* key, int low, int high, int& value) {
+    auto it = voice->find(key);
+    if (it == voice->end()) return fail(place + "/voice", std::string("missing \"") + key + "\"");
+    if (!it->is_number_integer() || it->get<long long>() < low || it->get<long long>() > high)
+      return fail(place + "/voice/" + key,
+                  "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    value = static_cast<int>(it->get<long long>());
+    return true;
+  };
+  out.variant = variant->get<std::string>();
+  return number("pitch", 0, 99, out.pitch) && number("speed", 80, 450, out.speed);
+}
+
+// Reads the story's cast (assets/story/characters.json): each speaker's id and voice. The game reads
+// the rest of an entry. Any mistake is reported with the file and the JSON place.
+bool ReadCast(const fs::path& file, std::map<std::string, Voice>& voices) {
+  nlohmann::json doc;
+  if (!ReadJson(file, doc)) return false;
+  Mistake mistake;
+  bool ok = doc.is_array();
+  if (!ok) mistake = {"/", "expected a list of speakers"};
+  for (size_t i = 0; ok && i < doc.size(); ++i) {
+    const std::string place = "/" + std::to_string(i);
+    const auto& entry = doc[i];
+    auto id = entry.is_object() ? entry.find("id") : entry.end();
+    if (!entry.is_object()) {
+      mistake = {place, "expected a speaker (an object)"};
+      ok = false;
+    } else if (id == entry.end() || !id->is_string() || id->get<std::string>().empty()) {
+      mistake = {place + (id == entry.end() ? "" : "/id"), "expected the speaker's id"};
+      ok = false;
+    } else if (voices.count(id->get<std::string>())) {
+      mistake = {place + "/id", "\"" + id->get<std::string>() + "\" is given by an earlier speaker too"};
+      ok = false;
+    } else {
+      Voice voice;
+      ok = ReadVoice(entry, place, voice, mistake);
+      if (ok) voices[id->get<std::string>()] = voice;
+    }
+  }
+  if (!ok) Report(file.string() + ": " + mistake.place + ": " + mistake.problem);
+  return ok;
+}
+
 // Reads one customer entry at `place` into jobs; returns the first mistake found, if any.
 bool ReadCustomer(const nlohmann::json& entry, const std::string& place, const fs::path& file, const fs::path& shopDir,
                   std::set<std::string>& ids, std::vector<Job>& jobs, Mistake& mistake) {
@@ -432,24 +477,8 @@ bool ReadCustomer(const nlohmann::json& entry, const std::string& place, const f
   if (shown == entry.end()) return fail(place, "missing \"name\"");
   if (!shown->is_string() || IsBlank(shown->get<std::string>())) return fail(place + "/name", "expected a text");
 
-  auto voice = entry.find("voice");
-  if (voice == entry.end()) return fail(place, "missing \"voice\"");
-  if (!voice->is_object()) return fail(place + "/voice", "expected an object with variant, pitch and speed");
-  auto variant = voice->find("variant");
-  if (variant == voice->end()) return fail(place + "/voice", "missing \"variant\"");
-  if (!variant->is_string() || !IsId(variant->get<std::string>()))
-    return fail(place + "/voice/variant", "expected an espeak-ng voice variant such as \"f2\" or \"m3\"");
-  auto number = [&](const char* key, int low, int high, int& value) {
-    auto it = voice->find(key);
-    if (it == voice->end()) return fail(place + "/voice", std::string("missing \"") + key + "\"");
-    if (!it->is_number_integer() || it->get<long long>() < low || it->get<long long>() > high)
-      return fail(place + "/voice/" + key,
-                  "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-    value = static_cast<int>(it->get<long long>());
-    return true;
-  };
-  int pitch = 0, speed = 0;
-  if (!number("pitch", 0, 99, pitch) || !number("speed", 80, 450, speed)) return false;
+  Voice voice;
+  if (!ReadVoice(entry, place, voice, mistake)) return false;
 
   auto lines = entry.find("lines");
   if (lines == entry.end()) return fail(place, "missing \"lines\"");
@@ -473,9 +502,9 @@ bool ReadCustomer(const nlohmann::json& entry, const std::string& place, const f
       Job job;
       job.source = file;
       job.where = file.string() + ": " + linePlace;
-      job.variant = variant->get<std::string>();
-      job.pitch = pitch;
-      job.speed = speed;
+      job.variant = voice.variant;
+      job.pitch = voice.pitch;
+      job.speed = voice.speed;
       job.text = text.get<std::string>();
       job.out = shopDir / (name + "_" + mood[1] + "_" + std::to_string(n + 1) + ".ogg");
       jobs.push_back(std::move(job));
@@ -806,7 +835,9 @@ int main(int argc, char** argv) {
   }
 
   std::vector<fs::path> files;
-  if (!options.dialogues.empty() && !ListDialogues(options.dialogues, files)) return 1;
+  std::map<std::string, Voice> voices;
+  if (!options.dialogues.empty() && (!ReadCast(options.cast, voices) || !ListDialogues(options.dialogues, files)))
+    return 1;
   fs::path voiceDir = options.out / "voice";
   fs::path shopDir = options.out / "shop";
   if (!options.dialogues.empty() && !MakeFolder(voiceDir)) return 1;
@@ -819,12 +850,15 @@ int main(int argc, char** argv) {
   }
   // A changed table of spoken forms speaks everything again, as a changed program does.
   if (auto t = fs::last_write_time(options.spoken, ec); !ec) toolTime = std::max(toolTime, t);
+  // So does a changed cast, whose voices every dialogue may use.
+  if (!options.dialogues.empty())
+    if (auto t = fs::last_write_time(options.cast, ec); !ec) toolTime = std::max(toolTime, t);
 
   bool ok = true;
   std::vector<Job> all;
   for (const auto& file : files) {
     size_t lineCount = 0;
-    if (!ReadDialogue(file, voiceDir, all, lineCount)) {
+    if (!ReadDialogue(file, voiceDir, voices, all, lineCount)) {
       ok = false;
       continue;
     }

@@ -211,6 +211,42 @@ TEST_F(VoicegenTest, UnknownSpeakerNamesTheFileAndLine) {
   EXPECT_NE(result.err.find("Nobody"), std::string::npos) << result.err;
 }
 
+// The voice of a line is its speaker's in the cast file given; a speaker the cast gives no voice is
+// refused, and a broken cast is named with the JSON place and speaks nothing.
+TEST_F(VoicegenTest, SpeakersSoundAsTheCastFileSays) {
+  const fs::path cast = root_ / "characters.json";
+  WriteText(dialogues() / "talk.json", Dialogue({Line("Stranger", "سلام")}));
+  WriteText(cast, R"([{"id": "Stranger", "voice": {"variant": "f2", "pitch": 70, "speed": 150}}])");
+  Result result = RunWith("--dialogues '" + dialogues().string() + "' --cast '" + cast.string() + "'");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(Decode(clipPath("talk_0")).ok);
+  fs::remove_all(out());
+
+  const struct {
+    const char* file;
+    const char* expected;
+  } broken[] = {
+      {"{}", "characters.json: /: expected a list of speakers"},
+      {R"([{"voice": {"variant": "f2", "pitch": 70, "speed": 150}}])", "characters.json: /0: expected the speaker's id"},
+      {R"([{"id": "Stranger"}])", "characters.json: /0: missing \"voice\""},
+      {R"([{"id": "Stranger", "voice": {"variant": "f2", "pitch": 170, "speed": 150}}])",
+       "characters.json: /0/voice/pitch: expected a whole number from 0 to 99"},
+      {R"([{"id": "Stranger", "voice": {"variant": "f2", "pitch": 70, "speed": 150}},
+          {"id": "Stranger", "voice": {"variant": "m2", "pitch": 70, "speed": 150}}])",
+       "characters.json: /1/id: \"Stranger\" is given by an earlier speaker too"},
+      {R"([{"id": "Kavel", "voice": {"variant": "f2", "pitch": 70, "speed": 150}}])",
+       "talk.json: line 0: no voice for speaker \"Stranger\" (not in the cast)"},
+  };
+  for (const auto& b : broken) {
+    SCOPED_TRACE(b.file);
+    WriteText(cast, b.file);
+    result = RunWith("--dialogues '" + dialogues().string() + "' --cast '" + cast.string() + "'");
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find(b.expected), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(clipPath("talk_0")));
+  }
+}
+
 // A customers file from its entries.
 std::string Customers(const std::vector<std::string>& entries) {
   std::string body = R"({ "customers": [)";
