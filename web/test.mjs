@@ -5,7 +5,7 @@
 // native-town.png) and receives the browser's. Fails with a message naming what differed or
 // what it waited for.
 import { spawn, execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import fs, { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createRequire } from "node:module";
 
@@ -233,14 +233,29 @@ try {
   if (want("late")) {
   console.log("web: the menu plays while the voices and music download; a dialogue after they came speaks");
   // The download of voices.data is held back until the game has drawn its menu and begun the
-  // first dialogue; the game gets there by a script of the player's taps, in game time.
-  let release, asked = false;
+  // first dialogue; the game gets there by a script of the player's taps. The first request for
+  // it is answered with a server error, which the page says and tries again. The game runs at the
+  // pace of the page's frames, as for a player: with fixed steps as fast as the page turns, the
+  // browser would leave the page's own timers (the retry's wait) for later.
+  let release, asked = false, requests = 0;
   const held = new Promise((resolve) => { release = resolve; });
   const begin = "at 3.5 tap MenuCanvas/PlayButton\nat 4.0 tap MenuCanvas/EpisodeSection/EpisodeOneButton\n";
   page = await openGame(context, address, {
-    args: ["--fixed-step", "--data-dir", "/libsdl/late", "--script", "/run/begin.script"],
+    args: ["--data-dir", "/libsdl/late", "--script", "/run/begin.script"],
     files: { "/run/begin.script": begin }, noServiceWorker: true,
-  }, (p) => p.route(/\/voices\.data$/, async (route) => { asked = true; await held; await route.continue(); }));
+  }, async (p) => {
+    // What the page's line says, as it changes.
+    await p.addInitScript(() => document.addEventListener("DOMContentLoaded", () => {
+      const line = document.getElementById("late"), seen = (window.kavelLateTexts = []);
+      new MutationObserver(() => seen.push(line.textContent)).observe(line, { childList: true, characterData: true, subtree: true });
+    }));
+    await p.route(/\/voices\.data$/, async (route) => {
+      if (++requests === 1) return route.fulfill({ status: 503, body: "busy" });
+      asked = true;
+      await held;
+      await route.continue();
+    });
+  });
   await waitFor(page, () => window.Module && window.Module.calledRun, "the game to start with the voices held back");
   const lines = JSON.parse(readFileSync(join(here, "..", "assets", "story", "dialogues", "first_dialogue.json"), "utf8")).dialogueDetails;
   const shows = (d, text) => d.visibleTexts.some((t) => t.text === text);
@@ -259,6 +274,9 @@ try {
         "the menu is drawn (frame " + menu.time.frames + ") while voices.data is still on its way");
   check(await page.isVisible("#late") && !(await page.isVisible("#loading")),
         "the page shows the download of the voices and music on a line of its own over the game");
+  const lateTexts = () => page.evaluate(() => window.kavelLateTexts || []);
+  check((await lateTexts()).includes("صدا و موسیقی بارگذاری نشد؛ دوباره تلاش می‌شود…") && requests === 2,
+        "a failed download of voices.data is said on that line and tried again (" + requests + " requests)");
   await waitFor(page, (text) => {
     window.Module.FS.mkdirTree("/run");
     if (!window.Module.ccall("kavel_web_dump", "number", ["string"], ["/run/line.json"])) return false;
@@ -273,7 +291,9 @@ try {
         soundNotes.slice(0, 2).join(" | ") + ")");
   release();
   await waitFor(page, () => window.kavelVoicesIn === true, "voices.data to be in", undefined, 120);
-  check(!(await page.isVisible("#late")), "the line goes once the voices and music are in");
+  const mib = (fs.statSync(join(site, "voices.data")).size / 1048576).toFixed(1);
+  check((await lateTexts()).some((t) => t.endsWith(" از " + mib + " مگابایت")) && !(await page.isVisible("#late")),
+        "the line counts the download against its " + mib + " MiB and goes once the voices and music are in");
   // The next line, a tap away (the script's dialogue tap: reference point 960 200 on 1920x1080).
   const cdp = await context.newCDPSession(page);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 640, y: 133, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
