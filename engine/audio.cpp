@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/gameobject.h"
+#include "engine/scene_loader.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -394,6 +395,12 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> c) {
 }
 
 void AudioSource::Play() {
+  // A clip whose file was still on its way when the scene loaded is looked for again: once it
+  // has come, this play is heard.
+  if (!clip.clip && !clip.name.empty() && SoundAssetArrivesLater(world(), clip.name)) {
+    std::string problem;
+    clip.clip = LoadSoundAsset(world(), clip.name, problem);
+  }
   Apply();
   if (!voice_) return;
   world().audio.WithVoice(voice_, [](AudioMixer::VoiceState& s) {

@@ -217,7 +217,7 @@ class JsonReader final : public FieldVisitor {
         return;
       }
       a.clip = LoadSound(world_, a.name, problem);
-      if (!a.clip) Error(Where(name), problem);
+      if (!a.clip && !problem.empty()) Error(Where(name), problem);
     }
   }
   void EnumField(const char* name, int& v, std::span<const char* const> names) override {
@@ -397,8 +397,18 @@ class JsonReader final : public FieldVisitor {
   std::set<std::string> used_;
 };
 
+// Whether a sound's file is one that comes after the start (World::ArrivesLater).
+bool SoundIsLate(const World& world, const std::string& name) {
+  for (const auto& file : AssetCandidates(AssetKind::Sound, name))
+    if (world.ArrivesLater(file)) return true;
+  return false;
+}
+
 bool JsonReader::SoundReadable(World& world, const std::string& name, std::string& problem) {
   const Content& content = world.content();
+  // A file that comes later is left to the build's check: whether it is here yet depends on
+  // the download, and a start must not pass or fail by that.
+  if (SoundIsLate(world, name)) return true;
   for (const auto& file : AssetCandidates(AssetKind::Sound, name)) {
     std::string bytes, error;
     if (!content.Exists(file)) continue;
@@ -439,6 +449,12 @@ std::shared_ptr<const AudioClip> JsonReader::LoadSound(World& world, const std::
     }
     cache[where] = clip;
     return clip;
+  }
+  // Not here yet, but on its way: silence for now, no problem, and nothing kept, so the next
+  // call looks again.
+  if (SoundIsLate(world, name)) {
+    problem.clear();
+    return nullptr;
   }
   problem = "missing sounds asset \"" + name + "\" (" + content.Where(AssetCandidates(AssetKind::Sound, name).front()) + ")";
   return nullptr;
@@ -633,6 +649,8 @@ std::string DescribeJsonValue(const json& v) {
 std::shared_ptr<const AudioClip> LoadSoundAsset(World& world, const std::string& name, std::string& problem) {
   return JsonReader::LoadSound(world, name, problem);
 }
+
+bool SoundAssetArrivesLater(const World& world, const std::string& name) { return SoundIsLate(world, name); }
 
 std::vector<ContentError> ReadRecord(World& world, const json& value, const std::string& file,
                                      const std::string& pointer, StructAdapter& record) {

@@ -56,8 +56,11 @@ std::vector<ContentError> ReadRecordFile(World& world, const std::string& file, 
   return ReadRecordFile(world, file, static_cast<StructAdapter&>(adapter));
 }
 
-// A sound asset by name (decoded once per run); null with `problem` set when missing or broken.
+// A sound asset by name (decoded once per run); null with `problem` set when missing or broken,
+// null with `problem` empty when its file comes later and is not here yet (World::ArrivesLater).
 std::shared_ptr<const AudioClip> LoadSoundAsset(World& world, const std::string& name, std::string& problem);
+// Whether a sound asset's file is one that comes after the start (here yet or not).
+bool SoundAssetArrivesLater(const World& world, const std::string& name);
 
 // Decoded sounds kept for reuse, and letting go of those nothing holds (a low-memory warning);
 // returns how many went.

@@ -29,6 +29,7 @@ World::World(const ComponentRegistry& registry, std::filesystem::path assetsDir)
 World::World(const ComponentRegistry& registry, std::shared_ptr<const Content> content)
     : registry_(registry), content_(std::move(content)) {
   LoadBuildList();
+  LoadLateFiles();
   AddCache({"sounds", CachedSoundCount, ReleaseUnusedSounds});
   for (const auto& c : ProcessCaches()) AddCache(c);
 }
@@ -56,6 +57,20 @@ void World::LoadBuildList() {
       for (const auto& name : j.at("checkedOnly")) checkedOnly_.push_back(name.get<std::string>());
   } catch (const std::exception& e) {
     Log::Errorf("%s: /scenes: %s", content_->Where("scenes/build.json").c_str(), e.what());
+  }
+}
+
+void World::LoadLateFiles() {
+  std::string text;
+  if (!content_->Exists(kLateFilesList) || !content_->Read(kLateFilesList, text)) return;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] != '#') lateFiles_.insert(line);
+    at = end + 1;
   }
 }
 

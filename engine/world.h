@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <typeindex>
 #include <memory>
 #include <string>
@@ -89,6 +90,13 @@ class World {
   const std::filesystem::path& assetsDir() const { return content_->location(); }
   const Content& content() const { return *content_; }
   std::shared_ptr<const Content> sharedContent() const { return content_; }
+  // Content files that may come after the start: the browser's first download leaves the voices
+  // and music out and fetches them while the menu plays. The content names them in kLateFilesList
+  // (one path a line); without that file, as on the desktop, none is late. A sound whose file is
+  // late and not there yet plays as silence, without an error, and is looked for again the next
+  // time it is asked for; the start's content check leaves such files to the build's own check.
+  bool ArrivesLater(const std::string& path) const { return lateFiles_.contains(path); }
+  static constexpr const char* kLateFilesList = "late-files.txt";
 
   // Data that lives for the whole run (authored records loaded once, shared by every scene):
   // one value of each type, created on first use.
@@ -246,6 +254,7 @@ class World {
   void DestroyNow(GameObject* object);
   void CallAwake(const std::vector<Component*>& components);
   void LoadBuildList();
+  void LoadLateFiles();
   // The started bodies and cameras in update order, found once after the started components
   // change rather than by looking at every component at every fixed step.
   void RefreshSteppedLists();
@@ -272,6 +281,7 @@ class World {
   std::vector<std::pair<std::string, LoadMode>> pendingLoads_;
   std::vector<SceneInfo> scenes_;
   std::vector<std::string> buildList_;
+  std::set<std::string> lateFiles_;
   // Scenes outside the build order (no build index) that the content check covers all the same.
   std::vector<std::string> checkedOnly_;
   bool releaseAfterDraw_ = false;

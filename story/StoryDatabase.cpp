@@ -11,7 +11,8 @@ std::shared_ptr<const engine::AudioClip> LoadVoice(engine::World& world, const D
   if (line.dialogueClip.clip || line.dialogueClip.Empty()) return line.dialogueClip.clip;
   std::string problem;
   auto clip = engine::LoadSoundAsset(world, line.dialogueClip.name, problem);
-  if (!clip) engine::Log::Errorf("voice \"%s\" not played: %s", line.dialogueClip.name.c_str(), problem.c_str());
+  // No problem named: the voice is still on its way (World::ArrivesLater), and the line is silent.
+  if (!clip && !problem.empty()) engine::Log::Errorf("voice \"%s\" not played: %s", line.dialogueClip.name.c_str(), problem.c_str());
   return clip;
 }
 
@@ -119,7 +120,8 @@ const Zemo_DialogueData* StoryDatabase::Dialogue(engine::World& world, const std
     line.dialogueClip.name = "voice/" + name + "_" + std::to_string(i);
     const std::string voice = "sounds/" + line.dialogueClip.name + ".ogg";
     std::string problem;
-    if (!content.Exists(voice))
+    // A voice that comes after the start may not be here yet; the build checked it.
+    if (!content.Exists(voice) && !world.ArrivesLater(voice))
       problems.push_back({file, "/dialogueDetails/" + std::to_string(i),
                           "missing voice \"" + line.dialogueClip.name + "\" (" + content.Where(voice) + ")"});
     else if (world.CheckingContent() && !engine::SoundAssetReadable(world, line.dialogueClip.name, problem))

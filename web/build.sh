@@ -75,6 +75,9 @@ mv "$stage/first/assets/sounds/voice" "$stage/later/assets/sounds/voice"
 for music in "$stage/first/assets/sounds/"*music*.ogg; do
   [ -e "$music" ] && mv "$music" "$stage/later/assets/sounds/"
 done
+# The game is told which files come later (World::ArrivesLater): until one is there, a sound that
+# names it is silent, and the start's content check leaves it to the desktop's check above.
+(cd "$stage/later/assets" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) > "$stage/first/assets/late-files.txt"
 (cd "$stage/first" && python3 "$packager" "$site/content.data" --preload assets --js-output="$site/content.js" \
   >/dev/null 2>&1)
 (cd "$stage/later" && python3 "$packager" "$site/voices.data" --preload assets --js-output="$site/voices.js" \
@@ -83,6 +86,8 @@ done
 for size in 192 512; do
   rsvg-convert -w "$size" -h "$size" "$root/android/icon.svg" -o "$site/icons/icon-$size.png"
 done
+# The page shows the voices' download against their size.
+sed -i "s/@KAVEL_LATE_BYTES@/$(stat -c %s "$site/voices.data")/" "$site/kavel-page.js"
 # The service worker's cache is named after this build's files, so a new build replaces it.
 version="$(cat "$site/kavel.wasm" "$site/kavel.js" "$site/content.data" "$site/voices.data" "$site/kavel-page.js" \
   "$site/index.html" | sha256sum | cut -c1-16)"

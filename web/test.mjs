@@ -5,7 +5,7 @@
 // native-town.png) and receives the browser's. Fails with a message naming what differed or
 // what it waited for.
 import { spawn, execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import fs, { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createRequire } from "node:module";
 
@@ -49,10 +49,11 @@ async function waitFor(page, test, what, arg, limitSeconds = 600) {
   }
 }
 
-async function openGame(context, address, run) {
+async function openGame(context, address, run, prepare) {
   const page = await context.newPage();
   page.on("pageerror", (e) => console.log("  page error: " + e.message));
   await page.addInitScript((r) => { window.kavelRun = r; }, run);
+  if (prepare) await prepare(page);
   await page.goto(address);
   return page;
 }
@@ -96,7 +97,22 @@ function comparePngs(a, b) {
 }
 
 const SAVE = "/libsdl/Kavel/kavel/kavel.db";
-// KAVEL_WEB_TEST_ONLY=touch,gifts,screens,offline runs only those parts (the reload needs the quests).
+// An object of the dump by its path ("Audio/Effects/Dialogue"), in any loaded scene.
+function dumpedObject(dump, path) {
+  const names = path.split("/");
+  for (const scene of dump.scenes) {
+    let list = scene.objects, found = null;
+    for (const name of names) {
+      found = (list || []).find((o) => o.name === name);
+      if (!found) break;
+      list = found.children;
+    }
+    if (found) return found;
+  }
+  return null;
+}
+
+// KAVEL_WEB_TEST_ONLY=touch,late,gifts,screens,offline runs only those parts (the reload needs the quests).
 const only = (process.env.KAVEL_WEB_TEST_ONLY || "").split(",").filter(Boolean);
 const want = (part) => only.length === 0 || only.includes(part);
 const script = readFileSync(join(here, "..", "tests", "play", "first_quests.script"), "utf8");
@@ -214,6 +230,85 @@ try {
   await page.close();
   }
 
+  if (want("late")) {
+  console.log("web: the menu plays while the voices and music download; a dialogue after they came speaks");
+  // The download of voices.data is held back until the game has drawn its menu and begun the
+  // first dialogue; the game gets there by a script of the player's taps. The first request for
+  // it is answered with a server error, which the page says and tries again. The game runs at the
+  // pace of the page's frames, as for a player: with fixed steps as fast as the page turns, the
+  // browser would leave the page's own timers (the retry's wait) for later.
+  let release, asked = false, requests = 0;
+  const held = new Promise((resolve) => { release = resolve; });
+  const begin = "at 3.5 tap MenuCanvas/PlayButton\nat 4.0 tap MenuCanvas/EpisodeSection/EpisodeOneButton\n";
+  page = await openGame(context, address, {
+    args: ["--data-dir", "/libsdl/late", "--script", "/run/begin.script"],
+    files: { "/run/begin.script": begin }, noServiceWorker: true,
+  }, async (p) => {
+    // What the page's line says, as it changes.
+    await p.addInitScript(() => document.addEventListener("DOMContentLoaded", () => {
+      const line = document.getElementById("late"), seen = (window.kavelLateTexts = []);
+      new MutationObserver(() => seen.push(line.textContent)).observe(line, { childList: true, characterData: true, subtree: true });
+    }));
+    await p.route(/\/voices\.data$/, async (route) => {
+      if (++requests === 1) return route.fulfill({ status: 503, body: "busy" });
+      asked = true;
+      await held;
+      await route.continue();
+    });
+  });
+  await waitFor(page, () => window.Module && window.Module.calledRun, "the game to start with the voices held back");
+  const lines = JSON.parse(readFileSync(join(here, "..", "assets", "story", "dialogues", "first_dialogue.json"), "utf8")).dialogueDetails;
+  const shows = (d, text) => d.visibleTexts.some((t) => t.text === text);
+  const voiceClip = (d) => {
+    const o = dumpedObject(d, "Audio/Effects/Dialogue");
+    const source = o && o.components.find((c) => c.type === "AudioSource");
+    return source ? source.clip : undefined;
+  };
+  let menu = null;
+  for (let tries = 0; tries < 3000 && !(asked && menu && menu.time.frames > 0 && menu.loadedScenes.includes("Menu")); ++tries) {
+    await page.waitForTimeout(20);
+    menu = await dumpNow(page);
+  }
+  const stillHeld = async () => asked && !(await page.evaluate(() => window.kavelVoicesIn));
+  check(menu.time.frames > 0 && menu.loadedScenes.includes("Menu") && await stillHeld(),
+        "the menu is drawn (frame " + menu.time.frames + ") while voices.data is still on its way");
+  check(await page.isVisible("#late") && !(await page.isVisible("#loading")),
+        "the page shows the download of the voices and music on a line of its own over the game");
+  const lateTexts = () => page.evaluate(() => window.kavelLateTexts || []);
+  check((await lateTexts()).includes("صدا و موسیقی بارگذاری نشد؛ دوباره تلاش می‌شود…") && requests === 2,
+        "a failed download of voices.data is said on that line and tried again (" + requests + " requests)");
+  await waitFor(page, (text) => {
+    window.Module.FS.mkdirTree("/run");
+    if (!window.Module.ccall("kavel_web_dump", "number", ["string"], ["/run/line.json"])) return false;
+    const d = JSON.parse(new TextDecoder().decode(window.Module.FS.readFile("/run/line.json")));
+    return d.visibleTexts.some((t) => t.text === text);
+  }, "the first dialogue's first line", lines[0].dialogueText, 300);
+  now = await dumpNow(page);
+  check(await stillHeld() && shows(now, lines[0].dialogueText) && voiceClip(now) === "",
+        "the first line shows without its voice while voices.data is held (clip \"" + voiceClip(now) + "\")");
+  const soundNotes = (await page.evaluate(() => window.kavelLog)).filter((l) => /warning|error/i.test(l) && /sound|voice|music/i.test(l));
+  check(soundNotes.length === 0, "sounds asked for before their files came are silent, without a word in the log (" +
+        soundNotes.slice(0, 2).join(" | ") + ")");
+  release();
+  await waitFor(page, () => window.kavelVoicesIn === true, "voices.data to be in", undefined, 120);
+  const mib = (fs.statSync(join(site, "voices.data")).size / 1048576).toFixed(1);
+  check((await lateTexts()).some((t) => t.endsWith(" از " + mib + " مگابایت")) && !(await page.isVisible("#late")),
+        "the line counts the download against its " + mib + " MiB and goes once the voices and music are in");
+  // The next line, a tap away (the script's dialogue tap: reference point 960 200 on 1920x1080).
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 640, y: 133, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
+  await page.waitForTimeout(100);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await waitFor(page, (text) => {
+    if (!window.Module.ccall("kavel_web_dump", "number", ["string"], ["/run/line.json"])) return false;
+    const d = JSON.parse(new TextDecoder().decode(window.Module.FS.readFile("/run/line.json")));
+    return !d.visibleTexts.some((t) => t.text === text);
+  }, "the dialogue to move on from its first line", lines[0].dialogueText, 120);
+  now = await dumpNow(page);
+  check(/^first_dialogue_[1-9]$/.test(voiceClip(now)), "the next line, after voices.data came, opens its voice (" + voiceClip(now) + ")");
+  await page.close();
+  }
+
   if (want("gifts")) {
   console.log("web: the gift client through fetch(), against a service on 127.0.0.1 that answers CORS");
   const { createServer } = await import("node:http");
@@ -268,6 +363,7 @@ try {
   for (const [name, extra] of [["menu", ["--scene", "Menu", "--seconds", "2"]], ["town", ["--scene", "GamePlay", "--seconds", "3"]]]) {
     const shot = await openGame(context, address, {
       args: [...common, ...extra, "--data-dir", "/run/shot", "--screenshot", "/run/" + name + ".png"], noServiceWorker: true,
+      waitForVoices: true,
       files: { "/run/shot/.keep": "" },
     });
     await waitFor(shot, () => window.kavelExit !== undefined, "the " + name + " screenshot");

@@ -1,7 +1,9 @@
 // The page around the game: loads the program and its content with progress, keeps the save in
 // IndexedDB, lets one tab play a save at a time, and tells the game what the browser does
-// (leaving the page, the back gesture, the safe area). Tests set window.kavelRun before the page
-// loads: { args: [...], files: { "/path": "text" }, noServiceWorker: true }.
+// (leaving the page, the back gesture, the safe area). The voices and music come after the game
+// has started, under a line of their own. Tests set window.kavelRun before the page loads:
+// { args: [...], files: { "/path": "text" }, noServiceWorker: true, waitForVoices: true } (the
+// last starts the game only once the voices and music are in, for runs compared with the desktop).
 "use strict";
 
 (function () {
@@ -18,9 +20,9 @@
     $("failed").style.display = "flex";
   }
 
+  const mb = (n) => (n / 1048576).toFixed(1);
   function progress(loaded, total) {
     if (total > 0) $("progress").value = loaded / total;
-    const mb = (n) => (n / 1048576).toFixed(1);
     if (total > 0) $("status").textContent = "در حال بارگذاری… " + mb(loaded) + " از " + mb(total) + " مگابایت";
   }
 
@@ -47,6 +49,68 @@
       s.onerror = () => reject(new Error("cannot load " + src));
       document.body.appendChild(s);
     });
+  }
+
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  // The whole of a file, with its progress as it comes. `size` is its length as the build made it
+  // (0 when unknown: then the answer's length, unless it was compressed for the transfer).
+  async function download(url, size, onProgress) {
+    const answer = await fetch(url);
+    if (!answer.ok) throw new Error(url + ": HTTP " + answer.status);
+    const total = size || (answer.headers.get("Content-Encoding") ? 0 : Number(answer.headers.get("Content-Length")) || 0);
+    if (!answer.body) return answer.arrayBuffer();
+    const reader = answer.body.getReader();
+    const parts = [];
+    let loaded = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      loaded += value.length;
+      onProgress(loaded, total);
+    }
+    if (total && loaded !== total) throw new Error(url + ": " + loaded + " of " + total + " bytes");
+    const all = new Uint8Array(loaded);
+    let at = 0;
+    for (const p of parts) { all.set(p, at); at += p.length; }
+    return all.buffer;
+  }
+
+  // The voices and music (voices.data) while the game plays. The page downloads the package
+  // itself, so its progress has a line of its own at the bottom, and hands it to the file
+  // packager's loader (voices.js), which puts every file in the game's file system at once. A
+  // sound asked for before then is silent, and heard the next time it is asked for. A failed
+  // download is tried again, at growing intervals; the game plays on meanwhile.
+  const LATE = "voices.data";
+  const LATE_BYTES = Number("@KAVEL_LATE_BYTES@") || 0;  // written in by web/build.sh
+  async function loadLate(Module) {
+    const line = $("late");
+    const show = (text) => { line.textContent = text; line.style.display = text ? "block" : "none"; };
+    for (let wait = 2000; ; wait = Math.min(wait * 2, 60000)) {
+      try {
+        show("صدا و موسیقی در راه است…");
+        const data = await download(LATE, LATE_BYTES, (loaded, total) =>
+          show("بارگذاری صدا و موسیقی… " + mb(loaded) + (total ? " از " + mb(total) : "") + " مگابایت"));
+        Module.getPreloadedPackage = (name, size) => (name === LATE && data.byteLength === size ? data : null);
+        await loadScript("voices.js");
+        show("");
+        window.kavelVoicesIn = true;
+        return;
+      } catch (e) {
+        console.log("the voices and music did not load (" + e.message + "); trying again");
+        show("صدا و موسیقی بارگذاری نشد؛ دوباره تلاش می‌شود…");
+        await sleep(wait);
+      }
+    }
+  }
+
+  // Installed for offline play once the game's files are all in, so that the worker's copies
+  // come from the browser's cache rather than a second download beside the first.
+  function keepOffline() {
+    if ("serviceWorker" in navigator && !run.noServiceWorker) {
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
   }
 
   function start() {
@@ -94,12 +158,14 @@
       $("loading").style.display = "none";
       $("canvas").focus();
       watchPage(Module);
+      // The game starts now: the voices and music follow while the menu plays.
+      if (!run.waitForVoices) loadLate(Module).then(keepOffline);
     };
     // content.js (the emscripten file packager's loader) adds its download to this Module.
     window.Module = Module;
-    // Both packages download side by side before the game starts: its content check at the
-    // first start reads every file the scenes name, voices and music included.
-    Promise.all([loadScript("content.js"), loadScript("voices.js")])
+    // The game starts once content.data is in; voices.data comes after (see loadLate).
+    (run.waitForVoices ? loadLate(Module).then(keepOffline) : Promise.resolve())
+      .then(() => loadScript("content.js"))
       .then(() => createKavel(Module))
       .catch((e) => fail("بارگذاری بازی نشد: " + e.message));
   }
@@ -139,8 +205,5 @@
     for (const ev of ["pointerdown", "touchend", "keydown"]) document.addEventListener(ev, wake, { capture: true });
   }
 
-  if ("serviceWorker" in navigator && !run.noServiceWorker) {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
-  }
   holdSave(start);
 })();
