@@ -100,13 +100,13 @@ TEST_F(LateSounds, TheOpeningSpeaksOnceItsVoicesCameAndTheTownMusicPlaysAfterIt)
   UseFirstDownload(true);
   engine::LogCapture log;
   LoadTown();
-  EXPECT_FALSE(Town()->HomeMusic_Source->isPlaying()) << "no music yet";
-  StepSeconds(Town()->ringingClip.get()->length() + 0.2);
+  EXPECT_FALSE(Dialogue()->HomeMusic_Source->isPlaying()) << "no music yet";
+  StepSeconds(Dialogue()->ringingClip.get()->length() + 0.2);
   ASSERT_TRUE(Dialogue()->isDialogueActive);
   const auto* opening = StoryDatabase::Get(*world).Dialogue(*world, "first_dialogue");
   ASSERT_TRUE(opening && opening->dialogueDetails.size() > 2);
   EXPECT_EQ(ShownLine(), opening->dialogueDetails[0].dialogueText);
-  auto* voice = Town()->dialogueAudioSource.get();
+  auto* voice = Dialogue()->dialogueAudioSource.get();
   EXPECT_FALSE(voice->isPlaying()) << "the first line's voice has not come";
   for (const auto& line : log.Lines())
     EXPECT_EQ(line.level, engine::LogLevel::Info) << "silent without a word: " << line.text;
@@ -118,6 +118,6 @@ TEST_F(LateSounds, TheOpeningSpeaksOnceItsVoicesCameAndTheTownMusicPlaysAfterIt)
   ASSERT_NE(voice->clip.get(), nullptr);
   EXPECT_EQ(voice->clip.get()->name(), "first_dialogue_1");
   TapThroughDialogue();
-  EXPECT_TRUE(Town()->MainMusic_Source->isPlaying()) << "the opening's end starts the town music";
+  EXPECT_TRUE(Dialogue()->MainMusic_Source->isPlaying()) << "the opening's end starts the town music";
   EXPECT_EQ(log.ErrorCount(), 0);
 }
