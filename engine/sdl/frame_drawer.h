@@ -15,7 +15,7 @@
 // (draw_calls.h) hands them to SDL, or, for the software renderer, which keeps its pixels between
 // frames, records them, draws again only where they differ from the last frame's and leaves out
 // what opaque copies drawn later hide; Fills (fills.h) makes filled shapes of them. A GPU
-// renderer draws everything every frame.
+// renderer draws everything every frame, with what opaque copies and fills hide left out too.
 
 #include <filesystem>
 #include <memory>
@@ -125,8 +125,8 @@ class FrameDrawer {
   void DrawText(const Rect& rect, const std::string& text, float fontSize, bool bold, TextAlign alignment,
                 float lineSpacing, bool rtl, Color color);
   void DrawImage(const Rect& rect, const std::string& name, Color color, bool preserveAspect, bool cover = false);
-  // An image at `dst`: from a copy made once at the drawn size (and facing) in software, else the
-  // texture scaled by SDL.
+  // An image at `dst`: from a copy made once at the drawn size (and facing), at whole pixels; a
+  // missing image's placeholder scaled by SDL.
   void CopyImage(const std::string& name, const SDL_FRect& dst, SDL_Color color, bool mirror);
   void DrawSliderAndToggle(const GameObject* object, const Rect& rect);
 
@@ -146,7 +146,7 @@ class FrameDrawer {
   // Reused every frame so that drawing does not allocate once warmed up.
   std::vector<WorldItem> items_, shapeItems_, skeletonItems_;
   DrawList skeletonList_;
-  bool software_ = false;  // the renderer draws in software: scaled copies are made once
+  bool software_ = false;  // the renderer draws in software and keeps its pixels between frames
   std::vector<SDL_Vertex> skeletonVertices_;
   std::vector<Vec2> outline_, inner_;
   // Drawing only what changed.
