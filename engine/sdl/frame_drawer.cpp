@@ -50,6 +50,7 @@ FrameDrawer::FrameDrawer(Token, SDL_Renderer* renderer, std::shared_ptr<const Co
 }
 
 bool FrameDrawer::Draw(World& world) {
+  ++frames_;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = FitScreen(static_cast<float>(w), static_cast<float>(h), safe_);
@@ -442,6 +443,12 @@ void FrameDrawer::CopyImage(const std::string& name, const SDL_FRect& dst, SDL_C
                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
     // Off the output: not drawn, so not decoded either.
     if (!calls_.Keep(at, false)) return;
+    if (!software_ && Resizing(name, at) && !images_.HasSized(name, at.w, at.h, mirror)) {
+      // An image whose drawn size keeps changing (a pointer growing as the player walks) would
+      // make and upload a copy every few frames: a GPU scales its texture until it settles.
+      DrawScaled(name, dst, c, mirror);
+      return;
+    }
     bool opaque = false;
     SDL_Rect cover{};
     if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, mirror, &opaque, &cover)) {
@@ -453,6 +460,20 @@ void FrameDrawer::CopyImage(const std::string& name, const SDL_FRect& dst, SDL_C
       return;
     }
   }
+  DrawScaled(name, dst, c, mirror);
+}
+
+bool FrameDrawer::Resizing(const std::string& name, const SDL_Rect& at) {
+  auto [it, first] = drawnSizes_.try_emplace(name, DrawnSize{at.w, at.h, 0});
+  DrawnSize& s = it->second;
+  if (!first && (s.w != at.w || s.h != at.h)) {
+    s = {at.w, at.h, frames_};
+    return true;
+  }
+  return s.changed != 0 && frames_ - s.changed < kSettleFrames;
+}
+
+void FrameDrawer::DrawScaled(const std::string& name, const SDL_FRect& dst, SDL_Color c, bool mirror) {
   if (!calls_.Keep(Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h), false)) return;
   SDL_Texture* texture = images_.GetForSize(name, dst.w, dst.h);
   if (!texture) return;

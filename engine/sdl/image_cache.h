@@ -44,6 +44,8 @@ class ImageCache {
   // drawn over something at full alpha.
   SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque = nullptr,
                         SDL_Rect* cover = nullptr);
+  // Whether a copy at this size (and facing) is held already.
+  bool HasSized(const std::string& name, int width, int height, bool mirrored) const;
   // For drawing scaled by SDL: the image for drawing at about this many pixels.
   // A source at least twice as large in both directions is halved until the next halving would be
   // smaller than drawn, and that copy is kept instead of the full size; otherwise as Get.

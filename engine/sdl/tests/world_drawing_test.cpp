@@ -657,5 +657,28 @@ TEST_F(WorldDrawing, OnAGpuRendererWhatOpaqueImagesHideIsLeftOutWithTheSamePixel
   }
 }
 
+// On a GPU renderer an image whose drawn size keeps changing is scaled from one texture while it
+// changes, rather than copied at each new size and uploaded frame after frame; once it settles it
+// is copied at its size again.
+TEST_F(WorldDrawing, OnAGpuRendererAnImageGrowingFrameByFrameIsNotCopiedAtEachSize) {
+  KeepGpuDriversLoaded();
+  std::string error;
+  auto gpu = engine::sdl::OffscreenRenderer::CreateGpu(world->assetsDir(), 960, 540, "opengl", error);
+  ASSERT_NE(gpu, nullptr) << error;
+  engine::SpriteRenderer* s = AddSprite("soft", {0, 0, 0});
+  auto& images = gpu->drawer().images();
+  gpu->Render(*world);
+  const size_t settled = images.cachedImages();
+  for (int frame = 1; frame <= 40; ++frame) {
+    s->size = {2 + frame / 54.0f, 1 + frame / 54.0f};  // a pixel larger each frame
+    const SDL_Surface& f = gpu->Render(*world);
+    ASSERT_LE(images.cachedImages(), settled + 2) << "frame " << frame;
+    ASSERT_NE(Difference(f, 480, 270, kSkyRgb), 0) << "the image is drawn, frame " << frame;
+  }
+  EXPECT_FALSE(images.HasSized("soft", 108 + 40, 54 + 40, false)) << "not copied while it grows";
+  for (int frame = 0; frame < static_cast<int>(engine::sdl::FrameDrawer::kSettleFrames) + 1; ++frame) gpu->Render(*world);
+  EXPECT_TRUE(images.HasSized("soft", 108 + 40, 54 + 40, false)) << "copied at its size once it settled";
+}
+
 }  // namespace
 }  // namespace kavel_sdl_test
