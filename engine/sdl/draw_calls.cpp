@@ -221,7 +221,7 @@ void DrawCalls::DrawDamaged(const SDL_Rect& d) {
   // From the last command down: each is drawn only where no opaque rectangle of a later one lies.
   // Blending an opaque source pixel gives the source whatever lies under it, so what such a
   // rectangle hides never shows. The biggest few rectangles seen so far are kept.
-  constexpr size_t kMostCovers = 4;
+  constexpr size_t kMostCovers = 8;
   constexpr size_t kMostPieces = 8;
   SDL_Rect covers[kMostCovers];
   size_t coverCount = 0;
