@@ -64,7 +64,7 @@ row "software, walking, 2400x1080" "$walk2400" "$ref2400" ms
 row "software, standing, 2400x1080" "$stand2400" "$ref2400" ms
 awk -v a="$w0" -v b="$w40" -v c="$sdl0" -v d="$sdl40" 'BEGIN { printf "%-44s %9.3f ms a walker (goal 0.15; 0: %.2f ms, 40: %.2f ms; with SDL'"'"'s triangles %.3f ms a walker)\n", "each visible walking skeleton, 1280x720", (b - a) / 40, a, b, (d - c) / 40 }'
 if command -v Xvfb >/dev/null && command -v apitrace >/dev/null; then
-  "$root/bench/gpu/run.sh" "$build" | awk 'NR > 1 && $1 ~ /^opengl/ { printf "%-44s %9.2f ms %9.2f ms %6s  (%s draw calls, %s binds, %s bytes uploaded a frame)\n", "GPU (" $1 ", llvmpipe), walking, 1280x720", $2, $3, $4, $5, $6, $8 }'
+  "$root/bench/gpu/run.sh" "$build" | awk '$1 ~ /^opengl/ && $2 == "now" { printf "%-44s %9.2f ms %9.2f ms %6s  (%s screens painted, %s draw calls, %s binds, %s bytes uploaded a frame)\n", "GPU (" $1 ", llvmpipe), walking, 1280x720", $3, $4, $5, $6, $7, $8, $10 }'
 else
   echo "GPU path: skipped (run bench/gpu/run.sh, which installs Xvfb and apitrace)"
 fi

@@ -40,9 +40,10 @@ void DrawCalls::SetOutput(int width, int height, const SDL_Rect& area) {
   area_ = area;
 }
 
-void DrawCalls::StartListing() {
+void DrawCalls::StartListing(bool compare) {
   DropListing();
   listing_ = true;
+  hashing_ = compare;
 }
 
 void DrawCalls::DropListing() {
@@ -86,6 +87,11 @@ bool DrawCalls::Keep(const SDL_Rect& bounds, bool wholeOutput) const {
 }
 
 void DrawCalls::List(Command c) {
+  if (clipKeepsPixels_) c.piecewise = true;
+  if (!hashing_) {
+    commands_.push_back(c);
+    return;
+  }
   uint64_t h = 0xcbf29ce484222325ull;
   h = MixValue(h, c.kind);
   h = MixValue(h, c.wholeOutput);
@@ -222,7 +228,7 @@ void DrawCalls::DrawDamaged(const SDL_Rect& d) {
   // From the last command down: each is drawn only where no opaque rectangle of a later one lies.
   // Blending an opaque source pixel gives the source whatever lies under it, so what such a
   // rectangle hides never shows. The biggest few rectangles seen so far are kept.
-  constexpr size_t kMostCovers = 4;
+  constexpr size_t kMostCovers = 8;
   constexpr size_t kMostPieces = 8;
   SDL_Rect covers[kMostCovers];
   size_t coverCount = 0;
@@ -249,8 +255,11 @@ void DrawCalls::DrawDamaged(const SDL_Rect& d) {
         pieces_.resize(start);
         pieces_.insert(pieces_.end(), splitting_.begin(), splitting_.end());
       }
-      // A command whose pixels could shift when clipped is drawn whole unless hidden entirely.
-      if (pieces_.size() > start && !c.piecewise) {
+      // A command whose pixels could shift when clipped is drawn whole unless hidden entirely;
+      // one that nothing hides is too, under the same clip as its neighbours, so that SDL can
+      // send them to the GPU together.
+      const bool untouched = pieces_.size() == start + 1 && SDL_RectEquals(&pieces_[start], &region) == SDL_TRUE;
+      if (pieces_.size() > start && (!c.piecewise || untouched)) {
         pieces_.resize(start);
         pieces_.push_back(clip);
       } else {
@@ -314,10 +323,22 @@ void DrawCalls::Copy(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect* 
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   c.piecewise = tw == dst.w && th == dst.h;
-  if (cover && c.piecewise && c.color.a == 255 && (c.blend == SDL_BLENDMODE_BLEND || c.blend == SDL_BLENDMODE_NONE))
-    c.cover = {dst.x + cover->x, dst.y + cover->y, cover->w, cover->h};
+  if (cover && c.piecewise && Hides(c)) c.cover = {dst.x + cover->x, dst.y + cover->y, cover->w, cover->h};
   List(c);
 }
+
+namespace {
+
+// The output pixels a filled rectangle in floating point certainly paints, two pixels in from
+// its edges whatever the renderer rounds its corners to.
+SDL_Rect InsideOf(const SDL_FRect& r) {
+  const int x0 = static_cast<int>(std::ceil(r.x)) + 2, y0 = static_cast<int>(std::ceil(r.y)) + 2;
+  const int x1 = static_cast<int>(std::floor(r.x + r.w)) - 2, y1 = static_cast<int>(std::floor(r.y + r.h)) - 2;
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
 
 void DrawCalls::CopyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_RendererFlip flip) {
   const SDL_Rect bounds = Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
@@ -380,6 +401,8 @@ void DrawCalls::FillRects(const SDL_Rect* rects, int count, bool wholeOutput) {
   listedRects_.insert(listedRects_.end(), rects, rects + count);
   c.bounds = bounds;
   c.piecewise = true;
+  // One rectangle (the clear, a background) hides what it is filled over.
+  if (count == 1 && Hides(c)) c.cover = rects[0];
   List(c);
 }
 
@@ -394,6 +417,7 @@ void DrawCalls::FillRectF(const SDL_FRect& rect) {
   c.dstF = rect;
   c.bounds = bounds;
   c.piecewise = true;
+  if (Hides(c)) c.cover = InsideOf(rect);
   List(c);
 }
 

@@ -5,6 +5,11 @@
 // again, clipped. Drawing such a rectangle starts from the opaque clear, so the pixels come out
 // as when drawing everything; and what an opaque copy drawn later hides is left out there, each
 // call clipped around the wholly opaque rectangles of the copies over it.
+//
+// A GPU renderer, which draws the whole frame every frame, lists it too and draws it whole with
+// what opaque copies and fills hide left out. There a clip rectangle is the scissor test, which
+// changes none of the pixels drawn inside it, so every call may be drawn in pieces, scaled copies
+// and triangles too.
 
 #include <cmath>
 #include <cstdint>
@@ -36,8 +41,12 @@ class DrawCalls {
   void SetOutput(int width, int height, const SDL_Rect& area);
   const SDL_Rect& area() const { return area_; }
 
-  // While listing, calls are recorded instead of handed to SDL.
-  void StartListing();
+  // Whether clipping a call changes none of the pixels it draws inside the clip (a GPU renderer's
+  // scissor test; off for the software renderer, whose scaled copies and triangles may shift).
+  void SetClipKeepsPixels(bool on) { clipKeepsPixels_ = on; }
+  // While listing, calls are recorded instead of handed to SDL. `compare`: the listing will be
+  // compared with the next one (off when every frame is drawn whole: nothing is hashed).
+  void StartListing(bool compare = true);
   void StopListing() { listing_ = false; }
   // Forgets what was listed (a listing made only to see what a frame needs).
   void DropListing();
@@ -98,6 +107,11 @@ class DrawCalls {
   // A command of this kind drawing `texture` (null: a fill), with the colour, alpha and blending
   // it is drawn with now: the texture's, or the renderer's draw colour for a fill.
   Command Begin(Command::Kind kind, SDL_Texture* texture) const;
+  // Whether what the command paints where it is opaque hides what lies under it: full alpha,
+  // blended or copied.
+  static bool Hides(const Command& c) {
+    return c.color.a == 255 && (c.blend == SDL_BLENDMODE_BLEND || c.blend == SDL_BLENDMODE_NONE);
+  }
   void List(Command c);
   void Replay(const Command& c);
   void Triangles(SDL_Texture* texture, const SDL_Surface* pixels, const SDL_Vertex* vertices, int vertexCount,
@@ -112,7 +126,9 @@ class DrawCalls {
   SpanTriangles spans_;
   bool spanTriangles_ = true;
   bool listing_ = false;
+  bool hashing_ = true;
   bool occlusion_ = true;
+  bool clipKeepsPixels_ = false;
   int outputW_ = 0, outputH_ = 0;
   SDL_Rect area_{};
   int64_t pixelsDrawn_ = 0, pixelsHidden_ = 0;

@@ -46,9 +46,11 @@ FrameDrawer::FrameDrawer(Token, SDL_Renderer* renderer, std::shared_ptr<const Co
     : renderer_(renderer), text_(std::move(text)), images_(renderer, std::move(content)), calls_(renderer), fills_(calls_) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  calls_.SetClipKeepsPixels(!software_);
 }
 
 bool FrameDrawer::Draw(World& world) {
+  ++frames_;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = FitScreen(static_cast<float>(w), static_cast<float>(h), safe_);
@@ -71,6 +73,25 @@ bool FrameDrawer::Draw(World& world) {
     for (const auto& scene : loaded) scenesDrawn_.push_back(scene.handle);
     if (decodeAhead_ && fit_.scale > 0) DecodeWhatTheFrameShows(world);
   }
+  if (!software_ && occlusion_) {
+    // A GPU renderer draws the whole frame, listed first so that what opaque images and fills
+    // hide is left out: on a phone's GPU, as on Mesa's, painting is what a frame costs.
+    calls_.StartListing(false);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    calls_.FillRects(&whole, 1, true);
+    if (fit_.scale > 0) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      DrawScene(world);
+    }
+    calls_.StopListing();
+    calls_.DrawChanges(true);
+    invalid_ = true;
+    text_->EndFrame();
+    fitter_.EndFrame();
+    images_.EndFrame();
+    return true;
+  }
   if (!software_ || !onlyChanges_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -85,6 +106,7 @@ bool FrameDrawer::Draw(World& world) {
     calls_.DrewEverything();
     invalid_ = true;  // a later frame that draws only changes has nothing to compare with
     text_->EndFrame();
+    fitter_.EndFrame();
     images_.EndFrame();
     return true;
   }
@@ -420,13 +442,21 @@ void FrameDrawer::DrawImage(const Rect& rect, const std::string& name, Color col
 }
 
 void FrameDrawer::CopyImage(const std::string& name, const SDL_FRect& dst, SDL_Color c, bool mirror) {
-  if (software_ && !images_.IsMissing(name)) {
-    // The software renderer copies a texture of the right size and facing quickly and scales or
-    // mirrors one slowly, so it draws from copies made once at the drawn size.
+  if (!images_.IsMissing(name)) {
+    // Drawn from copies made once at the drawn size and facing, at whole pixels: the software
+    // renderer copies such a texture quickly and scales or mirrors one slowly, and a GPU paints
+    // it texel for texel, without filtering, which on a phone's GPU as on Mesa's costs much less
+    // than sampling a scaled texture. Both renderers show the same picture.
     SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
     // Off the output: not drawn, so not decoded either.
     if (!calls_.Keep(at, false)) return;
+    if (!software_ && Resizing(name, at) && !images_.HasSized(name, at.w, at.h, mirror)) {
+      // An image whose drawn size keeps changing (a pointer growing as the player walks) would
+      // make and upload a copy every few frames: a GPU scales its texture until it settles.
+      DrawScaled(name, dst, c, mirror);
+      return;
+    }
     bool opaque = false;
     SDL_Rect cover{};
     if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, mirror, &opaque, &cover)) {
@@ -438,6 +468,20 @@ void FrameDrawer::CopyImage(const std::string& name, const SDL_FRect& dst, SDL_C
       return;
     }
   }
+  DrawScaled(name, dst, c, mirror);
+}
+
+bool FrameDrawer::Resizing(const std::string& name, const SDL_Rect& at) {
+  auto [it, first] = drawnSizes_.try_emplace(name, DrawnSize{at.w, at.h, 0});
+  DrawnSize& s = it->second;
+  if (!first && (s.w != at.w || s.h != at.h)) {
+    s = {at.w, at.h, frames_};
+    return true;
+  }
+  return s.changed != 0 && frames_ - s.changed < kSettleFrames;
+}
+
+void FrameDrawer::DrawScaled(const std::string& name, const SDL_FRect& dst, SDL_Color c, bool mirror) {
   if (!calls_.Keep(Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h), false)) return;
   SDL_Texture* texture = images_.GetForSize(name, dst.w, dst.h);
   if (!texture) return;

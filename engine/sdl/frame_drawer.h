@@ -15,11 +15,12 @@
 // (draw_calls.h) hands them to SDL, or, for the software renderer, which keeps its pixels between
 // frames, records them, draws again only where they differ from the last frame's and leaves out
 // what opaque copies drawn later hide; Fills (fills.h) makes filled shapes of them. A GPU
-// renderer draws everything every frame.
+// renderer draws everything every frame, with what opaque copies and fills hide left out too.
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -81,6 +82,9 @@ class FrameDrawer {
   // Whether the first frame of a scene that has just come in decodes the images it shows all at
   // once, on several threads (on by default); the pixels are the same either way.
   void SetDecodeAhead(bool on) { decodeAhead_ = on; }
+  // On a GPU renderer an image drawn at a new size within this many frames of the last change is
+  // scaled from its texture instead of copied at each size (and uploaded) while it changes.
+  static constexpr uint64_t kSettleFrames = 30;
   // The output no longer shows the last frame (the window was exposed or resized): the next
   // frame is drawn whole.
   void Invalidate() { invalid_ = true; }
@@ -133,9 +137,13 @@ class FrameDrawer {
   void DrawText(const Rect& rect, const std::string& text, float fontSize, bool bold, TextAlign alignment,
                 float lineSpacing, bool rtl, Color color);
   void DrawImage(const Rect& rect, const std::string& name, Color color, bool preserveAspect, bool cover = false);
-  // An image at `dst`: from a copy made once at the drawn size (and facing) in software, else the
-  // texture scaled by SDL.
+  // An image at `dst`: from a copy made once at the drawn size (and facing), at whole pixels; a
+  // missing image's placeholder scaled by SDL.
   void CopyImage(const std::string& name, const SDL_FRect& dst, SDL_Color color, bool mirror);
+  // The image's texture scaled by SDL over `dst`.
+  void DrawScaled(const std::string& name, const SDL_FRect& dst, SDL_Color color, bool mirror);
+  // Whether the image was drawn at another size within the last kSettleFrames frames.
+  bool Resizing(const std::string& name, const SDL_Rect& at);
   void DrawSliderAndToggle(const GameObject* object, const Rect& rect);
 
   Vec2 WorldToPixels(const Camera& camera, Vec3 world) const;
@@ -154,7 +162,7 @@ class FrameDrawer {
   // Reused every frame so that drawing does not allocate once warmed up.
   std::vector<WorldItem> items_, shapeItems_, skeletonItems_;
   DrawList skeletonList_;
-  bool software_ = false;  // the renderer draws in software: scaled copies are made once
+  bool software_ = false;  // the renderer draws in software and keeps its pixels between frames
   std::vector<SDL_Vertex> skeletonVertices_;
   std::vector<Vec2> outline_, inner_;
   // Drawing only what changed.
@@ -165,6 +173,13 @@ class FrameDrawer {
   bool invalid_ = true;
   bool decodeAhead_ = true;
   std::vector<int> scenesDrawn_;  // handles of the scenes the last frame drew
+  // The size each image was last copied at, and the frame that size changed (0: never).
+  struct DrawnSize {
+    int w = 0, h = 0;
+    uint64_t changed = 0;
+  };
+  std::unordered_map<std::string, DrawnSize> drawnSizes_;
+  uint64_t frames_ = 0;
   int outputW_ = 0, outputH_ = 0;
 };
 

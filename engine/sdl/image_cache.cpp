@@ -193,12 +193,24 @@ bool ImageCache::Size(const std::string& name, int& width, int& height) {
   return true;
 }
 
+namespace {
+
+std::string SizedKey(const std::string& name, int width, int height, bool mirrored) {
+  return name + "|" + std::to_string(width) + "x" + std::to_string(height) + (mirrored ? "|m" : "");
+}
+
+}  // namespace
+
+bool ImageCache::HasSized(const std::string& name, int width, int height, bool mirrored) const {
+  return sized_.count(SizedKey(name, width, height, mirrored)) != 0;
+}
+
 SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque,
                                   SDL_Rect* cover) {
   if (opaque) *opaque = false;
   if (cover) *cover = {0, 0, 0, 0};
   if (width <= 0 || height <= 0) return nullptr;
-  std::string key = name + "|" + std::to_string(width) + "x" + std::to_string(height) + (mirrored ? "|m" : "");
+  std::string key = SizedKey(name, width, height, mirrored);
   if (auto it = sized_.find(key); it != sized_.end()) {
     it->second.lastUsed = frame_;
     if (opaque) *opaque = it->second.opaque;

@@ -4,10 +4,10 @@
 // when they have not been drawn for a while. An image that cannot be loaded is drawn as a magenta
 // and black checker, and its file is logged once.
 //
-// For the software renderer the cache keeps each image at the size it is drawn (GetSized): the
-// decoded source is only held while copies are being made from it and goes a few frames after,
-// so a large picture drawn small costs its drawn size. A GPU renderer draws from GetForSize (a
-// halved copy of a picture much larger than drawn), skeleton triangles from the full-size Get.
+// The cache keeps each image at the size it is drawn (GetSized), for every renderer: the decoded
+// source is only held while copies are being made from it and goes a few frames after, so a
+// large picture drawn small costs its drawn size. A missing image's placeholder is drawn scaled
+// from GetForSize, skeleton triangles from the full-size Get.
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,8 @@ class ImageCache {
   // (ARGB8888, the pixels of Get's texture), held while it is drawn. Null when the image is
   // missing, or not decoded yet while collecting.
   SDL_Surface* Pixels(const std::string& name) { return IsMissing(name) ? nullptr : Source(name); }
-  // For the software renderer, whose scaled and mirrored copies are slow: the image already at
+  // For copying at whole pixels (the software renderer's scaled and mirrored copies are slow, a
+  // GPU's filtered samples cost more than plain texels): the image already at
   // this pixel size (and mirrored if asked), made once and kept while it is drawn. Null when the
   // image is missing or the size is empty.
   // `opaque`, when given, tells whether every pixel of the copy is opaque (then copying it without
@@ -47,7 +48,9 @@ class ImageCache {
   // drawn over something at full alpha.
   SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque = nullptr,
                         SDL_Rect* cover = nullptr);
-  // For drawing from textures (a GPU renderer): the image for drawing at about this many pixels.
+  // Whether a copy at this size (and facing) is held already.
+  bool HasSized(const std::string& name, int width, int height, bool mirrored) const;
+  // For drawing scaled by SDL: the image for drawing at about this many pixels.
   // A source at least twice as large in both directions is halved until the next halving would be
   // smaller than drawn, and that copy is kept instead of the full size; otherwise as Get.
   SDL_Texture* GetForSize(const std::string& name, float drawnWidth, float drawnHeight);

@@ -1,6 +1,8 @@
 #pragma once
-// Drawing a world without a window: a software renderer on a surface in memory. Tests and tools
-// use it to look at the pixels of a frame (the window's front end draws with the same code).
+// Drawing a world without a window: a software renderer on a surface in memory, or one of SDL's
+// GPU renderers on a hidden window whose pixels are read back after each frame (on SDL's
+// offscreen video driver, an EGL surface that Mesa draws). Tests and tools use it to look at the
+// pixels of a frame (the window's front end draws with the same code).
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +25,10 @@ class OffscreenRenderer {
                                                    std::string& error);
   static std::unique_ptr<OffscreenRenderer> Create(std::shared_ptr<const Content> content, int width, int height,
                                                    std::string& error);
+  // The same through SDL's GPU renderer of this name ("opengl", "opengles2"); null and `error`
+  // set when the video driver cannot make it.
+  static std::unique_ptr<OffscreenRenderer> CreateGpu(const std::filesystem::path& assetsDir, int width, int height,
+                                                      const std::string& driver, std::string& error);
   ~OffscreenRenderer();
 
   // Draws the world; the frame (ARGB8888) stays valid until the next call.
@@ -39,10 +45,11 @@ class OffscreenRenderer {
   };
 
  public:
-  explicit OffscreenRenderer(Token) : libraries_(0) {}
+  OffscreenRenderer(Token, Uint32 subsystems) : libraries_(subsystems) {}
 
  private:
   SdlLibraries libraries_;
+  WindowPtr window_;  // a GPU renderer's
   SurfacePtr surface_;
   RendererPtr renderer_;
   std::unique_ptr<FrameDrawer> drawer_;

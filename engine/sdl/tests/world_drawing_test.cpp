@@ -11,6 +11,7 @@
 #include "engine/physics.h"
 #include "engine/sdl/image_cache.h"
 #include "engine/sdl/offscreen.h"
+#include "engine/sdl/tests/gpu_drivers.h"
 #include "test_world.h"
 
 namespace kavel_sdl_test {
@@ -581,6 +582,102 @@ TEST_F(WorldDrawing, WhatOpaqueImagesHideIsLeftOutWithTheSamePixels) {
     }
     EXPECT_GT(hidden[1], hidden[0]) << "the opaque middle hides what is under it";
   }
+}
+
+}  // namespace
+}  // namespace kavel_sdl_test
+
+namespace kavel_sdl_test {
+namespace {
+
+// On SDL's GPU renderer (Mesa draws it here, through the offscreen video driver's EGL), each
+// frame is drawn whole with what opaque images and fills hide left out: the same pixels as
+// drawing all of it, through scaled, mirrored, faded and tinted images moved over pictures,
+// shapes and the on-screen layer.
+TEST_F(WorldDrawing, OnAGpuRendererWhatOpaqueImagesHideIsLeftOutWithTheSamePixels) {
+  AddShape("Behind", {1, 0.5f, 0}, {0.9f, 0.6f, 0.1f, 0.7f}, -2, engine::ShapeRenderer::Shape::Circle);
+  AddShape("Wall", {2.5f, -1, 0}, {0.3f, 0.5f, 0.2f, 1}, -1);
+  engine::SpriteRenderer* lower = AddSprite("halves", {-0.5f, 0, 0});
+  lower->sortingOrder = -1;
+  lower->size = {7.3f, 4.1f};
+  engine::SpriteRenderer* top = AddSprite("soft", {0, 0, 0});
+  GameObject* canvas = AddCanvas();
+  GameObject* panel = AddWidget(canvas, "Panel", {100, 600, 700, 300});
+  panel->AddComponent<engine::Panel>()->color = {0.2f, 0.8f, 0.3f, 0.6f};
+  auto* picture = AddWidget(canvas, "Picture", {250, 650, 517, 389})->AddComponent<engine::Image>();
+  picture->image.name = "soft";
+  struct Case {
+    const char* what;
+    engine::Vec2 size;
+    bool flipX;
+    Color color;
+  };
+  const Case cases[] = {
+      {"at about its size", {64 / 54.0f, 48 / 54.0f}, false, {1, 1, 1, 1}},
+      {"scaled up unevenly", {5.3f, 3.7f}, false, {1, 1, 1, 1}},
+      {"mirrored", {4.4f, 2.9f}, true, {1, 1, 1, 1}},
+      {"tinted", {4.4f, 2.9f}, false, {0.5f, 0.7f, 1, 1}},
+      {"faded", {4.4f, 2.9f}, false, {1, 1, 1, 0.8f}},
+  };
+  KeepGpuDriversLoaded();
+  // ("opengles2" reads back black frames from the offscreen driver's EGL surface here; the
+  // benchmark under a virtual X display draws it.)
+  for (const char* driver : {"opengl"}) {
+    SCOPED_TRACE(driver);
+    std::string error;
+    auto occluding = engine::sdl::OffscreenRenderer::CreateGpu(world->assetsDir(), 960, 540, driver, error);
+    ASSERT_NE(occluding, nullptr) << error;
+    auto plain = engine::sdl::OffscreenRenderer::CreateGpu(world->assetsDir(), 960, 540, driver, error);
+    ASSERT_NE(plain, nullptr) << error;
+    plain->drawer().SetOcclusion(false);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      top->size = c.size;
+      top->flipX = c.flipX;
+      top->color = c.color;
+      picture->color = c.color;
+      int64_t hidden = 0;
+      for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const float step = static_cast<float>(frame);
+        top->transform().localPosition = {-2.0f + 0.37f * step, 0.13f * step, 0};
+        const SDL_Surface& a = occluding->Render(*world);
+        const SDL_Surface& b = plain->Render(*world);
+        int differ = 0;
+        for (int y = 0; y < a.h; ++y)
+          for (int x = 0; x < a.w; ++x) differ += PixelAt(a, x, y) != PixelAt(b, x, y);
+        ASSERT_EQ(differ, 0);
+        ASSERT_EQ(PixelAt(a, 5, 5) & 0xFFFFFFu, 0x3366CCu) << "the sky, drawn and read back";
+        hidden += occluding->drawer().pixelsHidden();
+        EXPECT_EQ(plain->drawer().pixelsHidden(), 0);
+      }
+      // The sky under the pictures and the opaque wall at the least.
+      EXPECT_GT(hidden, 0);
+    }
+  }
+}
+
+// On a GPU renderer an image whose drawn size keeps changing is scaled from one texture while it
+// changes, rather than copied at each new size and uploaded frame after frame; once it settles it
+// is copied at its size again.
+TEST_F(WorldDrawing, OnAGpuRendererAnImageGrowingFrameByFrameIsNotCopiedAtEachSize) {
+  KeepGpuDriversLoaded();
+  std::string error;
+  auto gpu = engine::sdl::OffscreenRenderer::CreateGpu(world->assetsDir(), 960, 540, "opengl", error);
+  ASSERT_NE(gpu, nullptr) << error;
+  engine::SpriteRenderer* s = AddSprite("soft", {0, 0, 0});
+  auto& images = gpu->drawer().images();
+  gpu->Render(*world);
+  const size_t settled = images.cachedImages();
+  for (int frame = 1; frame <= 40; ++frame) {
+    s->size = {2 + frame / 54.0f, 1 + frame / 54.0f};  // a pixel larger each frame
+    const SDL_Surface& f = gpu->Render(*world);
+    ASSERT_LE(images.cachedImages(), settled + 2) << "frame " << frame;
+    ASSERT_NE(Difference(f, 480, 270, kSkyRgb), 0) << "the image is drawn, frame " << frame;
+  }
+  EXPECT_FALSE(images.HasSized("soft", 108 + 40, 54 + 40, false)) << "not copied while it grows";
+  for (int frame = 0; frame < static_cast<int>(engine::sdl::FrameDrawer::kSettleFrames) + 1; ++frame) gpu->Render(*world);
+  EXPECT_TRUE(images.HasSized("soft", 108 + 40, 54 + 40, false)) << "copied at its size once it settled";
 }
 
 }  // namespace
