@@ -111,6 +111,51 @@ TEST_F(TownDrawing, AWalkLeavesOutWhatOpaqueImagesHideWithTheSamePixels) {
   EXPECT_GT(hidden, 0) << "something was hidden and left out";
 }
 
+// On SDL's "opengl" renderer (Mesa, through the offscreen video driver's EGL), leaving out what
+// the sky, the mountains, the ground and the houses hide changes no pixel of a walk along the
+// street and back, the skeletons and the on-screen layer included.
+TEST_F(TownDrawing, OnAGpuRendererAWalkLeavesOutWhatOpaqueImagesHideWithTheSamePixels) {
+  kavel_sdl_test::KeepGpuDriversLoaded();
+  std::string error;
+  auto occluding = engine::sdl::OffscreenRenderer::CreateGpu(KAVEL_ASSETS_OUT, 640, 360, "opengl", error);
+  ASSERT_NE(occluding, nullptr) << error;
+  auto plain = engine::sdl::OffscreenRenderer::CreateGpu(KAVEL_ASSETS_OUT, 640, 360, "opengl", error);
+  ASSERT_NE(plain, nullptr) << error;
+  plain->drawer().SetOcclusion(false);
+  int64_t hidden = 0;
+  auto compare = [&](const char* what, int frame) {
+    const SDL_Surface& a = occluding->Render(*world);
+    const SDL_Surface& b = plain->Render(*world);
+    int differ = 0, black = 0;
+    for (int y = 0; y < a.h; ++y) {
+      const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a.pixels) + y * a.pitch);
+      const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b.pixels) + y * b.pitch);
+      for (int x = 0; x < a.w; ++x) {
+        differ += ra[x] != rb[x] ? 1 : 0;
+        black += (ra[x] & 0xFFFFFFu) == 0 ? 1 : 0;
+      }
+    }
+    hidden += occluding->drawer().pixelsHidden();
+    ASSERT_EQ(differ, 0) << what << ", frame " << frame;
+    ASSERT_LT(black, a.w * a.h / 10) << "the street is drawn and read back: " << what << ", frame " << frame;
+  };
+  compare("standing", 0);
+  for (const char* button : {"UI/Controls/Bottom/Movement/RightButton", "UI/Controls/Bottom/Movement/LeftButton"}) {
+    Press(button);
+    for (int i = 0; i < 30; ++i) {
+      Step();
+      compare(button, i);
+    }
+    Release(button);
+    for (int i = 0; i < 10; ++i) {
+      Step();
+      compare("coming to a stop", i);
+    }
+  }
+  // A screen's worth of the sky and the street under the houses, at the least.
+  EXPECT_GT(hidden, 640 * 360);
+}
+
 // Walking skeletons drawn by the software front end's own span rasteriser come out pixel for
 // pixel as SDL draws them: passers-by walking along with Kavel, turned both ways, over the
 // street, drawn only where they changed and drawn whole; then a dialogue's portrait.
@@ -149,33 +194,6 @@ TEST_F(TownDrawing, WalkersDrawnBySpansMatchSdlsTriangles) {
     const SDL_Surface& c = spansWhole->Render(*world);
     ASSERT_EQ(differences(a, b), 0) << what << ", frame " << frame;
     ASSERT_EQ(differences(c, b), 0) << what << ", drawn whole, frame " << frame;
-// On SDL's "opengl" renderer (Mesa, through the offscreen video driver's EGL), leaving out what
-// the sky, the mountains, the ground and the houses hide changes no pixel of a walk along the
-// street and back, the skeletons and the on-screen layer included.
-TEST_F(TownDrawing, OnAGpuRendererAWalkLeavesOutWhatOpaqueImagesHideWithTheSamePixels) {
-  kavel_sdl_test::KeepGpuDriversLoaded();
-  std::string error;
-  auto occluding = engine::sdl::OffscreenRenderer::CreateGpu(KAVEL_ASSETS_OUT, 640, 360, "opengl", error);
-  ASSERT_NE(occluding, nullptr) << error;
-  auto plain = engine::sdl::OffscreenRenderer::CreateGpu(KAVEL_ASSETS_OUT, 640, 360, "opengl", error);
-  ASSERT_NE(plain, nullptr) << error;
-  plain->drawer().SetOcclusion(false);
-  int64_t hidden = 0;
-  auto compare = [&](const char* what, int frame) {
-    const SDL_Surface& a = occluding->Render(*world);
-    const SDL_Surface& b = plain->Render(*world);
-    int differ = 0, black = 0;
-    for (int y = 0; y < a.h; ++y) {
-      const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a.pixels) + y * a.pitch);
-      const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b.pixels) + y * b.pitch);
-      for (int x = 0; x < a.w; ++x) {
-        differ += ra[x] != rb[x] ? 1 : 0;
-        black += (ra[x] & 0xFFFFFFu) == 0 ? 1 : 0;
-      }
-    }
-    hidden += occluding->drawer().pixelsHidden();
-    ASSERT_EQ(differ, 0) << what << ", frame " << frame;
-    ASSERT_LT(black, a.w * a.h / 10) << "the street is drawn and read back: " << what << ", frame " << frame;
   };
   compare("standing", 0);
   for (const char* button : {"UI/Controls/Bottom/Movement/RightButton", "UI/Controls/Bottom/Movement/LeftButton"}) {
@@ -200,13 +218,6 @@ TEST_F(TownDrawing, OnAGpuRendererAWalkLeavesOutWhatOpaqueImagesHideWithTheSameP
   }
   EXPECT_GT(spans->drawer().spanTrianglesDrawn(), 1000u) << "the walkers' parts were drawn by spans";
   EXPECT_EQ(sdl->drawer().spanTrianglesDrawn(), 0u);
-    for (int i = 0; i < 10; ++i) {
-      Step();
-      compare("coming to a stop", i);
-    }
-  }
-  // A screen's worth of the sky and the street under the houses, at the least.
-  EXPECT_GT(hidden, 640 * 360);
 }
 
 }  // namespace
