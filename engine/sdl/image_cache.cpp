@@ -87,11 +87,32 @@ SDL_Rect LargestOpaqueRect(const SDL_Surface& surface) {
 ImageCache::ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> content)
     : renderer_(renderer), content_(std::move(content)), placeholder_(MakePlaceholder(renderer)) {}
 
-SurfacePtr ImageCache::Decode(const std::string& name) {
-  if (IsMissing(name)) return nullptr;
+ArgbImage ToArgb8888(SurfacePtr loaded) {
+  if (!loaded) return {};
+  const Uint32 format = loaded->format->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888) return {nullptr, std::move(loaded)};
+  if (format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(loaded.get())) {
+    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, loaded->w, loaded->h, 32, loaded->pitch,
+                                                       SDL_PIXELFORMAT_ARGB8888));
+    if (view) {
+      for (int y = 0; y < loaded->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(loaded->pixels) + y * loaded->pitch);
+        for (int x = 0; x < loaded->w; ++x) {
+          const Uint32 v = row[x];
+          row[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+        }
+      }
+      return {std::move(loaded), std::move(view)};
+    }
+  }
+  return {nullptr, SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0))};
+}
+
+ArgbImage ImageCache::Decode(const std::string& name) {
+  if (IsMissing(name)) return {};
   const std::string file = FileOf(name);
   std::string bytes, why;
-  SurfacePtr argb;
+  ArgbImage argb;
   PngHeader header;
   if (!content_->Read(file, bytes, &why)) {
     SDL_SetError("the file is missing or unreadable (%s)", why.c_str());
@@ -101,15 +122,14 @@ SurfacePtr ImageCache::Decode(const std::string& name) {
   } else {
     ++decodes_;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr loaded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-    if (loaded) argb.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    argb = ToArgb8888(SurfacePtr(rw ? IMG_Load_RW(rw, 1) : nullptr));
   }
-  if (!argb) {
+  if (!argb.surface) {
     Log::Errorf("image \"%s\" cannot be drawn (%s): %s", name.c_str(), content_->Where(file).c_str(), SDL_GetError());
     missing_.insert(name);
-    return nullptr;
+    return {};
   }
-  sizes_[name] = {argb->w, argb->h};
+  sizes_[name] = {argb.surface->w, argb.surface->h};
   return argb;
 }
 
@@ -120,12 +140,12 @@ SDL_Surface* ImageCache::Source(const std::string& name) {
       if (!IsMissing(name) && std::find(wanted_.begin(), wanted_.end(), name) == wanted_.end()) wanted_.push_back(name);
       return nullptr;
     }
-    SurfacePtr s = Decode(name);
-    if (!s) return nullptr;
-    it = sources_.emplace(name, Decoded{std::move(s), frame_}).first;
+    ArgbImage decoded = Decode(name);
+    if (!decoded.surface) return nullptr;
+    it = sources_.emplace(name, Decoded{std::move(decoded), frame_}).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.surface.get();
+  return it->second.surface();
 }
 
 SDL_Texture* ImageCache::Get(const std::string& name) {
@@ -366,12 +386,12 @@ void ImageCache::DecodeCollected() {
   collecting_ = false;
   struct Job {
     std::string name, bytes;
-    SurfacePtr decoded;
+    ArgbImage decoded;
   };
   std::vector<Job> jobs;
   for (const std::string& name : wanted_) {
     if (sources_.count(name) || IsMissing(name)) continue;
-    Job job{name, {}, nullptr};
+    Job job{name, {}, {}};
     PngHeader header;
     std::string why;
     // The content is read here, on this thread: an archive's reader is not shared across threads.
@@ -383,8 +403,7 @@ void ImageCache::DecodeCollected() {
   if (jobs.empty()) return;
   auto decode = [](Job& job) {
     SDL_RWops* rw = SDL_RWFromConstMem(job.bytes.data(), static_cast<int>(job.bytes.size()));
-    SurfacePtr loaded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-    if (loaded) job.decoded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    job.decoded = ToArgb8888(SurfacePtr(rw ? IMG_Load_RW(rw, 1) : nullptr));
   };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   for (Job& job : jobs) decode(job);
@@ -402,9 +421,9 @@ void ImageCache::DecodeCollected() {
   for (auto& t : helpers) t.join();
 #endif
   for (Job& job : jobs) {
-    if (!job.decoded) continue;
+    if (!job.decoded.surface) continue;
     ++decodes_;
-    sizes_[job.name] = {job.decoded->w, job.decoded->h};
+    sizes_[job.name] = {job.decoded.surface->w, job.decoded.surface->h};
     sources_.emplace(job.name, Decoded{std::move(job.decoded), frame_});
   }
   MakeWantedSized();
@@ -493,7 +512,7 @@ size_t ImageCache::bytesHeld() const {
   for (const auto& [key, held] : textures_) bytes += PixelBytes(held.texture.get());
   for (const auto& [key, held] : sized_) bytes += PixelBytes(held.texture.get());
   for (const auto& [key, source] : sources_)
-    bytes += static_cast<size_t>(source.surface->h) * static_cast<size_t>(source.surface->pitch);
+    bytes += static_cast<size_t>(source.surface()->h) * static_cast<size_t>(source.surface()->pitch);
   return bytes;
 }
 

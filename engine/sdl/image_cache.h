@@ -26,6 +26,17 @@ namespace engine::sdl {
 // treated as a histogram.
 SDL_Rect LargestOpaqueRect(const SDL_Surface& surface);
 
+// A decoded image as ARGB8888, the format copies are made in. `surface` is the image; `pixels`,
+// when set, is the surface that owns its pixels (held as long as `surface`, freed after it).
+struct ArgbImage {
+  SurfacePtr pixels;
+  SurfacePtr surface;
+};
+// A PNG with alpha decodes as RGBA bytes: its red and blue are swapped in place and the same
+// pixels are seen as ARGB8888, with no second image of its size; any other format is converted.
+// The pixels are those of SDL_ConvertSurfaceFormat either way.
+ArgbImage ToArgb8888(SurfacePtr loaded);
+
 class ImageCache {
  public:
   ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> content);
@@ -89,7 +100,7 @@ class ImageCache {
  private:
   SDL_Renderer* renderer_;
   // Decodes the image's file; on failure logs it once, with its file, and marks it missing.
-  SurfacePtr Decode(const std::string& name);
+  ArgbImage Decode(const std::string& name);
   SDL_Surface* Source(const std::string& name);
   // A drawn-size copy to make: planned and its texture locked on the renderer's thread, its pixels
   // made on any thread (MakeSized), then kept (FinishSized).
@@ -132,8 +143,9 @@ class ImageCache {
     SDL_Rect part{};   // the part of the sized copy held: all of it unless it was cut
   };
   struct Decoded {
-    SurfacePtr surface;  // ARGB8888
+    ArgbImage image;
     uint64_t lastUsed = 0;
+    SDL_Surface* surface() const { return image.surface.get(); }
   };
   std::unordered_map<std::string, Held> textures_;
   std::unordered_map<std::string, Decoded> sources_;  // what sized copies are made from

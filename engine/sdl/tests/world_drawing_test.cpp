@@ -290,6 +290,27 @@ TEST_F(WorldDrawing, AWideLayerAtTheScreensEdgeKeepsWhatShowsWithTheWholeCopysPi
   }
 }
 
+// A decoded image seen as ARGB8888 in place has the pixels SDL's conversion gives, for the
+// format a PNG with alpha decodes to and for one that is converted.
+TEST(ArgbImages, SeenInPlaceOrConvertedTheyHaveTheConvertedPixels) {
+  for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_ARGB8888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    engine::sdl::SurfacePtr loaded(SDL_CreateRGBSurfaceWithFormat(0, 37, 11, 32, format));
+    ASSERT_NE(loaded, nullptr);
+    auto* bytes = static_cast<Uint8*>(loaded->pixels);
+    for (int i = 0; i < loaded->h * loaded->pitch; ++i) bytes[i] = static_cast<Uint8>(i * 7919 % 251);
+    engine::sdl::SurfacePtr expected(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_NE(expected, nullptr);
+    engine::sdl::ArgbImage image = engine::sdl::ToArgb8888(std::move(loaded));
+    ASSERT_NE(image.surface, nullptr);
+    ASSERT_EQ(image.surface->format->format, SDL_PIXELFORMAT_ARGB8888);
+    int differ = 0;
+    for (int y = 0; y < expected->h; ++y)
+      for (int x = 0; x < expected->w; ++x) differ += PixelAt(*image.surface, x, y) != PixelAt(*expected, x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 TEST_F(WorldDrawing, ABrokenImageIsNamedWithItsFileWhenItFirstComesOnScreen) {
   engine::LogCapture log;
   engine::SpriteRenderer* sprite = AddSprite("broken", {-40, 0, 0});
