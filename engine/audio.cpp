@@ -7,6 +7,7 @@
 
 #include "engine/gameobject.h"
 #include "engine/scene_loader.h"
+#include "engine/log.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -45,7 +46,34 @@ std::shared_ptr<AudioClip> AudioClip::Streamed(std::string name, std::shared_ptr
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, std::string where, std::string bytes) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), AudioMixer::kSampleRate, 1, std::vector<int16_t>{});
+  clip->pending_ = std::move(bytes);
+  clip->where_ = std::move(where);
+  clip->ready_.store(false, std::memory_order_release);
+  return clip;
+}
+
+void AudioClip::Decode() const {
+  if (ready()) return;
+  std::call_once(decoded_, [this] {
+    std::string error;
+    if (auto clip = LoadAudioClip(name_, pending_, &error)) {
+      rate_ = clip->rate_;
+      channels_ = clip->channels_;
+      frames_ = clip->frames_;
+      samples_ = std::move(clip->samples_);
+      encoded_ = std::move(clip->encoded_);
+    } else {
+      Log::Errorf("sound \"%s\" cannot be decoded (%s): %s", name_.c_str(), where_.c_str(), error.c_str());
+    }
+    std::string().swap(pending_);
+    ready_.store(true, std::memory_order_release);
+  });
+}
+
 float AudioClip::SampleAt(double frame, int channel) const {
+  Need();
   if (frames_ == 0 || samples_.empty()) return 0;
   int ch = std::min(channel, channels_ - 1);
   auto i = static_cast<int64_t>(frame);
@@ -294,12 +322,25 @@ void MixVoice(AudioMixer::VoiceState& v, float* out, int frames, float gain, Sam
 
 }  // namespace
 
+void AudioMixer::NoteDeferred(std::shared_ptr<const AudioClip> clip) {
+  if (clip && !clip->ready()) deferred_.push_back(std::move(clip));
+}
+
+size_t AudioMixer::DecodeDeferred() {
+  std::vector<std::shared_ptr<const AudioClip>> clips;
+  clips.swap(deferred_);
+  for (const auto& clip : clips) clip->Decode();
+  return clips.size();
+}
+
 void AudioMixer::Render(float* out, int frames) {
   std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
   if (suspended_) return;
   std::lock_guard lock(mutex_);
   for (auto& [id, v] : voices_) {
-    if (!v.playing || v.paused || !v.clip || v.clip->frames() == 0) continue;
+    // A sound not decoded yet waits where it is: it starts once decoded (never decoded here, on
+    // the device's thread).
+    if (!v.playing || v.paused || !v.clip || !v.clip->ready() || v.clip->frames() == 0) continue;
     const float gain = v.mute ? 0 : v.volume * GroupGainLocked(v.group);
     if (v.clip->streamed()) {
       if (!v.stream || v.stream->clip() != v.clip) v.stream = std::make_shared<ClipStream>(v.clip);

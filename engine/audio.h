@@ -31,28 +31,50 @@ class AudioClip {
   // A streamed clip over a file's encoded bytes, of `frames` frames.
   static std::shared_ptr<AudioClip> Streamed(std::string name, std::shared_ptr<const std::string> encoded,
                                              int sampleRate, int channels, int64_t frames);
+  // A clip whose file (`bytes`, read from `where`) is decoded later: by Decode(), which the front
+  // end calls once a scene's first frame is on the screen, or when anything about it is first
+  // asked on the main thread. Until then ready() is false and the mixer plays nothing of it. A
+  // file that does not decode is logged, naming `where`, and becomes a silent clip.
+  static std::shared_ptr<AudioClip> Deferred(std::string name, std::string where, std::string bytes);
+  // Whether the clip is decoded (always, but for a deferred clip not decoded yet). Safe to ask
+  // from the mixer's thread.
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // Decodes a deferred clip now; nothing for others or when done already.
+  void Decode() const;
   const std::string& name() const { return name_; }
-  int sampleRate() const { return rate_; }
-  int channels() const { return channels_; }
-  int64_t frames() const { return frames_; }
+  int sampleRate() const { return Need().rate_; }
+  int channels() const { return Need().channels_; }
+  int64_t frames() const { return Need().frames_; }
   // Length in seconds.
-  float length() const { return static_cast<float>(static_cast<double>(frames_) / rate_); }
-  bool streamed() const { return encoded_ != nullptr; }
+  float length() const { return static_cast<float>(static_cast<double>(frames()) / sampleRate()); }
+  bool streamed() const { return Need().encoded_ != nullptr; }
   // Sample of one channel at a fractional frame, linearly interpolated (resident clips; a
   // streamed clip reads through a ClipStream).
   float SampleAt(double frame, int channel) const;
-  const std::vector<int16_t>& samples() const { return samples_; }
-  const std::shared_ptr<const std::string>& encoded() const { return encoded_; }
-  // Bytes held: samples, or the encoded file.
-  size_t bytes() const { return encoded_ ? encoded_->size() : samples_.size() * sizeof(int16_t); }
+  const std::vector<int16_t>& samples() const { return Need().samples_; }
+  const std::shared_ptr<const std::string>& encoded() const { return Need().encoded_; }
+  // Bytes held: samples, or the encoded file (a deferred clip not decoded yet: its file).
+  size_t bytes() const {
+    if (!ready()) return pending_.size();
+    return encoded_ ? encoded_->size() : samples_.size() * sizeof(int16_t);
+  }
 
  private:
+  const AudioClip& Need() const {
+    if (!ready()) Decode();
+    return *this;
+  }
   std::string name_;
-  int rate_;
-  int channels_;
-  int64_t frames_;
-  std::vector<int16_t> samples_;  // interleaved
-  std::shared_ptr<const std::string> encoded_;
+  // Set once: at construction, or by the one Decode() of a deferred clip.
+  mutable int rate_;
+  mutable int channels_;
+  mutable int64_t frames_;
+  mutable std::vector<int16_t> samples_;  // interleaved
+  mutable std::shared_ptr<const std::string> encoded_;
+  // A deferred clip's file and where it was read, until it is decoded.
+  mutable std::string pending_, where_;
+  mutable std::once_flag decoded_;
+  mutable std::atomic<bool> ready_{true};
 };
 
 // Clips at least this long are streamed rather than decoded whole.
@@ -155,6 +177,15 @@ class AudioMixer {
   // Advance mixes the samples too, as a device would (to check that it changes nothing).
   bool mixWhenHeadless = false;
 
+  // While on (a front end with a sound device), a scene's sounds are read when it loads but
+  // decoded after its first frame is shown (DecodeDeferred), so that the frame does not wait for
+  // them; a sound played before then starts once decoded.
+  bool deferDecoding = false;
+  void NoteDeferred(std::shared_ptr<const AudioClip> clip);
+  // Decodes the sounds noted (main thread); returns how many there were.
+  size_t DecodeDeferred();
+  bool HasDeferred() const { return !deferred_.empty(); }
+
  private:
   float GroupGainLocked(const std::string& group) const;
   mutable std::mutex mutex_;
@@ -164,6 +195,7 @@ class AudioMixer {
   std::vector<float> scratch_;
   double carry_ = 0;
   std::atomic<bool> suspended_{false};
+  std::vector<std::shared_ptr<const AudioClip>> deferred_;
 };
 
 class AudioSource : public Component {

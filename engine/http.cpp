@@ -6,8 +6,13 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/network_library.h"
+
 namespace engine {
 namespace {
+
+// libcurl's calls, from the library loaded when the first request is made.
+const NetworkLibrary* Net() { return NetworkLibrary::Get(); }
 
 struct Transfer {
   std::string body;
@@ -39,11 +44,6 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-struct CurlGlobal {
-  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-  ~CurlGlobal() { curl_global_cleanup(); }
-};
-
 }  // namespace
 
 // A request that may be dropped from another thread: the flag is read between the steps of the
@@ -56,11 +56,11 @@ struct HttpClient::CancelToken {
   void Cancel() {
     cancelled = true;
     std::lock_guard lock(mutex);
-    if (multi) curl_multi_wakeup(multi);
+    if (multi) Net()->multi_wakeup(multi);
   }
 };
 
-HttpClient::HttpClient() { static CurlGlobal global; }
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
   // Pending requests are dropped, so their workers end at once instead of within time limits.
@@ -85,54 +85,59 @@ HttpResult HttpClient::PostFormNow(const std::string& url,
                                    const std::vector<std::pair<std::string, std::string>>& fields,
                                    const HttpSettings& settings, CancelToken* cancel) {
   HttpResult result;
-  CURL* curl = curl_easy_init();
+  const NetworkLibrary* net = Net();
+  if (!net) {
+    result.error = NetworkLibrary::Problem();
+    return result;
+  }
+  CURL* curl = net->easy_init();
   if (!curl) {
     result.error = "the network library could not start";
     return result;
   }
   std::string form;
   for (const auto& [key, value] : fields) {
-    char* k = curl_easy_escape(curl, key.c_str(), static_cast<int>(key.size()));
-    char* v = curl_easy_escape(curl, value.c_str(), static_cast<int>(value.size()));
+    char* k = net->easy_escape(curl, key.c_str(), static_cast<int>(key.size()));
+    char* v = net->easy_escape(curl, value.c_str(), static_cast<int>(value.size()));
     if (!form.empty()) form += '&';
     form += std::string(k ? k : "") + "=" + (v ? v : "");
-    curl_free(k);
-    curl_free(v);
+    net->free_string(k);
+    net->free_string(v);
   }
   Transfer t;
   t.limit = settings.maxBodyBytes;
   char errorBuffer[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, settings.totalTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyTls ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifyTls ? 2L : 0L);
-  if (!settings.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caBundle.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  net->easy_setopt(curl, CURLOPT_URL, url.c_str());
+  net->easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+  net->easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+  net->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  net->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  net->easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  net->easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  net->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+  net->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+  net->easy_setopt(curl, CURLOPT_TIMEOUT, settings.totalTimeoutSeconds);
+  net->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  net->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyTls ? 1L : 0L);
+  net->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifyTls ? 2L : 0L);
+  if (!settings.caBundle.empty()) net->easy_setopt(curl, CURLOPT_CAINFO, settings.caBundle.c_str());
+  net->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   const bool secure = url.rfind("https://", 0) == 0;
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, settings.maxRedirects);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  net->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  net->easy_setopt(curl, CURLOPT_MAXREDIRS, settings.maxRedirects);
+  net->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   // A form posted to a moved address is posted again there (libcurl would turn it into a GET).
-  curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
+  net->easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
   CURLcode code = CURLE_OK;
   const bool completed = RunTransfer(curl, cancel, code);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-  curl_easy_cleanup(curl);
+  net->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  net->easy_cleanup(curl);
   if (!completed) {
     result.error = "the request was cancelled";
   } else if (t.tooLarge) {
     result.error = "the answer is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
   } else if (code != CURLE_OK) {
-    result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    result.error = errorBuffer[0] ? errorBuffer : net->easy_strerror(code);
   } else if (result.status >= 300) {
     result.error = t.statusLine.empty() ? "HTTP status " + std::to_string(result.status) : t.statusLine;
   } else {
@@ -145,16 +150,17 @@ HttpResult HttpClient::PostFormNow(const std::string& url,
 namespace {
 
 bool RunTransfer(CURL* curl, HttpClient::CancelToken* cancel, CURLcode& code) {
+  const NetworkLibrary* net = Net();
   if (!cancel) {
-    code = curl_easy_perform(curl);
+    code = net->easy_perform(curl);
     return true;
   }
-  CURLM* multi = curl_multi_init();
+  CURLM* multi = net->multi_init();
   if (!multi) {
     code = CURLE_OUT_OF_MEMORY;
     return true;
   }
-  curl_multi_add_handle(multi, curl);
+  net->multi_add_handle(multi, curl);
   {
     std::lock_guard lock(cancel->mutex);
     cancel->multi = multi;
@@ -167,25 +173,25 @@ bool RunTransfer(CURL* curl, HttpClient::CancelToken* cancel, CURLcode& code) {
       completed = false;
       break;
     }
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (net->multi_perform(multi, &running) != CURLM_OK) {
       code = CURLE_FAILED_INIT;
       break;
     }
     // Waits for the network, for at most a second (libcurl's own time limits still apply), or
     // until Cancel() wakes it.
-    if (running > 0) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    if (running > 0) net->multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
   if (completed && running == 0) {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+    while (CURLMsg* message = net->multi_info_read(multi, &left))
       if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
   }
   {
     std::lock_guard lock(cancel->mutex);
     cancel->multi = nullptr;
   }
-  curl_multi_remove_handle(multi, curl);
-  curl_multi_cleanup(multi);
+  net->multi_remove_handle(multi, curl);
+  net->multi_cleanup(multi);
   return completed;
 }
 

@@ -435,12 +435,26 @@ std::shared_ptr<const AudioClip> JsonReader::LoadSound(World& world, const std::
   const Content& content = world.content();
   for (const auto& file : AssetCandidates(AssetKind::Sound, name)) {
     std::string where = content.Where(file);
-    if (auto it = cache.find(where); it != cache.end()) return it->second;
+    if (auto it = cache.find(where); it != cache.end()) {
+      // Decoded later only where the front end decodes what it defers.
+      if (world.audio.deferDecoding)
+        world.audio.NoteDeferred(it->second);
+      else
+        it->second->Decode();
+      return it->second;
+    }
     std::string bytes, error;
     if (!content.Exists(file)) continue;
     if (!content.Read(file, bytes, &error)) {
       problem = "sound \"" + name + "\" cannot be read (" + where + "): " + error;
       return nullptr;
+    }
+    if (world.audio.deferDecoding) {
+      // Read now (the content's reader belongs to this thread), decoded after the first frame.
+      auto clip = AudioClip::Deferred(std::filesystem::path(file).stem().string(), where, std::move(bytes));
+      world.audio.NoteDeferred(clip);
+      cache[where] = clip;
+      return clip;
     }
     auto clip = LoadAudioClip(std::filesystem::path(file).stem().string(), bytes, &error);
     if (!clip) {

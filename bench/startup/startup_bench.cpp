@@ -8,6 +8,15 @@
 //   resident memory: menu, town, shop         before (town) 145 MiB
 //   town at 2400x1080; town back from the shop before 100.8 MiB; 89.8 MiB after two trips
 //
+// and, measured in one run on a loaded machine (medians of 5, the code before and after in turn),
+// before and after wide layers kept only where they show, libcurl loaded at the first gift
+// request and a scene's sounds decoded after its first frame:
+//
+//   town at 2400x1080                         82.6 -> 69.9 MiB (parts of wide layers -6.6 MiB,
+//                                             libcurl's libraries no longer mapped -6.1 MiB)
+//   town at 1280x720, first visit             46.6 -> 40.6 MiB
+//   back from the shop: 1st, 3rd              57.4, 56.8 -> 50.5, 51.3 MiB
+//
 // Every figure comes from a fresh process (this program started again as a child), so one
 // scene's caches do not count towards another's. Reported, never asserted.
 //
@@ -209,7 +218,8 @@ int main(int argc, char** argv) {
   std::printf("resident memory, menu            %6.1f MiB\n", Median(rows[0].rss));
   std::printf("resident memory, town            %6.1f MiB  145 MiB\n", Median(rows[1].rss));
   std::printf("resident memory, shop (Torvan)   %6.1f MiB\n", Median(rows[2].rss));
-  std::printf("resident memory, town, 2400x1080 %6.1f MiB  100.8 MiB (goal: under 80)\n", Median(phoneRss));
+  std::printf("resident memory, town, 2400x1080 %6.1f MiB  100.8 MiB; 82.6 MiB before parts of layers (goal: under 80)\n",
+              Median(phoneRss));
   std::printf("town, back from the shop: 1st    %6.1f MiB  (the first visit, at home: %.1f MiB)\n",
               Median(firstReturnRss), Median(firstRss));
   std::printf("town, back from the shop: 3rd    %6.1f MiB  after 2 trips before: 89.8 MiB (goal: within 5 of the 1st)\n",

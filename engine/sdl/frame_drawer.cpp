@@ -458,15 +458,23 @@ void FrameDrawer::CopyImage(const std::string& name, const SDL_FRect& dst, SDL_C
       return;
     }
     bool opaque = false;
-    SDL_Rect cover{};
-    if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, mirror, &opaque, &cover)) {
+    SDL_Rect cover{}, part{};
+    // Of a wide layer at the screen's edge only the part the drawn area shows is kept.
+    SDL_Rect shown{};
+    SDL_IntersectRect(&at, &calls_.area(), &shown);
+    shown.x -= at.x;
+    shown.y -= at.y;
+    if (SDL_Texture* sized = images_.GetSized(name, at.w, at.h, mirror, &opaque, &cover, &shown, &part)) {
       SDL_SetTextureColorMod(sized, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(sized, c.a);
       // Blending an opaque pixel gives the source: an opaque copy at full alpha is a plain copy.
       SDL_SetTextureBlendMode(sized, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      calls_.Copy(sized, at, &cover);
+      const SDL_Rect dst{at.x + part.x, at.y + part.y, part.w, part.h};
+      calls_.Copy(sized, dst, &cover);
       return;
     }
+    // Listed only to see what the frame needs: the copy is noted, nothing else is made for it.
+    if (images_.collecting()) return;
   }
   DrawScaled(name, dst, c, mirror);
 }

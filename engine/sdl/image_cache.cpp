@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -86,11 +87,32 @@ SDL_Rect LargestOpaqueRect(const SDL_Surface& surface) {
 ImageCache::ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> content)
     : renderer_(renderer), content_(std::move(content)), placeholder_(MakePlaceholder(renderer)) {}
 
-SurfacePtr ImageCache::Decode(const std::string& name) {
-  if (IsMissing(name)) return nullptr;
+ArgbImage ToArgb8888(SurfacePtr loaded) {
+  if (!loaded) return {};
+  const Uint32 format = loaded->format->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888) return {nullptr, std::move(loaded)};
+  if (format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(loaded.get())) {
+    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, loaded->w, loaded->h, 32, loaded->pitch,
+                                                       SDL_PIXELFORMAT_ARGB8888));
+    if (view) {
+      for (int y = 0; y < loaded->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(loaded->pixels) + y * loaded->pitch);
+        for (int x = 0; x < loaded->w; ++x) {
+          const Uint32 v = row[x];
+          row[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+        }
+      }
+      return {std::move(loaded), std::move(view)};
+    }
+  }
+  return {nullptr, SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0))};
+}
+
+ArgbImage ImageCache::Decode(const std::string& name) {
+  if (IsMissing(name)) return {};
   const std::string file = FileOf(name);
   std::string bytes, why;
-  SurfacePtr argb;
+  ArgbImage argb;
   PngHeader header;
   if (!content_->Read(file, bytes, &why)) {
     SDL_SetError("the file is missing or unreadable (%s)", why.c_str());
@@ -100,15 +122,14 @@ SurfacePtr ImageCache::Decode(const std::string& name) {
   } else {
     ++decodes_;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr loaded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-    if (loaded) argb.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    argb = ToArgb8888(SurfacePtr(rw ? IMG_Load_RW(rw, 1) : nullptr));
   }
-  if (!argb) {
+  if (!argb.surface) {
     Log::Errorf("image \"%s\" cannot be drawn (%s): %s", name.c_str(), content_->Where(file).c_str(), SDL_GetError());
     missing_.insert(name);
-    return nullptr;
+    return {};
   }
-  sizes_[name] = {argb->w, argb->h};
+  sizes_[name] = {argb.surface->w, argb.surface->h};
   return argb;
 }
 
@@ -119,12 +140,12 @@ SDL_Surface* ImageCache::Source(const std::string& name) {
       if (!IsMissing(name) && std::find(wanted_.begin(), wanted_.end(), name) == wanted_.end()) wanted_.push_back(name);
       return nullptr;
     }
-    SurfacePtr s = Decode(name);
-    if (!s) return nullptr;
-    it = sources_.emplace(name, Decoded{std::move(s), frame_}).first;
+    ArgbImage decoded = Decode(name);
+    if (!decoded.surface) return nullptr;
+    it = sources_.emplace(name, Decoded{std::move(decoded), frame_}).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.surface.get();
+  return it->second.surface();
 }
 
 SDL_Texture* ImageCache::Get(const std::string& name) {
@@ -195,66 +216,191 @@ bool ImageCache::Size(const std::string& name, int& width, int& height) {
 
 namespace {
 
-std::string SizedKey(const std::string& name, int width, int height, bool mirrored) {
-  return name + "|" + std::to_string(width) + "x" + std::to_string(height) + (mirrored ? "|m" : "");
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+std::string PartKey(const std::string& whole, const SDL_Rect& r) {
+  return whole + "@" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+         std::to_string(r.h);
+}
+
+// What of a copy of `width` x `height` to keep when `visible` of it shows: the whole, unless the
+// visible part with its margin is at most half of it.
+SDL_Rect PartToKeep(int width, int height, const SDL_Rect* visible, int margin) {
+  const SDL_Rect whole{0, 0, width, height};
+  if (!visible) return whole;
+  SDL_Rect shown{};
+  if (!SDL_IntersectRect(visible, &whole, &shown)) return whole;
+  const SDL_Rect around{shown.x - margin, shown.y - margin, shown.w + 2 * margin, shown.h + 2 * margin};
+  SDL_Rect part{};
+  SDL_IntersectRect(&around, &whole, &part);
+  const int64_t kept = static_cast<int64_t>(part.w) * part.h, all = static_cast<int64_t>(width) * height;
+  return 2 * kept <= all ? part : whole;
 }
 
 }  // namespace
 
 bool ImageCache::HasSized(const std::string& name, int width, int height, bool mirrored) const {
-  return sized_.count(SizedKey(name, width, height, mirrored)) != 0;
+  const std::string whole = name + "|" + std::to_string(width) + "x" + std::to_string(height) + (mirrored ? "|m" : "");
+  if (sized_.count(whole) != 0) return true;
+  auto parts = parts_.find(whole);
+  return parts != parts_.end() && std::any_of(parts->second.begin(), parts->second.end(), [&](const SDL_Rect& r) {
+           return sized_.count(PartKey(whole, r)) != 0;
+         });
 }
 
-SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque,
-                                  SDL_Rect* cover) {
-  if (opaque) *opaque = false;
-  if (cover) *cover = {0, 0, 0, 0};
-  if (width <= 0 || height <= 0) return nullptr;
-  std::string key = SizedKey(name, width, height, mirrored);
-  if (auto it = sized_.find(key); it != sized_.end()) {
-    it->second.lastUsed = frame_;
-    if (opaque) *opaque = it->second.opaque;
-    if (cover) *cover = it->second.cover;
-    return it->second.texture.get();
+ImageCache::Held* ImageCache::FindOrPlanSized(const std::string& name, int width, int height, bool mirrored,
+                                              const SDL_Rect* visible, SizedJob& job) {
+  const std::string whole = name + "|" + std::to_string(width) + "x" + std::to_string(height) + (mirrored ? "|m" : "");
+  const SDL_Rect wanted = visible ? *visible : SDL_Rect{0, 0, width, height};
+  if (auto it = sized_.find(whole); it != sized_.end()) return &it->second;
+  // Parts of this copy held now (one for each place it shows at, such as a layer's two ends);
+  // a part that went with the rest of the unused copies is forgotten here.
+  auto partsIt = parts_.find(whole);
+  std::vector<SDL_Rect> none;
+  std::vector<SDL_Rect>& held = partsIt != parts_.end() ? partsIt->second : none;
+  std::erase_if(held, [&](const SDL_Rect& r) { return sized_.count(PartKey(whole, r)) == 0; });
+  for (const SDL_Rect& r : held)
+    if (Contains(r, wanted)) return &sized_.at(PartKey(whole, r));
+  job = SizedJob{};
+  job.name = name;
+  job.whole = whole;
+  job.width = width;
+  job.height = height;
+  job.mirrored = mirrored;
+  job.kept = PartToKeep(width, height, visible, kPartMargin);
+  if (collecting_) return nullptr;  // planned again when it is made
+  // A new part: what it overlaps of the parts held (the same layer, moved) goes into it, so that
+  // two places that show the copy do not keep cutting it in turn.
+  SDL_Rect& kept = job.kept;
+  for (bool grew = true; grew && (kept.w != width || kept.h != height);) {
+    grew = false;
+    for (auto r = held.begin(); r != held.end();) {
+      if (!SDL_HasIntersection(&*r, &kept)) {
+        ++r;
+        continue;
+      }
+      SDL_Rect both{};
+      SDL_UnionRect(&kept, &*r, &both);
+      Retire(PartKey(whole, *r));
+      r = held.erase(r);
+      kept = PartToKeep(width, height, &both, 0);
+      grew = true;
+    }
   }
-  SDL_Surface* src = Source(name);
-  if (!src) return nullptr;
-  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!scaled) return nullptr;
-  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-  if (SDL_SoftStretchLinear(src, nullptr, scaled.get(), nullptr) != 0) return nullptr;
-  if (mirrored) {
+  if (kept.w == width && kept.h == height) {
+    // Made whole: the parts held go.
+    for (const SDL_Rect& r : held) Retire(PartKey(whole, r));
+    parts_.erase(whole);
+  }
+  return nullptr;
+}
+
+bool ImageCache::StartSized(SizedJob& job) {
+  job.source = Source(job.name);
+  if (!job.source) return false;
+  // The copy is made straight in the texture's own pixels (a software texture is a surface), with
+  // no second surface of its size.
+  job.texture.reset(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, job.kept.w, job.kept.h));
+  if (!job.texture || SDL_LockTexture(job.texture.get(), nullptr, &job.pixels, &job.pitch) != 0) {
+    job.texture.reset();
+    return false;
+  }
+  // Copies are made from the source as it is, pixel for pixel.
+  SDL_SetSurfaceBlendMode(job.source, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+void ImageCache::MakeSized(SizedJob& job) {
+  const int width = job.width, height = job.height;
+  const SDL_Rect& kept = job.kept;
+  const bool cutting = kept.w != width || kept.h != height;
+  SurfacePtr copy(
+      SDL_CreateRGBSurfaceWithFormatFrom(job.pixels, kept.w, kept.h, 32, job.pitch, SDL_PIXELFORMAT_ARGB8888));
+  // A part is cut from the copy made whole, so that its pixels are the whole copy's.
+  SurfacePtr full(cutting ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr);
+  SDL_Surface* scaled = cutting ? full.get() : copy.get();
+  if (!copy || !scaled || SDL_SoftStretchLinear(job.source, nullptr, scaled, nullptr) != 0) return;
+  if (job.mirrored) {
     for (int y = 0; y < height; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(scaled->pixels) + y * scaled->pitch);
       std::reverse(row, row + width);
     }
   }
-  TexturePtr t(SDL_CreateTextureFromSurface(renderer_, scaled.get()));
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-  SDL_Texture* raw = t.get();
-  bool solid = true;
-  for (int y = 0; y < height && solid; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(scaled->pixels) + y * scaled->pitch);
-    for (int x = 0; x < width && solid; ++x) solid = (row[x] >> 24) == 0xFF;
+  if (cutting) {
+    for (int y = 0; y < kept.h; ++y)
+      std::memcpy(static_cast<Uint8*>(copy->pixels) + y * copy->pitch,
+                  static_cast<const Uint8*>(scaled->pixels) + (kept.y + y) * scaled->pitch + kept.x * 4,
+                  static_cast<size_t>(kept.w) * 4);
+    full.reset();
   }
-  const SDL_Rect opaqueRect = solid ? SDL_Rect{0, 0, width, height} : LargestOpaqueRect(*scaled);
-  sized_[key] = Held{std::move(t), frame_, solid, width, height, opaqueRect};
-  if (opaque) *opaque = solid;
-  if (cover) *cover = opaqueRect;
-  return raw;
+  bool solid = true;
+  for (int y = 0; y < kept.h && solid; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(copy->pixels) + y * copy->pitch);
+    for (int x = 0; x < kept.w && solid; ++x) solid = (row[x] >> 24) == 0xFF;
+  }
+  job.solid = solid;
+  job.cover = solid ? SDL_Rect{0, 0, kept.w, kept.h} : LargestOpaqueRect(*copy);
+  job.made = true;
+}
+
+ImageCache::Held* ImageCache::FinishSized(SizedJob& job) {
+  SDL_UnlockTexture(job.texture.get());
+  if (!job.made) return nullptr;
+  SDL_SetTextureBlendMode(job.texture.get(), SDL_BLENDMODE_BLEND);
+  const bool cutting = job.kept.w != job.width || job.kept.h != job.height;
+  if (cutting) parts_[job.whole].push_back(job.kept);
+  Held& held = sized_[cutting ? PartKey(job.whole, job.kept) : job.whole];
+  held = Held{std::move(job.texture), frame_, job.solid, job.kept.w, job.kept.h, job.cover, job.kept};
+  return &held;
+}
+
+SDL_Texture* ImageCache::GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque,
+                                  SDL_Rect* cover, const SDL_Rect* visible, SDL_Rect* part) {
+  if (opaque) *opaque = false;
+  if (cover) *cover = {0, 0, 0, 0};
+  if (part) *part = {0, 0, width, height};
+  if (width <= 0 || height <= 0) return nullptr;
+  SizedJob job;
+  Held* held = FindOrPlanSized(name, width, height, mirrored, visible, job);
+  if (!held && collecting_) {
+    // Noted, with its source, and made with the others when collecting ends.
+    Source(name);
+    const SDL_Rect wanted = visible ? *visible : SDL_Rect{0, 0, width, height};
+    auto same = [&](const SizedWant& w) {
+      return w.name == name && w.width == width && w.height == height && w.mirrored == mirrored &&
+             SDL_RectEquals(&w.visible, &wanted);
+    };
+    if (!IsMissing(name) && std::none_of(wantedSized_.begin(), wantedSized_.end(), same))
+      wantedSized_.push_back({name, width, height, mirrored, wanted});
+    return nullptr;
+  }
+  if (!held) {
+    if (!StartSized(job)) return nullptr;
+    MakeSized(job);
+    held = FinishSized(job);
+    if (!held) return nullptr;
+  }
+  held->lastUsed = frame_;
+  if (opaque) *opaque = held->opaque;
+  if (cover) *cover = held->cover;
+  if (part) *part = held->part;
+  return held->texture.get();
 }
 
 void ImageCache::DecodeCollected() {
   collecting_ = false;
   struct Job {
     std::string name, bytes;
-    SurfacePtr decoded;
+    ArgbImage decoded;
   };
   std::vector<Job> jobs;
   for (const std::string& name : wanted_) {
     if (sources_.count(name) || IsMissing(name)) continue;
-    Job job{name, {}, nullptr};
+    Job job{name, {}, {}};
     PngHeader header;
     std::string why;
     // The content is read here, on this thread: an archive's reader is not shared across threads.
@@ -266,8 +412,7 @@ void ImageCache::DecodeCollected() {
   if (jobs.empty()) return;
   auto decode = [](Job& job) {
     SDL_RWops* rw = SDL_RWFromConstMem(job.bytes.data(), static_cast<int>(job.bytes.size()));
-    SurfacePtr loaded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-    if (loaded) job.decoded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    job.decoded = ToArgb8888(SurfacePtr(rw ? IMG_Load_RW(rw, 1) : nullptr));
   };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   for (Job& job : jobs) decode(job);
@@ -285,15 +430,55 @@ void ImageCache::DecodeCollected() {
   for (auto& t : helpers) t.join();
 #endif
   for (Job& job : jobs) {
-    if (!job.decoded) continue;
+    if (!job.decoded.surface) continue;
     ++decodes_;
-    sizes_[job.name] = {job.decoded->w, job.decoded->h};
+    sizes_[job.name] = {job.decoded.surface->w, job.decoded.surface->h};
     sources_.emplace(job.name, Decoded{std::move(job.decoded), frame_});
   }
+  MakeWantedSized();
+}
+
+void ImageCache::MakeWantedSized() {
+  // The drawn-size copies the frame needs, made on threads too (scaling, mirroring and finding
+  // the opaque part of a copy touch only its own pixels and read its source); their textures are
+  // made and locked here, on this thread, as the renderer is not shared. A second part of the
+  // same copy is left to the frame, which makes it as usual.
+  std::vector<SizedJob> jobs;
+  std::unordered_set<std::string> planned;
+  for (const SizedWant& want : wantedSized_) {
+    SizedJob job;
+    if (FindOrPlanSized(want.name, want.width, want.height, want.mirrored, &want.visible, job)) continue;
+    if (!planned.insert(job.whole).second || !StartSized(job)) continue;
+    jobs.push_back(std::move(job));
+  }
+  wantedSized_.clear();
+  if (jobs.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  for (SizedJob& job : jobs) MakeSized(job);
+#else
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) MakeSized(jobs[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < std::min(threads, jobs.size()); ++t) helpers.emplace_back(work);
+  work();
+  for (auto& t : helpers) t.join();
+#endif
+  for (SizedJob& job : jobs) FinishSized(job);
+}
+
+void ImageCache::Retire(const std::string& key) {
+  auto it = sized_.find(key);
+  if (it == sized_.end()) return;
+  retired_.push_back(std::move(it->second.texture));
+  sized_.erase(it);
 }
 
 void ImageCache::EndFrame() {
   ++frame_;
+  retired_.clear();
   // A source is only needed while copies are made from it: a sprite whose drawn size keeps
   // changing keeps it, one drawn at one size lets go of it soon.
   std::erase_if(sources_, [this](const auto& e) { return frame_ - e.second.lastUsed > kSourceFrames; });
@@ -303,6 +488,14 @@ void ImageCache::EndFrame() {
   auto old = [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; };
   std::erase_if(sized_, old);
   std::erase_if(textures_, old);
+  ForgetPartsGone();
+}
+
+void ImageCache::ForgetPartsGone() {
+  for (auto it = parts_.begin(); it != parts_.end();) {
+    std::erase_if(it->second, [&](const SDL_Rect& r) { return sized_.count(PartKey(it->first, r)) == 0; });
+    it = it->second.empty() ? parts_.erase(it) : std::next(it);
+  }
 }
 
 size_t ImageCache::ReleaseUnused() {
@@ -311,6 +504,8 @@ size_t ImageCache::ReleaseUnused() {
   auto unused = [this](const auto& e) { return e.second.lastUsed + 1 < frame_; };
   size_t gone = std::erase_if(textures_, unused);
   gone += std::erase_if(sized_, unused);
+  ForgetPartsGone();
+  retired_.clear();
   sources_.clear();
   return gone;
 }
@@ -326,7 +521,7 @@ size_t ImageCache::bytesHeld() const {
   for (const auto& [key, held] : textures_) bytes += PixelBytes(held.texture.get());
   for (const auto& [key, held] : sized_) bytes += PixelBytes(held.texture.get());
   for (const auto& [key, source] : sources_)
-    bytes += static_cast<size_t>(source.surface->h) * static_cast<size_t>(source.surface->pitch);
+    bytes += static_cast<size_t>(source.surface()->h) * static_cast<size_t>(source.surface()->pitch);
   return bytes;
 }
 

@@ -26,6 +26,17 @@ namespace engine::sdl {
 // treated as a histogram.
 SDL_Rect LargestOpaqueRect(const SDL_Surface& surface);
 
+// A decoded image as ARGB8888, the format copies are made in. `surface` is the image; `pixels`,
+// when set, is the surface that owns its pixels (held as long as `surface`, freed after it).
+struct ArgbImage {
+  SurfacePtr pixels;
+  SurfacePtr surface;
+};
+// A PNG with alpha decodes as RGBA bytes: its red and blue are swapped in place and the same
+// pixels are seen as ARGB8888, with no second image of its size; any other format is converted.
+// The pixels are those of SDL_ConvertSurfaceFormat either way.
+ArgbImage ToArgb8888(SurfacePtr loaded);
+
 class ImageCache {
  public:
   ImageCache(SDL_Renderer* renderer, std::shared_ptr<const Content> content);
@@ -46,8 +57,16 @@ class ImageCache {
   // blending gives the same pixels, faster). `cover`, when given, is the largest rectangle of the
   // copy (in its own pixels, empty when none) whose pixels are all opaque: what it hides when
   // drawn over something at full alpha.
+  // `visible`, when given, is the part of the copy (in its own pixels) the output shows: when
+  // that is well under half of it (a wide layer at a screen's edge), only that part, with a
+  // margin, is kept, and `part` tells which part of the copy the texture holds (`cover` is then
+  // in the texture's pixels). Without `visible`, or when the part kept is the whole, `part` is
+  // the whole copy. A part is cut from the copy made whole, so its pixels are the whole copy's.
   SDL_Texture* GetSized(const std::string& name, int width, int height, bool mirrored, bool* opaque = nullptr,
-                        SDL_Rect* cover = nullptr);
+                        SDL_Rect* cover = nullptr, const SDL_Rect* visible = nullptr, SDL_Rect* part = nullptr);
+  // Pixels of margin kept around the visible part of a copy kept in part, so that a layer that
+  // moves a little is not cut again at once.
+  static constexpr int kPartMargin = 128;
   // Whether a copy at this size (and facing) is held already.
   bool HasSized(const std::string& name, int width, int height, bool mirrored) const;
   // For drawing scaled by SDL: the image for drawing at about this many pixels.
@@ -76,8 +95,10 @@ class ImageCache {
 
   // Collecting: while on, an image that is not decoded yet is not decoded when asked for but
   // noted (and drawn as nothing), so that a frame listed once tells which images it needs.
-  void StartCollecting() { wanted_.clear(), collecting_ = true; }
-  // Ends collecting and decodes what was noted, several images at once on threads of their own.
+  void StartCollecting() { wanted_.clear(), wantedSized_.clear(), collecting_ = true; }
+  bool collecting() const { return collecting_; }
+  // Ends collecting and decodes what was noted, several images at once on threads of their own,
+  // then makes the drawn-size copies noted (GetSized) from them the same way.
   // An image that fails here, or whose header is refused, is left to the ordinary path, which
   // names its file when it is drawn.
   void DecodeCollected();
@@ -86,8 +107,37 @@ class ImageCache {
  private:
   SDL_Renderer* renderer_;
   // Decodes the image's file; on failure logs it once, with its file, and marks it missing.
-  SurfacePtr Decode(const std::string& name);
+  ArgbImage Decode(const std::string& name);
   SDL_Surface* Source(const std::string& name);
+  // A drawn-size copy to make: planned and its texture locked on the renderer's thread, its pixels
+  // made on any thread (MakeSized), then kept (FinishSized).
+  struct SizedJob {
+    std::string name, whole;  // the image, and the key of its whole copy
+    int width = 0, height = 0;
+    bool mirrored = false;
+    SDL_Rect kept{};  // the part of the copy to keep
+    SDL_Surface* source = nullptr;
+    TexturePtr texture;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool made = false, solid = false;
+    SDL_Rect cover{};
+  };
+  struct Held;
+  // The copy held that covers what shows, or null with a new copy planned in `job` (parts it
+  // replaces retired; while collecting, only planned).
+  Held* FindOrPlanSized(const std::string& name, int width, int height, bool mirrored, const SDL_Rect* visible,
+                        SizedJob& job);
+  bool StartSized(SizedJob& job);
+  static void MakeSized(SizedJob& job);
+  Held* FinishSized(SizedJob& job);
+  // Makes the copies noted while collecting, several at once.
+  void MakeWantedSized();
+  // Drops from parts_ the parts whose copies went.
+  void ForgetPartsGone();
+  // Lets go of a sized copy that a larger part (or the whole) replaces: its texture is kept to
+  // the end of the frame, as calls listed earlier in the frame still draw from it.
+  void Retire(const std::string& key);
 
   std::shared_ptr<const Content> content_;
   TexturePtr placeholder_;
@@ -97,20 +147,32 @@ class ImageCache {
     bool opaque = false;
     int width = 0, height = 0;
     SDL_Rect cover{};  // the largest wholly opaque rectangle (sized copies)
+    SDL_Rect part{};   // the part of the sized copy held: all of it unless it was cut
   };
   struct Decoded {
-    SurfacePtr surface;  // ARGB8888
+    ArgbImage image;
     uint64_t lastUsed = 0;
+    SDL_Surface* surface() const { return image.surface.get(); }
   };
   std::unordered_map<std::string, Held> textures_;
   std::unordered_map<std::string, Decoded> sources_;  // what sized copies are made from
-  std::unordered_map<std::string, Held> sized_;      // by "name|WxH" and "|m" when mirrored
+  std::unordered_map<std::string, Held> sized_;      // by "name|WxH" and "|m" when mirrored, "@x,y,w,h" a part
+  // The parts held of copies kept in parts, by the whole copy's key.
+  std::unordered_map<std::string, std::vector<SDL_Rect>> parts_;
+  std::vector<TexturePtr> retired_;  // replaced this frame (Retire)
   std::unordered_map<std::string, std::pair<int, int>> sizes_;
   std::unordered_set<std::string> missing_;  // already logged
   uint64_t frame_ = 0;
   uint64_t decodes_ = 0;
   bool collecting_ = false;
   std::vector<std::string> wanted_;
+  struct SizedWant {
+    std::string name;
+    int width, height;
+    bool mirrored;
+    SDL_Rect visible;
+  };
+  std::vector<SizedWant> wantedSized_;
 };
 
 }  // namespace engine::sdl

@@ -129,6 +129,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(World& world, const Options& op
   // A device plays in real time; with fixed steps the frames drive the mixer instead, so voices
   // last as long in run time as everything else.
   if (options.sound && !options.fixedStep) p->audio_ = AudioDevice::Open(world.audio);
+  // With a device, a scene's sounds are decoded once its first frame is on the screen.
+  world.audio.deferDecoding = p->audio_ != nullptr;
   p->world_ = &world;
   auto& images = p->drawer_->images();
   auto& text = p->drawer_->text();
@@ -329,7 +331,11 @@ double SdlPlatform::FrameSeconds() {
 
 void SdlPlatform::Present(World& world) {
   // An unchanged frame is already on the screen (the software renderer keeps its pixels).
+  // The sounds of a scene that has come in, now that its first frame has been shown: decoded
+  // before the next frame is drawn, never between a scene's load and its first frame.
+  if (soundsAfterFrame_) world.audio.DecodeDeferred();
   if (drawer_->Draw(world)) SDL_RenderPresent(renderer_.get());
+  soundsAfterFrame_ = world.audio.HasDeferred();
 }
 
 SurfacePtr SdlPlatform::Capture(World& world) {

@@ -105,6 +105,8 @@ class SdlPlatform final : public Platform {
   RendererPtr renderer_;
   std::unique_ptr<FrameDrawer> drawer_;
   std::unique_ptr<AudioDevice> audio_;
+  // Sounds were left to decode after the frame just presented (AudioMixer::deferDecoding).
+  bool soundsAfterFrame_ = false;
   EventTranslator input_;
   // A phone may stop the main loop as soon as the app leaves the screen, so the app events are
   // handled in an event watch, which SDL calls from the thread that reports them. The loop holds

@@ -123,6 +123,10 @@ TEST(GiftAnswer, ErrorTextsChooseTheirMessage) {
       {"Could not resolve proxy: proxy.example", GiftError::NoInternet},
       {"the answer is larger than 1048576 bytes", GiftError::General},
       {"SSL certificate problem: unable to get local issuer certificate", GiftError::General},
+      // The game's own part is missing, not the service: neither the network's fault nor the server's.
+      {"the network library libcurl.so.4 cannot be loaded: libcurl.so.4: cannot open shared object file: No such "
+       "file or directory",
+       GiftError::General},
   };
   for (const auto& c : cases) EXPECT_EQ(ClassifyError(c.text), c.kind) << c.text;
 }

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/audio.h"
@@ -158,6 +160,69 @@ TEST_F(Platform, PreparingForTheExitStopsTheSoundDeviceAtOnce) {
   EXPECT_EQ(source->time(), stoppedAt) << "the callback no longer runs";
   p.reset();
   EXPECT_EQ(source->time(), stoppedAt);
+}
+
+// A mono 16-bit WAV file of `seconds` of a square wave.
+void WriteSquareWave(const std::filesystem::path& file, double seconds) {
+  const uint32_t rate = 48000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out << "RIFF";
+  u32(36 + bytes);
+  out << "WAVEfmt ";
+  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+  out << "data";
+  u32(bytes);
+  for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 8000 : -8000));
+}
+
+// With a sound device, a scene's sounds are read when it loads and decoded once its first frame is
+// on the screen, before the next is drawn; one that plays on awake starts then, from its start. A
+// file that does not decode is named in the log then, and stays silent.
+TEST_F(Platform, AScenesSoundsAreDecodedAfterItsFirstFrameAndPlayFromTheirStart) {
+  std::filesystem::create_directories(TestAssets() / "sounds");
+  std::filesystem::create_directories(TestAssets() / "scenes");
+  WriteSquareWave(TestAssets() / "sounds" / "after_first_frame.wav", 2);
+  std::ofstream(TestAssets() / "sounds" / "not_a_sound.wav") << "RIFF, but nothing after it";
+  std::ofstream(TestAssets() / "scenes" / "Speakers.json") << R"({"objects": [
+      {"name": "Music", "components": [{"type": "AudioSource", "clip": "after_first_frame", "playOnAwake": true, "loop": true}]},
+      {"name": "Broken", "components": [{"type": "AudioSource", "clip": "not_a_sound", "playOnAwake": true}]}]})";
+  auto p = Open();
+  ASSERT_NE(p, nullptr);
+  // A device an earlier test of this process left open for the exit keeps others from opening.
+  if (!p->soundOpen()) GTEST_SKIP() << "no sound device in this process";
+  engine::LogCapture log;
+  ASSERT_TRUE(world->LoadSceneNow("Speakers").empty()) << "a sound that does not decode is found when it is decoded";
+  auto* music = world->Find("Music")->GetComponent<engine::AudioSource>();
+  auto* broken = world->Find("Broken")->GetComponent<engine::AudioSource>();
+  ASSERT_NE(music->clip.clip, nullptr);
+  EXPECT_FALSE(music->clip.clip->ready()) << "not decoded with the scene";
+  world->Frame(1.0 / 60, {});
+  p->Present(*world);
+  EXPECT_FALSE(music->clip.clip->ready()) << "nor for its first frame";
+  // The device runs meanwhile, and keeps a sound not decoded where it is.
+  const uint64_t rendered = p->soundFramesRendered();
+  for (int i = 0; i < 500 && p->soundFramesRendered() == rendered; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GT(p->soundFramesRendered(), rendered) << "the device pulled the mixer within 5 s";
+  EXPECT_FALSE(music->clip.clip->ready());
+
+  world->Frame(1.0 / 60, {});
+  p->Present(*world);
+  ASSERT_TRUE(music->clip.clip->ready()) << "decoded before the second frame";
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_NEAR(music->clip.clip->length(), 2.0f, 1e-3f);
+  EXPECT_LT(music->time(), 1.0f) << "from its start";
+  for (int i = 0; i < 500 && music->time() <= 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(music->time(), 0) << "the device plays it";
+
+  EXPECT_TRUE(broken->clip.clip->ready());
+  EXPECT_EQ(broken->clip.clip->frames(), 0) << "silent";
+  const std::string file = (TestAssets() / "sounds" / "not_a_sound.wav").lexically_normal().string();
+  int named = 0;
+  for (const auto& l : log.Lines()) named += l.text.find(file) != std::string::npos;
+  EXPECT_EQ(named, 1) << "the broken file is named once";
 }
 
 TEST_F(Platform, WithoutASoundDriverTheGameRunsSilent) {

@@ -237,6 +237,81 @@ TEST_F(WorldDrawing, DrawingEverythingCopiesScaledTexturesAsDrawingOnlyChangesDo
         << "the placeholder at " << x;
 }
 
+// A layer much wider than the screen, showing at the screen's edge, keeps only what shows of its
+// drawn-size copy (with a margin): the pixels are those of the whole copy, as a renderer that
+// holds the whole copy draws them, frame by frame as the layer comes in, mirrored or not, and at
+// both ends of a layer at once.
+TEST_F(WorldDrawing, AWideLayerAtTheScreensEdgeKeepsWhatShowsWithTheWholeCopysPixels) {
+  // "halves" (red, then blue) 80 units wide: 4320x108 pixels, 28% of it on screen at most.
+  constexpr int kW = 80 * 54, kH = 2 * 54;
+  constexpr size_t kWholeBytes = size_t{kW} * kH * 4;
+  struct Case {
+    const char* what;
+    std::vector<float> centres;  // of the layer's pieces, in units
+    bool flip;
+    float step;  // units the layer moves right each frame
+  };
+  const Case cases[] = {
+      {"its middle at the left edge", {-7.4f}, false, 0},
+      {"mirrored", {-7.4f}, true, 0},
+      {"both ends showing, mirrored", {-47.4f, 47.4f}, true, 0},
+      {"coming in from the left", {-47.4f}, false, 1.5f},
+      {"coming in from the right, mirrored", {47.4f}, true, -1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();  // a new renderer, holding nothing yet
+    std::string error;
+    auto whole = engine::sdl::OffscreenRenderer::Create(world->assetsDir(), 960, 540, error);
+    ASSERT_NE(whole, nullptr) << error;
+    // Held whole before the first frame: drawn from the whole copy throughout.
+    ASSERT_NE(whole->drawer().images().GetSized("halves", kW, kH, c.flip), nullptr);
+    std::vector<engine::SpriteRenderer*> pieces;
+    for (float x : c.centres) {
+      pieces.push_back(AddSprite("halves", {x, 0, 0}));
+      pieces.back()->size = {80, 2};
+      pieces.back()->flipX = c.flip;
+    }
+    const int frames = c.step == 0 ? static_cast<int>(engine::sdl::ImageCache::kSourceFrames) + 2 : 30;
+    for (int i = 0; i < frames; ++i) {
+      for (auto* p : pieces) p->transform().localPosition.x += c.step;
+      const SDL_Surface& part = Draw();
+      const SDL_Surface& all = whole->Render(*world);
+      int differ = 0;
+      for (int y = 0; y < part.h; ++y)
+        for (int x = 0; x < part.w; ++x) differ += PixelAt(part, x, y) != PixelAt(all, x, y);
+      ASSERT_EQ(differ, 0) << "frame " << i;
+    }
+    if (c.step == 0) {
+      // The decoded source has gone by now: what is held is the copy's parts.
+      EXPECT_LT(renderer->drawer().images().bytesHeld(), kWholeBytes / 2);
+      EXPECT_EQ(renderer->drawer().images().cachedImages(), c.centres.size()) << "a part for each end";
+    }
+    for (auto* p : pieces) p->gameObject()->SetActive(false);
+  }
+}
+
+// A decoded image seen as ARGB8888 in place has the pixels SDL's conversion gives, for the
+// format a PNG with alpha decodes to and for one that is converted.
+TEST(ArgbImages, SeenInPlaceOrConvertedTheyHaveTheConvertedPixels) {
+  for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_ARGB8888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    engine::sdl::SurfacePtr loaded(SDL_CreateRGBSurfaceWithFormat(0, 37, 11, 32, format));
+    ASSERT_NE(loaded, nullptr);
+    auto* bytes = static_cast<Uint8*>(loaded->pixels);
+    for (int i = 0; i < loaded->h * loaded->pitch; ++i) bytes[i] = static_cast<Uint8>(i * 7919 % 251);
+    engine::sdl::SurfacePtr expected(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_NE(expected, nullptr);
+    engine::sdl::ArgbImage image = engine::sdl::ToArgb8888(std::move(loaded));
+    ASSERT_NE(image.surface, nullptr);
+    ASSERT_EQ(image.surface->format->format, SDL_PIXELFORMAT_ARGB8888);
+    int differ = 0;
+    for (int y = 0; y < expected->h; ++y)
+      for (int x = 0; x < expected->w; ++x) differ += PixelAt(*image.surface, x, y) != PixelAt(*expected, x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 TEST_F(WorldDrawing, ABrokenImageIsNamedWithItsFileWhenItFirstComesOnScreen) {
   engine::LogCapture log;
   engine::SpriteRenderer* sprite = AddSprite("broken", {-40, 0, 0});
