@@ -68,19 +68,27 @@ class FolderContent final : public Content {
   std::string Where(const std::string& path) const override { return File(path).string(); }
   bool IsArchive() const override { return false; }
   std::string Stamp() const override {
+    // A folder unpacked from a package as a whole (the browser's, whose files all bear the time
+    // of the page's load) names the package in kPackageFile: that and the files' names and sizes
+    // are its identity, their times are not.
+    std::string package;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(location() / kPackageFile, ec)) {
+      std::ifstream in(location() / kPackageFile, std::ios::binary);
+      std::getline(in, package);
+    }
     // Summed file by file, so the order the folder lists them in does not matter.
     uint64_t sum = 0, files = 0;
-    std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(location(), ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
       uint64_t h = Fnv(kFnvStart, it->path().lexically_relative(location()).generic_string());
       h = FnvValue(h, static_cast<uint64_t>(it->file_size(ec)));
-      h = FnvValue(h, static_cast<int64_t>(it->last_write_time(ec).time_since_epoch().count()));
+      if (package.empty()) h = FnvValue(h, static_cast<int64_t>(it->last_write_time(ec).time_since_epoch().count()));
       sum += h;
       ++files;
     }
-    return "folder:" + Hex(sum, files);
+    return package.empty() ? "folder:" + Hex(sum, files) : "package " + package + ":" + Hex(sum, files);
   }
 
  private:

@@ -41,6 +41,10 @@ class Content {
   // A fingerprint of every file's name, size and age (a folder) or name, size and checksum (an
   // archive), found without reading the files: equal stamps mean the same content.
   virtual std::string Stamp() const = 0;
+  // The file at a content folder's root that names the package the folder was unpacked from
+  // (one line, written by the build that packs it): its stamp is then that line and the files'
+  // names and sizes, not their times.
+  static constexpr const char* kPackageFile = "content-package.txt";
   const std::filesystem::path& location() const { return location_; }
 
  protected:

@@ -78,6 +78,11 @@ done
 # The game is told which files come later (World::ArrivesLater): until one is there, a sound that
 # names it is silent, and the start's content check leaves it to the desktop's check above.
 (cd "$stage/later/assets" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) > "$stage/first/assets/late-files.txt"
+# Unpacked in the browser, every file bears the time of the page's load: the content names its
+# package instead (Content::kPackageFile), so the start's content check is skipped on a start
+# after the first as on the desktop.
+(cd "$stage" && find first later -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16) \
+  > "$stage/first/assets/content-package.txt"
 (cd "$stage/first" && python3 "$packager" "$site/content.data" --preload assets --js-output="$site/content.js" \
   >/dev/null 2>&1)
 (cd "$stage/later" && python3 "$packager" "$site/voices.data" --preload assets --js-output="$site/voices.js" \

@@ -151,10 +151,14 @@ try {
         "as many warnings and errors as on the desktop (" + warnings.length + ")");
 
   console.log("web: a reload keeps the save; a second tab on it says so");
+  const CHECKED = SAVE.replace(/kavel\.db$/, "content-checked.txt");
+  const checkedFirst = String(await readFile(page, CHECKED));
   await page.close();
   page = await openGame(context, address, { args: ["--fixed-step", "--seconds", "600"], noServiceWorker: true });
   await waitFor(page, () => window.Module && window.Module.calledRun, "the reloaded game to start");
   await page.waitForTimeout(500);
+  check(String(await readFile(page, CHECKED)) === checkedFirst,
+        "the reloaded content is the content checked at the first start (its package, not its files' times)");
   now = await dumpNow(page);
   check(now.store.CurrentQuestIndex === 6 && now.store.Coins === 100,
         "after the reload the save holds quest 6 and 100 coins (" + now.store.CurrentQuestIndex + ", " + now.store.Coins + ")");

@@ -136,6 +136,19 @@ TEST(Content, AStampChangesWithAnyFileAndOnlyThen) {
   std::ofstream(folder / "story/dialogues/Extra.json") << "{}";
   EXPECT_NE(stamp(folder), edited) << "a file added";
 
+  // A folder unpacked from a package (every file's time that of the unpacking) is the package
+  // it names, with its files' names and sizes: times do not count, the package's name and sizes do.
+  std::ofstream(folder / engine::Content::kPackageFile) << "3f2a9c\n";
+  const std::string packaged = stamp(folder);
+  fs::last_write_time(hello, fs::last_write_time(hello) + std::chrono::seconds(5));
+  EXPECT_EQ(stamp(folder), packaged) << "unpacked again, later";
+  std::ofstream(hello, std::ios::binary) << "[ ]";
+  EXPECT_NE(stamp(folder), packaged) << "a file of another size";
+  std::ofstream(hello, std::ios::binary) << "[]";
+  EXPECT_EQ(stamp(folder), packaged);
+  std::ofstream(folder / engine::Content::kPackageFile) << "77b01e\n";
+  EXPECT_NE(stamp(folder), packaged) << "another package";
+
   // An archive: entries' names, sizes and checksums.
   WriteZip(dir / "a.zip", "");
   WriteZip(dir / "b.zip", "");
