@@ -69,13 +69,15 @@ class FolderContent final : public Content {
   bool IsArchive() const override { return false; }
   std::string Stamp() const override {
     // A folder unpacked from a package as a whole (the browser's, whose files all bear the time
-    // of the page's load) names the package in kPackageFile: that and the files' names and sizes
-    // are its identity, their times are not.
-    std::string package;
+    // of the page's load) names the package in kPackageFile, and that is its identity: the
+    // package's name is made of every file it holds, and the files that come later (the
+    // voices, unpacked beside the rest while the game runs) must not make another stamp.
     std::error_code ec;
     if (std::filesystem::is_regular_file(location() / kPackageFile, ec)) {
       std::ifstream in(location() / kPackageFile, std::ios::binary);
+      std::string package;
       std::getline(in, package);
+      if (!package.empty()) return "package:" + package;
     }
     // Summed file by file, so the order the folder lists them in does not matter.
     uint64_t sum = 0, files = 0;
@@ -84,11 +86,11 @@ class FolderContent final : public Content {
       if (!it->is_regular_file(ec)) continue;
       uint64_t h = Fnv(kFnvStart, it->path().lexically_relative(location()).generic_string());
       h = FnvValue(h, static_cast<uint64_t>(it->file_size(ec)));
-      if (package.empty()) h = FnvValue(h, static_cast<int64_t>(it->last_write_time(ec).time_since_epoch().count()));
+      h = FnvValue(h, static_cast<int64_t>(it->last_write_time(ec).time_since_epoch().count()));
       sum += h;
       ++files;
     }
-    return package.empty() ? "folder:" + Hex(sum, files) : "package " + package + ":" + Hex(sum, files);
+    return "folder:" + Hex(sum, files);
   }
 
  private:

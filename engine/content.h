@@ -42,8 +42,8 @@ class Content {
   // archive), found without reading the files: equal stamps mean the same content.
   virtual std::string Stamp() const = 0;
   // The file at a content folder's root that names the package the folder was unpacked from
-  // (one line, written by the build that packs it): its stamp is then that line and the files'
-  // names and sizes, not their times.
+  // (one line made of every file the package holds, written by the build that packs it): the
+  // folder's stamp is then that line, not its files' names, sizes and times.
   static constexpr const char* kPackageFile = "content-package.txt";
   const std::filesystem::path& location() const { return location_; }
 

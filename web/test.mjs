@@ -157,8 +157,10 @@ try {
   page = await openGame(context, address, { args: ["--fixed-step", "--seconds", "600"], noServiceWorker: true });
   await waitFor(page, () => window.Module && window.Module.calledRun, "the reloaded game to start");
   await page.waitForTimeout(500);
-  check(String(await readFile(page, CHECKED)) === checkedFirst,
-        "the reloaded content is the content checked at the first start (its package, not its files' times)");
+  const checkedAgain = String(await readFile(page, CHECKED));
+  check(checkedAgain === checkedFirst,
+        "the reloaded content is the content checked at the first start (its package, not its files' times)" +
+        (checkedAgain === checkedFirst ? "" : ": " + JSON.stringify(checkedFirst) + " then " + JSON.stringify(checkedAgain)));
   now = await dumpNow(page);
   check(now.store.CurrentQuestIndex === 6 && now.store.Coins === 100,
         "after the reload the save holds quest 6 and 100 coins (" + now.store.CurrentQuestIndex + ", " + now.store.Coins + ")");

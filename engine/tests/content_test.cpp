@@ -136,16 +136,15 @@ TEST(Content, AStampChangesWithAnyFileAndOnlyThen) {
   std::ofstream(folder / "story/dialogues/Extra.json") << "{}";
   EXPECT_NE(stamp(folder), edited) << "a file added";
 
-  // A folder unpacked from a package (every file's time that of the unpacking) is the package
-  // it names, with its files' names and sizes: times do not count, the package's name and sizes do.
+  // A folder unpacked from a package (every file's time that of the unpacking, and later files
+  // unpacked beside the rest while the game runs) is the package it names.
   std::ofstream(folder / engine::Content::kPackageFile) << "3f2a9c\n";
   const std::string packaged = stamp(folder);
   fs::last_write_time(hello, fs::last_write_time(hello) + std::chrono::seconds(5));
   EXPECT_EQ(stamp(folder), packaged) << "unpacked again, later";
-  std::ofstream(hello, std::ios::binary) << "[ ]";
-  EXPECT_NE(stamp(folder), packaged) << "a file of another size";
-  std::ofstream(hello, std::ios::binary) << "[]";
-  EXPECT_EQ(stamp(folder), packaged);
+  fs::create_directories(folder / "sounds");
+  std::ofstream(folder / "sounds/voice.ogg") << "OggS";
+  EXPECT_EQ(stamp(folder), packaged) << "a file that came later";
   std::ofstream(folder / engine::Content::kPackageFile) << "77b01e\n";
   EXPECT_NE(stamp(folder), packaged) << "another package";
 
