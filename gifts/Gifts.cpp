@@ -167,10 +167,12 @@ void GiftsWindow::GiftsDownloaded() {
   if (!validRequest) return;
   Show(downloadingObject, false);
   currentGiftIndex = 0;
-  if (gifts && (*gifts)[0].isFull)
+  if (gifts && (*gifts)[0].isFull) {
     ShowGift(0);
-  else
+  } else {
+    engine::Log::Info("gift service: no gift for this code");
     Show(noGiftsObject, true);
+  }
   Show(closeButtonObject, true);
 }
 

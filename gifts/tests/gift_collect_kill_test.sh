@@ -59,10 +59,22 @@ device="$(q DeviceId)"
   || fail "the service's ledger does not hold this device's redemption"
 
 # The same save dials the same code again: no gift, the no-gifts view, the coins as they were.
-: > "$work/run.txt"
+# The answer comes in real time while a headless run's frames cost next to nothing: the run goes
+# on until the log says what the window shows (or a minute has passed), then is asked to stop.
+: > "$work/again.txt"
 "$kavel" --headless --assets "$assets" --data-dir "$work/d" --scene Menu --gift-service "$url" \
-  --script "$work/collect.script" --seconds 20 --dump "$work/again.json" 2> "$work/again.txt" \
-  || fail "the second run did not exit cleanly: $(tail -3 "$work/again.txt")"
+  --script "$work/collect.script" --seconds 3000 --dump "$work/again.json" 2> "$work/again.txt" &
+pid=$!
+for _ in $(seq 1 600); do
+  grep -q 'gift service: no gift for this code\|gift granted\|gift service:' "$work/again.txt" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null || fail "the second run ended before the answer came: $(tail -3 "$work/again.txt")"
+grep -q 'gift service: no gift for this code' "$work/again.txt" \
+  || { kill -KILL "$pid"; fail "no answer for the code already redeemed within a minute: $(grep -i 'gift' "$work/again.txt" | tail -3)"; }
+kill -TERM "$pid"
+wait "$pid" || fail "the second run did not exit cleanly when asked to stop: $(tail -3 "$work/again.txt")"
 ! grep -q 'gift granted' "$work/again.txt" || fail "the code was granted twice to one device"
 python3 -c "import json,sys; d=json.load(open('$work/again.json')); sys.exit(0 if any(t['path'].endswith('NoGifts/Text') for t in d['visibleTexts']) else 1)" \
   || fail "the no-gifts view is not shown for a code already redeemed"
