@@ -27,6 +27,23 @@ class TownDrawing : public TownTest {
     }
   }
   void Compare(const char* what) { ASSERT_EQ(frames->Differences(*world), 0) << what; }
+  // Walks right and then left: `walking` frames with the walk button held and `stopping` frames
+  // after its release, each way, calling `compare(what, frame)` after every frame.
+  template <typename Compare>
+  void WalkBothWays(int walking, int stopping, Compare&& compare) {
+    for (const char* button : {"UI/Controls/Bottom/Movement/RightButton", "UI/Controls/Bottom/Movement/LeftButton"}) {
+      Press(button);
+      for (int i = 0; i < walking; ++i) {
+        Step();
+        compare(button, i);
+      }
+      Release(button);
+      for (int i = 0; i < stopping; ++i) {
+        Step();
+        compare("coming to a stop", i);
+      }
+    }
+  }
 
   std::unique_ptr<DrawnBothWays> frames;
 };
@@ -96,18 +113,7 @@ TEST_F(TownDrawing, AWalkLeavesOutWhatOpaqueImagesHideWithTheSamePixels) {
     ASSERT_EQ(differ, 0) << what << ", frame " << frame;
   };
   compare("standing", 0);
-  for (const char* button : {"UI/Controls/Bottom/Movement/RightButton", "UI/Controls/Bottom/Movement/LeftButton"}) {
-    Press(button);
-    for (int i = 0; i < 40; ++i) {
-      Step();
-      compare(button, i);
-    }
-    Release(button);
-    for (int i = 0; i < 20; ++i) {
-      Step();
-      compare("coming to a stop", i);
-    }
-  }
+  WalkBothWays(40, 20, compare);
   EXPECT_GT(hidden, 0) << "something was hidden and left out";
 }
 
@@ -140,18 +146,7 @@ TEST_F(TownDrawing, OnAGpuRendererAWalkLeavesOutWhatOpaqueImagesHideWithTheSameP
     ASSERT_LT(black, a.w * a.h / 10) << "the street is drawn and read back: " << what << ", frame " << frame;
   };
   compare("standing", 0);
-  for (const char* button : {"UI/Controls/Bottom/Movement/RightButton", "UI/Controls/Bottom/Movement/LeftButton"}) {
-    Press(button);
-    for (int i = 0; i < 30; ++i) {
-      Step();
-      compare(button, i);
-    }
-    Release(button);
-    for (int i = 0; i < 10; ++i) {
-      Step();
-      compare("coming to a stop", i);
-    }
-  }
+  WalkBothWays(30, 10, compare);
   // A screen's worth of the sky and the street under the houses, at the least.
   EXPECT_GT(hidden, 640 * 360);
 }
@@ -196,14 +191,7 @@ TEST_F(TownDrawing, WalkersDrawnBySpansMatchSdlsTriangles) {
     ASSERT_EQ(differences(c, b), 0) << what << ", drawn whole, frame " << frame;
   };
   compare("standing", 0);
-  for (const char* button : {"UI/Controls/Bottom/Movement/RightButton", "UI/Controls/Bottom/Movement/LeftButton"}) {
-    Press(button);
-    for (int i = 0; i < 30; ++i) {
-      Step();
-      compare(button, i);
-    }
-    Release(button);
-  }
+  WalkBothWays(30, 0, compare);
   // A dialogue: the speaker's portrait is a skeleton on the on-screen layer, scaled to the screen.
   Zemo_DialogueData lines;
   lines.name = "lines";

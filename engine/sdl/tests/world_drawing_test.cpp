@@ -58,6 +58,22 @@ class WorldDrawing : public SdlWorldTest {
     return s;
   }
   const SDL_Surface& Draw() { return renderer->Render(*world); }
+  // What the occlusion tests move an image over: a see-through circle, a picture of an opaque and
+  // a soft half, and on the on-screen layer a see-through panel and a picture. Gives the moving
+  // image (over everything of the world) and the layer's picture.
+  std::pair<engine::SpriteRenderer*, engine::Image*> AddAnImageOverPicturesAndShapes() {
+    AddShape("Behind", {1, 0.5f, 0}, {0.9f, 0.6f, 0.1f, 0.7f}, -2, engine::ShapeRenderer::Shape::Circle);
+    engine::SpriteRenderer* lower = AddSprite("halves", {-0.5f, 0, 0});
+    lower->sortingOrder = -1;
+    lower->size = {7.3f, 4.1f};
+    engine::SpriteRenderer* top = AddSprite("soft", {0, 0, 0});
+    GameObject* canvas = AddCanvas();
+    GameObject* panel = AddWidget(canvas, "Panel", {100, 600, 700, 300});
+    panel->AddComponent<engine::Panel>()->color = {0.2f, 0.8f, 0.3f, 0.6f};
+    auto* picture = AddWidget(canvas, "Picture", {250, 650, 517, 389})->AddComponent<engine::Image>();
+    picture->image.name = "soft";
+    return {top, picture};
+  }
 
   std::unique_ptr<engine::sdl::OffscreenRenderer> renderer;
   engine::Camera* camera = nullptr;
@@ -597,16 +613,7 @@ TEST_F(WorldDrawing, WhatOpaqueImagesHideIsLeftOutWithTheSamePixels) {
   ASSERT_TRUE(plain && whole) << error;
   plain->drawer().SetOcclusion(false);
   whole->drawer().SetDrawOnlyChanges(false);
-  AddShape("Behind", {1, 0.5f, 0}, {0.9f, 0.6f, 0.1f, 0.7f}, -2, engine::ShapeRenderer::Shape::Circle);
-  engine::SpriteRenderer* lower = AddSprite("halves", {-0.5f, 0, 0});
-  lower->sortingOrder = -1;
-  lower->size = {7.3f, 4.1f};
-  engine::SpriteRenderer* top = AddSprite("soft", {0, 0, 0});
-  GameObject* canvas = AddCanvas();
-  GameObject* panel = AddWidget(canvas, "Panel", {100, 600, 700, 300});
-  panel->AddComponent<engine::Panel>()->color = {0.2f, 0.8f, 0.3f, 0.6f};
-  auto* picture = AddWidget(canvas, "Picture", {250, 650, 517, 389})->AddComponent<engine::Image>();
-  picture->image.name = "soft";
+  auto [top, picture] = AddAnImageOverPicturesAndShapes();
 
   struct Case {
     const char* what;
@@ -670,17 +677,8 @@ namespace {
 // drawing all of it, through scaled, mirrored, faded and tinted images moved over pictures,
 // shapes and the on-screen layer.
 TEST_F(WorldDrawing, OnAGpuRendererWhatOpaqueImagesHideIsLeftOutWithTheSamePixels) {
-  AddShape("Behind", {1, 0.5f, 0}, {0.9f, 0.6f, 0.1f, 0.7f}, -2, engine::ShapeRenderer::Shape::Circle);
-  AddShape("Wall", {2.5f, -1, 0}, {0.3f, 0.5f, 0.2f, 1}, -1);
-  engine::SpriteRenderer* lower = AddSprite("halves", {-0.5f, 0, 0});
-  lower->sortingOrder = -1;
-  lower->size = {7.3f, 4.1f};
-  engine::SpriteRenderer* top = AddSprite("soft", {0, 0, 0});
-  GameObject* canvas = AddCanvas();
-  GameObject* panel = AddWidget(canvas, "Panel", {100, 600, 700, 300});
-  panel->AddComponent<engine::Panel>()->color = {0.2f, 0.8f, 0.3f, 0.6f};
-  auto* picture = AddWidget(canvas, "Picture", {250, 650, 517, 389})->AddComponent<engine::Image>();
-  picture->image.name = "soft";
+  AddShape("Wall", {2.5f, -1, 0}, {0.3f, 0.5f, 0.2f, 1}, -1);  // an opaque fill hides too
+  auto [top, picture] = AddAnImageOverPicturesAndShapes();
   struct Case {
     const char* what;
     engine::Vec2 size;
