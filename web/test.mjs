@@ -297,7 +297,8 @@ try {
         soundNotes.slice(0, 2).join(" | ") + ")");
   release();
   await waitFor(page, () => window.kavelVoicesIn === true, "voices.data to be in", undefined, 120);
-  const mib = (fs.statSync(join(site, "voices.data")).size / 1048576).toFixed(1);
+  const mib = (fs.statSync(join(site, "voices.data")).size / 1048576).toFixed(1)
+    .replace(/[0-9]/g, (d) => "۰۱۲۳۴۵۶۷۸۹"[d]).replace(".", "٫");
   check((await lateTexts()).some((t) => t.endsWith(" از " + mib + " مگابایت")) && !(await page.isVisible("#late")),
         "the line counts the download against its " + mib + " MiB and goes once the voices and music are in");
   // The next line, a tap away (the script's dialogue tap: reference point 960 200 on 1920x1080).

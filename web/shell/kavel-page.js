@@ -20,7 +20,9 @@
     $("failed").style.display = "flex";
   }
 
-  const mb = (n) => (n / 1048576).toFixed(1);
+  // Sizes in Persian digits, with the Persian decimal separator, as every number the game shows.
+  const fa = (text) => text.replace(/[0-9]/g, (d) => "۰۱۲۳۴۵۶۷۸۹"[d]).replace(".", "٫");
+  const mb = (n) => fa((n / 1048576).toFixed(1));
   function progress(loaded, total) {
     if (total > 0) $("progress").value = loaded / total;
     if (total > 0) $("status").textContent = "در حال بارگذاری… " + mb(loaded) + " از " + mb(total) + " مگابایت";
